@@ -1,0 +1,183 @@
+#include "block_transfer.h"
+
+#include "crc16.h"
+#include "hex_text.h"
+
+namespace toolbox {
+
+TransferProfile meterDownloadProfile()
+{
+    TransferProfile profile;
+    profile.name = "Download";
+    profile.blockCount = 479;  // image offsets 0..61311
+    profile.resendPauseMs = 500;
+    profile.handshakeTimeoutMessage = "Download failed               ";
+    profile.blockTimeoutMessage = "Download failed ";
+    profile.finishedMessage = "Download Complete              ";
+    return profile;
+}
+
+TransferProfile finderDownloadProfile()
+{
+    TransferProfile profile;
+    profile.name = "Download";
+    profile.blockCount = 453;  // image offsets 0..57983
+    profile.resendPauseMs = 500;
+    profile.handshakeTimeoutMessage = "Download Failure of  Hn4 .....";
+    profile.blockTimeoutMessage = "Download Failure of  Hn4.....";
+    profile.finishedMessage = " End ";
+    return profile;
+}
+
+BlockTransfer::BlockTransfer(SerialLink& link) : m_link(link) {}
+
+TransferResult BlockTransfer::run(Image& image, const TransferProfile& profile)
+{
+    if (m_link.transferRunning())
+        return {TransferOutcome::Busy};
+
+    struct Bracket {
+        SerialLink& link;
+        explicit Bracket(SerialLink& l) : link(l) { link.beginTransfer(); }
+        ~Bracket() { link.endTransfer(); }
+    } bracket(m_link);
+
+    LinkView& view = m_link.view();
+    TransferState& state = m_link.state;
+    m_unansweredBlocks = 0;
+    try {
+        m_link.OpenUart();
+        if (!m_link.portIsOpen())
+            return {TransferOutcome::PortNotOpen};
+        view.showProgress(ProgressMaximum);
+        view.showMessage("Please Wait .....");
+
+        if (!Handshake(image, profile.handshakeTimeoutMessage))
+            return {TransferOutcome::TimedOut};
+        if (profile.afterHandshake)
+            profile.afterHandshake(image);
+        view.showMessage("Download ......");
+        m_link.UserDelay(AfterHandshakeDelayMs);
+        state.RxMode = 0;
+
+        if (!SendBlocks(image, profile))
+            return {TransferOutcome::TimedOut, m_unansweredBlocks};
+
+        m_link.OUTCOM(EndOfTransfer);
+        if (m_unansweredBlocks == 0) {
+            view.showMessage(profile.finishedMessage);
+        } else {
+            // Blocks the device never answered are no success to report.
+            view.showMessage(profile.name + " finished, " + std::to_string(m_unansweredBlocks) +
+                             (m_unansweredBlocks == 1 ? " block" : " blocks") + " not acknowledged");
+        }
+        view.setProgress(0);
+        m_link.drainOutput();
+        m_link.CloseUart();
+        return {TransferOutcome::Completed, m_unansweredBlocks};
+    } catch (const TransferStopped&) {
+        m_link.disarmTimeout();
+        return {TransferOutcome::Stopped, m_unansweredBlocks};
+    }
+}
+
+bool BlockTransfer::Handshake(Image& image, const std::string& timeoutMessage)
+{
+    TransferState& state = m_link.state;
+    state.RxMode = 1;
+    state.RxDone = false;
+    state.RxCount = 0;
+    state.RxExpected = ReplyLength;
+    m_link.discardInput();
+    m_link.OUTCOM(HandshakeByte);
+    m_link.armTimeout(HandshakeTimeoutMs);
+
+    for (;;) {
+        m_link.waitPass();
+        if (state.TimedOut) {
+            m_link.view().showMessage(timeoutMessage);
+            return false;
+        }
+        if (state.RxDone)
+            break;
+    }
+    m_link.disarmTimeout();
+
+    state.RxDone = false;
+    for (int k = 0; k < ReplyLength; ++k)
+        image[ReplyRegionOffset + k] = static_cast<std::uint8_t>(HexVal(state.RxData[k]));
+    return true;
+}
+
+bool BlockTransfer::lastAnswerIsAcknowledge()
+{
+    return HexVal(m_link.state.RxData[0]) == Acknowledge;
+}
+
+bool BlockTransfer::SendBlocks(const Image& image, const TransferProfile& profile)
+{
+    for (int n = 1; n <= profile.blockCount; ++n) {
+        bool answered = false;
+        do {
+            if (!lastAnswerIsAcknowledge())
+                m_link.UserDelay(profile.resendPauseMs);
+            // Twice: a byte may arrive between the first two discards.
+            for (int pass = 0; pass < 2; ++pass) {
+                m_link.discardInput();
+                m_link.discardOutput();
+            }
+            m_link.state.RxDone = false;
+            sendBlock(image, n);
+            if (!awaitAnswer(profile, answered))
+                return false;
+            m_link.disarmTimeout();
+            m_link.UserDelay(AfterAnswerDelayMs);
+        } while (!lastAnswerIsAcknowledge());
+
+        if (!answered)
+            ++m_unansweredBlocks;
+        m_link.view().setProgress(n);
+    }
+    return true;
+}
+
+void BlockTransfer::sendBlock(const Image& image, int n)
+{
+    const auto number = static_cast<std::uint8_t>(n % 256);
+    m_link.OUTCOMf(StartOfBlock);
+    m_link.OUTCOMf(number);
+    m_link.OUTCOMf(static_cast<std::uint8_t>(255 - number));
+
+    auto& buffer = m_link.state.BlockBuf;
+    const int first = (n - 1) * BlockSize;
+    for (int j = 1; j <= BlockSize; ++j) {
+        const std::uint8_t byte = image[first + j - 1];
+        m_link.OUTCOMf(byte);
+        buffer[j] = byte;
+    }
+    const std::uint16_t crc = CRC16A(buffer);
+    m_link.OUTCOM(static_cast<std::uint8_t>(crc / 256));
+    m_link.OUTCOM(static_cast<std::uint8_t>(crc % 256));
+}
+
+bool BlockTransfer::awaitAnswer(const TransferProfile& profile, bool& answered)
+{
+    TransferState& state = m_link.state;
+    m_link.armTimeout(BlockTimeoutMs);
+    if (profile.answerWait == AnswerWait::UntilAnswered) {
+        while (!state.RxDone) {
+            m_link.waitPass();
+            if (state.TimedOut) {
+                m_link.view().showMessage(profile.blockTimeoutMessage);
+                return false;
+            }
+        }
+    } else {
+        while (!state.RxDone && !state.TimedOut)
+            m_link.waitPass();
+    }
+    answered = state.RxDone;
+    return true;
+}
+
+}  // namespace toolbox

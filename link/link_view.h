@@ -1,0 +1,27 @@
+// What the link shows on its main window. The window implements it; the link
+// never touches a widget.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace toolbox {
+
+class LinkView {
+public:
+    virtual ~LinkView() = default;
+
+    // The port chooser's current text ("COM1" ... "COM8", or whatever was typed).
+    virtual std::string portChooserText() const = 0;
+    // The port lamp: cyan while open, red while closed.
+    virtual void setLamp(bool portOpen) = 0;
+    // The one-line message line.
+    virtual void showMessage(const std::string& text) = 0;
+    // Makes the progress bar visible with the given maximum and value 0.
+    virtual void showProgress(int maximum) = 0;
+    virtual void setProgress(int value) = 0;
+    // Each byte of a single reply, for the finder's receive log.
+    virtual void logReplyByte(std::uint8_t) {}
+};
+
+}  // namespace toolbox

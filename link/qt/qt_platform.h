@@ -1,0 +1,84 @@
+// The platform of the programs: QSerialPort for the port, QTimer for the
+// window timers, a monotonic nanosecond clock as the counter and the Qt event
+// loop as the pump.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSerialPort>
+#include <QTimer>
+#include <memory>
+
+#include "link/platform.h"
+
+namespace toolbox {
+
+// Port number n means the device named by the environment variable
+// TOOLBOX_COM<n> when it is set, else /dev/ttyS<n-1> (Linux) or COM<n>
+// (Windows).
+QString deviceForPortNumber(int portNumber);
+
+class QtSerialPort : public SerialPort {
+public:
+    QtSerialPort();
+    ~QtSerialPort() override;
+
+    bool isOpen() const override;
+    void configure(const PortSettings& settings) override;
+    bool open() override;
+    void close() override;
+    void discardOutput() override;
+    void discardInput() override;
+    Bytes readAll() override;
+    bool write(const Bytes& bytes) override;
+    void drain() override;
+    std::string deviceName() const override;
+    std::string errorString() const override;
+
+private:
+    void onError(QSerialPort::SerialPortError error);
+
+    std::unique_ptr<QSerialPort> m_port;
+    PortSettings m_settings;
+    QString m_error;
+};
+
+class QtTimer : public Timer {
+public:
+    QtTimer();
+    void start(int intervalMs) override;
+    void stop() override;
+    bool isActive() const override;
+
+private:
+    QTimer m_timer;
+};
+
+class QtTickCounter : public TickCounter {
+public:
+    QtTickCounter() { m_clock.start(); }
+    std::int64_t ticks() const override { return m_clock.nsecsElapsed(); }
+
+private:
+    QElapsedTimer m_clock;
+};
+
+class QtEventPump : public EventPump {
+public:
+    void runPending() override;
+    // Sleeps in the event loop until the next event: no busy waiting.
+    void waitForNext() override;
+};
+
+// One main window's worth of Qt platform.
+struct QtPlatform {
+    QtSerialPort port;
+    QtTimer timer1;
+    QtTimer timer2;
+    QtTickCounter counter;
+    QtEventPump events;
+
+    Platform platform() { return {port, timer1, timer2, counter, events}; }
+};
+
+}  // namespace toolbox

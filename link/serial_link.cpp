@@ -1,0 +1,133 @@
+#include "serial_link.h"
+
+namespace toolbox {
+
+int portNumberFromChooser(std::string_view chooserText)
+{
+    for (int n = 1; n <= 8; ++n)
+        if (chooserText == "COM" + std::to_string(n))
+            return n;
+    return 1;
+}
+
+SerialLink::SerialLink(Platform platform, LinkView& view)
+    : m_port(platform.port),
+      m_timer1(platform.timer1),
+      m_timer2(platform.timer2),
+      m_counter(platform.counter),
+      m_events(platform.events),
+      m_view(view)
+{
+    m_port.onEvent = [this](PortEvent event) { onPortEvent(event); };
+    m_timer1.onTick = [this] { state.DelayDone = true; };
+    m_timer2.onTick = [this] { state.TimedOut = true; };
+}
+
+std::string SerialLink::portDescription() const
+{
+    return "COM" + std::to_string(m_portNumber) + " (" + m_port.deviceName() + ")";
+}
+
+void SerialLink::OpenUart()
+{
+    if (m_stop == StopReason::Closing)
+        return;
+    if (m_port.isOpen())
+        m_port.close();
+
+    m_portNumber = portNumberFromChooser(m_view.portChooserText());
+    PortSettings settings;
+    settings.portNumber = m_portNumber;
+    settings.line = LineSettings;
+    settings.transmitBufferSize = TransmitBufferSize;
+    settings.receiveBufferSize = ReceiveBufferSize;
+    settings.binaryInput = true;
+    settings.readLength = 0;
+    settings.receiveThreshold = 1;
+    m_port.configure(settings);
+    m_port.discardOutput();
+    m_port.discardInput();
+
+    if (!m_port.isOpen() && !m_port.open()) {
+        // The design leaves this unreported; a silent red lamp helps nobody.
+        m_view.setLamp(false);
+        m_view.showMessage("Cannot open " + portDescription() + ": " + m_port.errorString());
+    } else {
+        m_port.readAll();
+        m_view.setLamp(true);
+        if (m_stop == StopReason::PortLost)
+            m_stop = StopReason::None;
+    }
+    state.RxMode = 0;
+    state.RxDone = false;
+    state.RxCount = 0;
+}
+
+void SerialLink::CloseUart()
+{
+    m_view.setLamp(false);
+    if (m_port.isOpen())
+        m_port.close();
+}
+
+void SerialLink::beginTransfer()
+{
+    m_transferRunning = true;
+    if (m_stop == StopReason::PortLost)
+        m_stop = StopReason::None;
+}
+
+void SerialLink::endTransfer()
+{
+    m_transferRunning = false;
+}
+
+void SerialLink::shutdown()
+{
+    m_stop = StopReason::Closing;
+    m_timer1.stop();
+    m_timer2.stop();
+    if (m_port.isOpen())
+        m_port.close();
+}
+
+void SerialLink::throwIfStopped() const
+{
+    if (m_stop != StopReason::None)
+        throw TransferStopped{m_stop};
+}
+
+void SerialLink::portLost(const std::string& reason)
+{
+    if (m_port.isOpen())
+        m_port.close();
+    m_view.setLamp(false);
+    m_view.showMessage("Connection lost on " + portDescription() + ": " + reason);
+    if (m_transferRunning && m_stop == StopReason::None)
+        m_stop = StopReason::PortLost;
+}
+
+void SerialLink::waitPass()
+{
+    throwIfStopped();
+    m_events.waitForNext();
+    throwIfStopped();
+}
+
+void SerialLink::discardInput()
+{
+    m_port.readAll();
+}
+
+void SerialLink::discardOutput()
+{
+    m_port.discardOutput();
+}
+
+void SerialLink::drainOutput()
+{
+    if (m_port.isOpen())
+        m_port.drain();
+}
+
+}  // namespace toolbox
