@@ -48,7 +48,7 @@ TransferResult BlockTransfer::run(Image& image, const TransferProfile& profile)
     try {
         m_link.OpenUart();
         if (!m_link.portIsOpen())
-            return {TransferOutcome::PortNotOpen};
+            return {TransferOutcome::NotStarted};
         view.showProgress(ProgressMaximum);
         view.showMessage("Please Wait .....");
 

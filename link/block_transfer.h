@@ -59,7 +59,7 @@ TransferProfile finderDownloadProfile();  // 453 blocks, 500 ms
 enum class TransferOutcome {
     Completed,    // every block sent, end byte sent, port closed
     TimedOut,     // the time-out message is shown; the port stays open
-    PortNotOpen,  // the open failure is shown; nothing was sent
+    NotStarted,   // nothing was sent; the message line says why
     Stopped,      // the window closed or the port was lost
     Busy,         // another transfer is running; nothing was done
 };
@@ -72,6 +72,10 @@ struct TransferResult {
 class BlockTransfer {
 public:
     explicit BlockTransfer(SerialLink& link);
+
+    // A transfer is running: a second one must not start inside it.
+    bool running() const { return m_link.transferRunning(); }
+    SerialLink& link() { return m_link; }
 
     // Opens the port, runs the handshake and the blocks of image, sends the
     // end byte, shows the outcome and closes the port on success.

@@ -1,0 +1,41 @@
+// The factory image file "Tv3ovl.dll" beside the meter tool: a data file of a
+// 128-byte header (version bytes at offsets 33..38) and the 64000 image bytes,
+// each stored complemented with its 4-bit halves swapped.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "link/block_transfer.h"
+
+namespace toolbox {
+
+// Stored byte to image byte and back (the transform is its own inverse).
+std::uint8_t transformFactoryByte(std::uint8_t byte);
+
+class FactoryImageFile {
+public:
+    static constexpr const char* FileName = "Tv3ovl.dll";
+    static constexpr int VersionOffset = 33;
+    static constexpr int VersionLength = 6;
+    static constexpr int HeaderSize = 128;
+    static constexpr int FileSize = HeaderSize + ImageSize;  // 64128
+
+    explicit FactoryImageFile(std::filesystem::path path) : m_path(std::move(path)) {}
+
+    // "Ver:" and the six version bytes as hexadecimal pairs ("Ver:12050A00FF01");
+    // "Ver: Tv3ovl.dll missing" or "Ver: Tv3ovl.dll too short" when unreadable.
+    std::string versionReadout() const;
+
+    // Fills image offsets 0..count-1 from the file. On failure the image is
+    // untouched and the result says why ("Tv3ovl.dll missing", ...).
+    std::optional<std::string> loadInto(Image& image, int count) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace toolbox

@@ -1,0 +1,32 @@
+#include "factory_restore.h"
+
+namespace toolbox {
+
+TransferProfile factoryRestoreProfile()
+{
+    TransferProfile profile;
+    profile.name = "Restore";
+    profile.blockCount = 453;  // image offsets 0..57983
+    profile.resendPauseMs = 200;
+    profile.answerWait = AnswerWait::AnswerOrTimeout;
+    profile.handshakeTimeoutMessage = "Download failed ";
+    profile.finishedMessage = " Restore Complete                  ";
+    profile.afterHandshake = [](Image& image) {
+        image[CountFieldOffset] = FactoryChannelCount / 256;
+        image[CountFieldOffset + 1] = FactoryChannelCount % 256;
+    };
+    return profile;
+}
+
+TransferResult runFactoryRestore(BlockTransfer& transfer, Image& PlanImage, const FactoryImageFile& factoryFile)
+{
+    if (transfer.running())
+        return {TransferOutcome::Busy};
+    if (const auto problem = factoryFile.loadInto(PlanImage, RestoreImageBytes)) {
+        transfer.link().view().showMessage("Cannot restore: " + *problem);
+        return {TransferOutcome::NotStarted};
+    }
+    return transfer.run(PlanImage, factoryRestoreProfile());
+}
+
+}  // namespace toolbox
