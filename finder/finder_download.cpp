@@ -1,0 +1,30 @@
+#include "finder_download.h"
+
+#include <fstream>
+#include <memory>
+
+namespace toolbox {
+
+TransferResult runFinderDownload(BlockTransfer& transfer, const std::filesystem::path& programDir)
+{
+    if (transfer.running())
+        return {TransferOutcome::Busy};
+
+    // A missing or cut-off file would send zeros into the device: refuse it.
+    auto image = std::make_unique<Image>();
+    std::ifstream file(programDir / DeviceImageFileName, std::ios::binary);
+    if (!file) {
+        transfer.link().view().showMessage(std::string("Cannot download: ") + DeviceImageFileName + " missing");
+        return {TransferOutcome::NotStarted};
+    }
+    file.read(reinterpret_cast<char*>(image->data()), ImageSize);
+    if (file.gcount() < ImageSize) {
+        transfer.link().view().showMessage(std::string("Cannot download: ") + DeviceImageFileName + " too short (" +
+                                           std::to_string(file.gcount()) + " of " + std::to_string(ImageSize) +
+                                           " bytes)");
+        return {TransferOutcome::NotStarted};
+    }
+    return transfer.run(*image, finderDownloadProfile());
+}
+
+}  // namespace toolbox

@@ -1,0 +1,16 @@
+// The meter download: sends PlanImage (479 blocks) and afterwards dumps the
+// bytes sent to "testtxt.bin" in the program directory.
+#pragma once
+
+#include <filesystem>
+
+#include "link/block_transfer.h"
+
+namespace toolbox {
+
+constexpr const char* DumpFileName = "testtxt.bin";
+constexpr int MeterDownloadBytes = 61312;  // 479 blocks
+
+TransferResult runMeterDownload(BlockTransfer& transfer, Image& PlanImage, const std::filesystem::path& programDir);
+
+}  // namespace toolbox
