@@ -1,5 +1,7 @@
 // The receive handler: files every received byte as hexadecimal text in RxData
 // and tells the waiting transfer code through RxDone that a reply is complete.
+#include <cstdint>
+
 #include "hex_text.h"
 #include "serial_link.h"
 
@@ -17,12 +19,12 @@ void SerialLink::onPortEvent(PortEvent event)
     const Bytes bytes = m_port.readAll();
     if (state.RxMode == 1) {
         for (std::uint8_t byte : bytes) {
-            // RxData holds 2049 entries; bytes beyond them are dropped, and the
-            // reply still completes.
-            if (state.RxCount < RxCapacity) {
+            // RxData holds 2049 entries: bytes beyond them are counted but
+            // dropped, so the reply still completes.
+            if (state.RxCount < RxCapacity)
                 state.RxData[state.RxCount] = hexByteText(byte);
+            if (state.RxCount < INT16_MAX)
                 ++state.RxCount;
-            }
         }
         if (state.RxCount >= state.RxExpected) {
             state.RxDone = true;
