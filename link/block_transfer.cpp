@@ -92,14 +92,16 @@ bool BlockTransfer::Handshake(Image& image, const std::string& timeoutMessage)
     m_link.OUTCOM(HandshakeByte);
     m_link.armTimeout(HandshakeTimeoutMs);
 
+    // Checks before each wait, so an answer that came while the byte went
+    // out is not left waiting for the next event.
     for (;;) {
-        m_link.waitPass();
         if (state.TimedOut) {
             m_link.view().showMessage(timeoutMessage);
             return false;
         }
         if (state.RxDone)
             break;
+        m_link.waitPass();
     }
     m_link.disarmTimeout();
 
