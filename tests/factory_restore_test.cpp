@@ -1,0 +1,183 @@
+// The factory image file and the factory restore.
+#include <gtest/gtest.h>
+
+#include "link_fixture.h"
+#include "meter/factory_restore.h"
+#include "temp_dir.h"
+
+using namespace toolbox;
+using namespace toolbox::testing;
+
+TEST(FactoryImageFile, StoredBytesAreComplementedWithHalvesSwapped)
+{
+    const std::pair<std::uint8_t, std::uint8_t> cases[] = {
+        {0xA5, 0xA5}, {0x00, 0xFF}, {0x0F, 0x0F}, {0x12, 0xDE}, {0xFF, 0x00}, {0x01, 0xEF},
+    };
+    for (const auto& [stored, image] : cases) {
+        EXPECT_EQ(transformFactoryByte(stored), image) << int(stored);
+        EXPECT_EQ(transformFactoryByte(image), stored) << "its own inverse";
+    }
+}
+
+namespace {
+
+// The image a synthetic factory file should give: a pattern that differs
+// from block to block.
+std::unique_ptr<Image> factoryImage()
+{
+    auto image = std::make_unique<Image>();
+    for (int o = 0; o < ImageSize; ++o)
+        (*image)[o] = static_cast<std::uint8_t>(o * 13 + o / 256);
+    return image;
+}
+
+// Header (version bytes 01..06 at 33..38) and the stored bytes of `image`.
+Bytes factoryFileBytes(const Image& image)
+{
+    Bytes file(128, 0);
+    for (int i = 0; i < 6; ++i)
+        file[33 + i] = static_cast<std::uint8_t>(i + 1);
+    for (std::uint8_t byte : image)
+        file.push_back(transformFactoryByte(byte));
+    return file;
+}
+
+struct RestoreFixture : LinkFixture {
+    TempDir dir;
+    std::filesystem::path factoryPath = dir / "Tv3ovl.dll";
+    std::unique_ptr<Image> PlanImage = std::make_unique<Image>();
+
+    RestoreFixture()
+    {
+        const Bytes file = factoryFileBytes(*factoryImage());
+        writeFile(factoryPath, file);
+        PlanImage->fill(0x77);  // what an earlier build left
+    }
+    TransferResult restore() { return runFactoryRestore(transfer, *PlanImage, FactoryImageFile(factoryPath)); }
+};
+
+}  // namespace
+
+TEST(FactoryRestore, SendsTheFactoryImageWithTheMetersReplyAndCount229)
+{
+    RestoreFixture f;
+    EXPECT_EQ(f.restore().outcome, TransferOutcome::Completed);
+
+    Image expected = *factoryImage();
+    std::fill(expected.begin() + 60000, expected.end(), 0x77);  // kept from before
+    expected[57342] = 0;
+    expected[57343] = 229;
+    const Bytes reply = sampleReply();
+    std::copy(reply.begin(), reply.end(), expected.begin() + 57344);
+    EXPECT_EQ(*f.PlanImage, expected);
+
+    ASSERT_EQ(f.device.frames.size(), 453u);
+    Bytes sentData;
+    for (const ReceivedFrame& frame : f.device.frames)
+        sentData.insert(sentData.end(), frame.bytes.begin() + 3, frame.bytes.begin() + 131);
+    EXPECT_EQ(sentData, Bytes(expected.begin(), expected.begin() + 57984));
+    EXPECT_EQ(f.device.frames[447].bytes[129], 0);  // offset 57342, in block 448
+    EXPECT_EQ(f.device.frames[447].bytes[130], 229);
+    EXPECT_EQ(f.device.trailer, Bytes{4});
+
+    EXPECT_EQ(f.view.messages, (std::vector<std::string>{"Please Wait .....", "Download ......",
+                                                         " Restore Complete                  "}));
+    EXPECT_EQ(f.view.progress.at(f.view.progress.size() - 2), 453);
+    EXPECT_EQ(f.view.lastProgress(), 0);
+    EXPECT_FALSE(f.sim.port.isOpen());
+}
+
+TEST(FactoryRestore, PausesFor200msBeforeResending)
+{
+    const std::pair<std::uint8_t, SimMicros> firstBlock[] = {{0x06, ms(200)}, {0x21, ms(400)}};
+    for (const auto& [first, at] : firstBlock) {
+        RestoreFixture f;
+        f.device.handshakeReply = sampleReply(first);
+        f.restore();
+        EXPECT_EQ(f.device.frames[0].at, at) << int(first);
+    }
+
+    RestoreFixture f;
+    f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 6 ? Bytes{0x15} : Bytes{6}; };
+    EXPECT_EQ(f.restore().outcome, TransferOutcome::Completed);
+    ASSERT_EQ(f.device.frames.size(), 454u);
+    EXPECT_EQ(f.device.frames[7].number(), 7);
+    EXPECT_EQ(f.device.frames[7].bytes, f.device.frames[6].bytes);
+    EXPECT_EQ(f.device.frames[7].at - f.device.frames[6].at, ms(5 + 200));
+    EXPECT_EQ(f.view.lastMessage(), " Restore Complete                  ");
+}
+
+TEST(FactoryRestore, SilentMeterLetsBlocksGoOnButIsNotReportedAsComplete)
+{
+    RestoreFixture f;
+    f.device.answerFor = [](int index, const ReceivedFrame&) { return index < 10 ? Bytes{6} : Bytes{}; };
+    const TransferResult result = f.restore();
+    EXPECT_EQ(result.outcome, TransferOutcome::Completed);
+    EXPECT_EQ(result.unansweredBlocks, 443);
+    ASSERT_EQ(f.device.frames.size(), 453u) << "each unanswered block goes out once";
+    EXPECT_EQ(f.device.frames[11].at - f.device.frames[10].at, ms(3000 + 5));
+    EXPECT_EQ(f.device.trailer, Bytes{4});
+    EXPECT_EQ(f.view.lastMessage(), "Restore finished, 443 blocks not acknowledged");
+}
+
+TEST(FactoryRestore, UnansweredBlockAfterARefusalIsSentAgain)
+{
+    // No 6 to fall back on: the block goes out again every 3000 + 5 + 200 ms.
+    RestoreFixture f;
+    f.device.handshakeReply = sampleReply(6);
+    f.device.answerFor = [](int index, const ReceivedFrame&) {
+        if (index == 0)
+            return Bytes{0x15};
+        return index <= 2 ? Bytes{} : Bytes{6};
+    };
+    f.restore();
+    ASSERT_GE(f.device.frames.size(), 4u);
+    EXPECT_EQ(f.device.frames[3].number(), 1);
+    EXPECT_EQ(f.device.frames[2].at - f.device.frames[1].at, ms(3000 + 5 + 200));
+    EXPECT_EQ(f.view.lastMessage(), " Restore Complete                  ");
+}
+
+TEST(FactoryRestore, HandshakeTimeoutLeavesThePortOpen)
+{
+    RestoreFixture f;
+    f.device.handshakeReply = {};
+    EXPECT_EQ(f.restore().outcome, TransferOutcome::TimedOut);
+    EXPECT_EQ(f.sim.clock.now(), ms(2000));
+    EXPECT_EQ(f.view.lastMessage(), "Download failed ");
+    EXPECT_EQ(f.sentBytes(), Bytes{100});
+    EXPECT_TRUE(f.sim.port.isOpen());
+    EXPECT_EQ((*f.PlanImage)[57342], transformFactoryByte(factoryFileBytes(*factoryImage())[128 + 57342]))
+        << "the count field is written only after the handshake";
+}
+
+TEST(FactoryRestore, MissingOrShortFactoryFileStopsBeforeThePortOpens)
+{
+    struct Case {
+        std::size_t fileSize;  // 0: no file at all
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, "Cannot restore: Tv3ovl.dll missing"},
+        {64127, "Cannot restore: Tv3ovl.dll too short (64127 of 64128 bytes)"},
+        {39, "Cannot restore: Tv3ovl.dll too short (39 of 64128 bytes)"},
+    };
+    for (const Case& c : cases) {
+        RestoreFixture f;
+        std::filesystem::remove(f.factoryPath);
+        if (c.fileSize > 0)
+            writeFile(f.factoryPath, Bytes(c.fileSize, 0xAA));
+        EXPECT_EQ(f.restore().outcome, TransferOutcome::NotStarted);
+        EXPECT_EQ(f.view.messages, std::vector<std::string>{c.message});
+        EXPECT_TRUE(f.sim.port.calls().empty()) << "the port is not touched";
+        EXPECT_EQ((*f.PlanImage)[0], 0x77) << "the image is untouched";
+    }
+}
+
+TEST(FactoryRestore, PortThatCannotOpenSendsNoEndByte)
+{
+    RestoreFixture f;
+    f.sim.port.failOpenWith("Device or resource busy");
+    EXPECT_EQ(f.restore().outcome, TransferOutcome::NotStarted);
+    EXPECT_TRUE(f.sentBytes().empty());
+    EXPECT_EQ(f.view.lastMessage(), "Cannot open COM1 (sim1): Device or resource busy");
+}
