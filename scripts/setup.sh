@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what building and testing need (Debian 12) and builds into the
+# folder given (default: build). Quiet when everything is already there.
+set -euo pipefail
+
+build_dir="${1:-build}"
+shift || true
+top="$(cd "$(dirname "$0")/.." && pwd)"
+
+packages=(build-essential cmake qt6-base-dev qt6-serialport-dev libgl-dev libgtest-dev)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+cmake -S "$top" -B "$top/$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+cmake --build "$top/$build_dir" -j "$(nproc)" -- --no-print-directory >/dev/null
