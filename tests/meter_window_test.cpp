@@ -1,0 +1,470 @@
+// The meter tool's main window: its controls as designed, the version readout,
+// the port session through a real pseudo-terminal, and closing the window in
+// the middle of a transfer.
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <fcntl.h>
+#include <memory>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "link/qt/port_lamp.h"
+#include "meter/meter_window.h"
+
+using toolbox::Bytes;
+using toolbox::MeterWindow;
+using toolbox::PortLamp;
+
+// Bytes in failure messages, as hexadecimal pairs.
+namespace QTest {
+template <>
+char* toString(const Bytes& bytes)
+{
+    return toString(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())).toHex(' '));
+}
+}  // namespace QTest
+
+namespace {
+
+// The device end of a pseudo-terminal; the window opens the other end as its
+// serial port. The test keeps that end open too, so the master never sees a
+// hang-up while the window's port is closed.
+class PseudoTerminal {
+public:
+    PseudoTerminal()
+    {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+            return;
+        m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
+        termios raw{};
+        tcgetattr(m_master, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(m_master, TCSANOW, &raw);
+        m_slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
+    }
+    ~PseudoTerminal()
+    {
+        if (m_slave >= 0)
+            ::close(m_slave);
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    bool ready() const { return m_slave >= 0; }
+    QString slavePath() const { return m_slavePath; }
+
+    void write(const Bytes& bytes) const { QCOMPARE(::write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+    // Waits up to waitMs for a first byte, then takes every byte waiting.
+    Bytes read(int waitMs) const
+    {
+        Bytes bytes;
+        pollfd request{m_master, POLLIN, 0};
+        for (int wait = waitMs; poll(&request, 1, wait) > 0 && (request.revents & POLLIN); wait = 0) {
+            std::uint8_t chunk[256];
+            const ssize_t count = ::read(m_master, chunk, sizeof chunk);
+            if (count <= 0)
+                break;
+            bytes.insert(bytes.end(), chunk, chunk + count);
+        }
+        return bytes;
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slavePath;
+};
+
+QColor lampColor(MeterWindow& window)
+{
+    return window.findChild<PortLamp*>("Shape1")->color();
+}
+
+QString messageLine(MeterWindow& window)
+{
+    return window.findChild<QLineEdit*>("Txt_Name")->text();
+}
+
+QPushButton* button(MeterWindow& window, const char* name)
+{
+    return window.findChild<QPushButton*>(name);
+}
+
+QComboBox* portChooser(MeterWindow& window)
+{
+    return window.findChild<QComboBox*>("Combo1");
+}
+
+// A factory image file of the real size: header with version bytes, then
+// the stored image.
+void writeFactoryImageFile(const QString& dir, int size = 64128)
+{
+    QFile file(dir + "/Tv3ovl.dll");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, char(0x5A)));
+}
+
+}  // namespace
+
+class MeterWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controlsAsDesigned_data();
+    void controlsAsDesigned();
+    void windowStartsAsDesigned();
+    void tabKeyFollowsDesignedOrder();
+
+    void versionReadout_data();
+    void versionReadout();
+
+    void openSendReceiveClose();
+    void openOnOpenPortReopensAndResetsReceiveState();
+    void chooserTextsOutsideCom1To8UsePort1_data();
+    void chooserTextsOutsideCom1To8UsePort1();
+    void portThatCannotBeOpenedIsReported();
+
+    void portButtonsAreIgnoredWhileRestoreRuns();
+    void closingDuringRestoreEndsItAtOnce();
+
+private:
+    MeterWindow& window();
+    PseudoTerminal& pty();
+
+    std::unique_ptr<QTemporaryDir> m_programDir;
+    std::unique_ptr<PseudoTerminal> m_pty;
+    std::unique_ptr<MeterWindow> m_window;
+};
+
+void MeterWindowTest::init()
+{
+    m_programDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_programDir->isValid());
+}
+
+void MeterWindowTest::cleanup()
+{
+    m_window.reset();
+    m_pty.reset();
+    m_programDir.reset();
+    for (const char* variable : {"TOOLBOX_COM1", "TOOLBOX_COM2", "TOOLBOX_COM3"})
+        qunsetenv(variable);
+}
+
+MeterWindow& MeterWindowTest::window()
+{
+    if (!m_window)
+        m_window = std::make_unique<MeterWindow>(m_programDir->path().toStdString());
+    return *m_window;
+}
+
+// A pseudo-terminal that stands for port 1.
+PseudoTerminal& MeterWindowTest::pty()
+{
+    if (!m_pty) {
+        m_pty = std::make_unique<PseudoTerminal>();
+        if (m_pty->ready())
+            qputenv("TOOLBOX_COM1", m_pty->slavePath().toLocal8Bit());
+    }
+    return *m_pty;
+}
+
+#define REQUIRE_PTY()                                           \
+    if (!pty().ready())                                         \
+        QSKIP("no pseudo-terminal available on this machine")
+
+void MeterWindowTest::controlsAsDesigned_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QRect>("geometry");
+
+    // Pixels: the designed twips divided by 15 (the Start button's 380 twips
+    // high come to 25 pixels).
+    QTest::newRow("Command3") << "QPushButton" << "Save bin" << "ToolBox" << QRect(296, 152, 65, 33);
+    QTest::newRow("Command2") << "QPushButton" << "Save as" << "ToolBox" << QRect(296, 96, 65, 33);
+    QTest::newRow("Frame2") << "QGroupBox" << "Restore factory state >>" << "ToolBox" << QRect(8, 136, 241, 49);
+    QTest::newRow("Command1") << "QPushButton" << "Restore" << "Frame2" << QRect(144, 16, 73, 25);
+    QTest::newRow("Frame") << "QGroupBox" << "Download channel plan to meter >>" << "ToolBox" << QRect(8, 72, 241, 63);
+    QTest::newRow("Cmd_Import") << "QPushButton" << "Load File" << "Frame" << QRect(80, 24, 67, 25);
+    QTest::newRow("cmd_Newplan") << "QPushButton" << "New File" << "Frame" << QRect(8, 24, 69, 25);
+    QTest::newRow("Cmd_Down") << "QPushButton" << "Start" << "Frame" << QRect(152, 24, 69, 25);
+    QTest::newRow("Frame1") << "QGroupBox" << "Select Com Port" << "ToolBox" << QRect(8, 8, 241, 57);
+    QTest::newRow("Cmd_Close") << "QPushButton" << "Close" << "Frame1" << QRect(168, 16, 49, 25);
+    QTest::newRow("Cmd_Open") << "QPushButton" << "Open" << "Frame1" << QRect(104, 16, 49, 25);
+    QTest::newRow("Combo1") << "QComboBox" << "COM1" << "Frame1" << QRect(32, 16, 65, 23);
+    QTest::newRow("Shape1") << "toolbox::PortLamp" << "" << "Frame1" << QRect(8, 16, 17, 17);
+    QTest::newRow("Txt_Name") << "QLineEdit" << "" << "ToolBox" << QRect(8, 192, 241, 25);
+    QTest::newRow("StatusBar1") << "QStatusBar" << "" << "ToolBox" << QRect(0, 248, 257, 27);
+    QTest::newRow("ProgressBar1") << "QProgressBar" << "" << "ToolBox" << QRect(8, 224, 241, 17);
+}
+
+void MeterWindowTest::controlsAsDesigned()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    QFETCH(QString, parentName);
+    QFETCH(QRect, geometry);
+
+    auto* control = window().findChild<QWidget*>(QTest::currentDataTag());
+    QVERIFY(control);
+    QCOMPARE(QString(control->metaObject()->className()), kind);
+    QCOMPARE(control->parentWidget()->objectName(), parentName);
+    QCOMPARE(control->geometry(), geometry);
+
+    QString shown;
+    if (auto* pushButton = qobject_cast<QPushButton*>(control))
+        shown = pushButton->text();
+    else if (auto* group = qobject_cast<QGroupBox*>(control))
+        shown = group->title();
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        shown = combo->currentText();
+    else if (auto* line = qobject_cast<QLineEdit*>(control))
+        shown = line->text();
+    QCOMPARE(shown, caption);
+}
+
+void MeterWindowTest::windowStartsAsDesigned()
+{
+    MeterWindow& w = window();
+    QCOMPARE(w.objectName(), QString("ToolBox"));
+    QCOMPARE(w.windowTitle(), QString("Satellite Meter V2.0"));
+
+    // 3855 by 4125 twips, not resizable, no minimise or maximise button.
+    QCOMPARE(w.minimumSize(), QSize(257, 275));
+    QCOMPARE(w.maximumSize(), QSize(257, 275));
+    QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    QComboBox* chooser = portChooser(w);
+    QVERIFY(chooser->isEditable());
+    QStringList items;
+    for (int i = 0; i < chooser->count(); ++i)
+        items << chooser->itemText(i);
+    QCOMPARE(items, QStringList({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}));
+
+    QCOMPARE(lampColor(w), QColor(255, 0, 0));
+    QVERIFY(!w.link().portIsOpen());
+    auto* progress = w.findChild<QProgressBar*>("ProgressBar1");
+    QCOMPARE(progress->minimum(), 0);
+    QCOMPARE(progress->maximum(), 100);
+    QVERIFY(std::all_of(w.planImage().begin(), w.planImage().end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+void MeterWindowTest::tabKeyFollowsDesignedOrder()
+{
+    MeterWindow& w = window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* messageLine = w.findChild<QLineEdit*>("Txt_Name");
+    messageLine->setFocus();
+    QSignalSpy saveAsClicks(button(w, "Command2"), &QPushButton::clicked);
+
+    QStringList reached;
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        reached << focused->objectName();
+        // "Save as" stands outside the client area, yet the keyboard works it.
+        if (focused->objectName() == "Command2")
+            QTest::keyClick(focused, Qt::Key_Space);
+    }
+    QCOMPARE(reached, QStringList({"Combo1", "Cmd_Open", "Cmd_Close", "Cmd_Down", "cmd_Newplan", "Cmd_Import",
+                                   "Command1", "Command2", "Command3", "Txt_Name"}));
+    QCOMPARE(saveAsClicks.count(), 1);
+    for (const char* name : {"Command2", "Command3"})
+        QVERIFY(button(w, name)->geometry().left() >= w.width());
+}
+
+void MeterWindowTest::versionReadout_data()
+{
+    QTest::addColumn<QByteArray>("versionBytes");
+    QTest::addColumn<int>("fileSize");  // -1: no file
+    QTest::addColumn<QString>("readout");
+
+    QTest::newRow("mixed") << QByteArray("\x12\x05\x0A\x00\xFF\x01", 6) << 64128 << "Ver:12050A00FF01";
+    QTest::newRow("halves") << QByteArray("\x0F\xF0\x0F\xF0\x0F\xF0", 6) << 64128 << "Ver:0FF00FF00FF0";
+    QTest::newRow("zeros") << QByteArray(6, 0) << 64128 << "Ver:000000000000";
+    QTest::newRow("39 bytes are enough") << QByteArray("\x12\x05\x0A\x00\xFF\x01", 6) << 39 << "Ver:12050A00FF01";
+    QTest::newRow("38 bytes") << QByteArray("\x12\x05\x0A\x00\xFF\x01", 6) << 38 << "Ver: Tv3ovl.dll too short";
+    QTest::newRow("missing") << QByteArray() << -1 << "Ver: Tv3ovl.dll missing";
+}
+
+void MeterWindowTest::versionReadout()
+{
+    QFETCH(QByteArray, versionBytes);
+    QFETCH(int, fileSize);
+    QFETCH(QString, readout);
+
+    if (fileSize >= 0) {
+        // Bytes around the version differ from it, so a shifted read shows.
+        QByteArray contents(fileSize, char(0xEE));
+        contents.replace(33, std::min<int>(6, fileSize - 33), versionBytes.left(fileSize - 33));
+        QFile file(m_programDir->filePath("Tv3ovl.dll"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    auto* panel = window().findChild<QStatusBar*>("StatusBar1")->findChild<QLabel*>("Panel1");
+    QVERIFY(panel);
+    QCOMPARE(panel->text(), readout);
+}
+
+void MeterWindowTest::openSendReceiveClose()
+{
+    REQUIRE_PTY();
+    MeterWindow& w = window();
+
+    button(w, "Cmd_Open")->click();
+    QVERIFY(w.link().portIsOpen());
+    QCOMPARE(lampColor(w), QColor(0, 255, 255));
+    QCOMPARE(messageLine(w), QString());
+
+    w.link().OUTCOM(0x64);
+    QCOMPARE(pty().read(2000), Bytes{0x64});
+
+    toolbox::TransferState& state = w.link().state;
+    state.RxMode = 1;
+    state.RxExpected = 3;
+    pty().write({0x01, 0xAB, 0xFF});
+    QVERIFY(QTest::qWaitFor([&] { return state.RxDone; }, 5000));
+    QCOMPARE(state.RxData[0], std::string("01"));
+    QCOMPARE(state.RxData[1], std::string("AB"));
+    QCOMPARE(state.RxData[2], std::string("FF"));
+
+    button(w, "Cmd_Close")->click();
+    QVERIFY(!w.link().portIsOpen());
+    QCOMPARE(lampColor(w), QColor(255, 0, 0));
+}
+
+void MeterWindowTest::openOnOpenPortReopensAndResetsReceiveState()
+{
+    REQUIRE_PTY();
+    MeterWindow& w = window();
+    toolbox::TransferState& state = w.link().state;
+
+    button(w, "Cmd_Open")->click();
+    state.RxMode = 1;
+    state.RxCount = 2;
+    state.RxDone = true;
+    button(w, "Cmd_Open")->click();
+
+    QVERIFY(w.link().portIsOpen());
+    QCOMPARE(lampColor(w), QColor(0, 255, 255));
+    QCOMPARE(state.RxMode, std::uint8_t(0));
+    QCOMPARE(state.RxCount, std::int16_t(0));
+    QVERIFY(!state.RxDone);
+
+    // The reopened port still carries a single reply.
+    pty().write({0x06});
+    QVERIFY(QTest::qWaitFor([&] { return state.RxDone; }, 5000));
+    QCOMPARE(state.RxData[0], std::string("06"));
+}
+
+void MeterWindowTest::chooserTextsOutsideCom1To8UsePort1_data()
+{
+    QTest::addColumn<QString>("chooserText");
+    QTest::newRow("lower case") << "com3";
+    QTest::newRow("leading blank") << " COM3";
+    QTest::newRow("beyond COM8") << "COM9";
+}
+
+void MeterWindowTest::chooserTextsOutsideCom1To8UsePort1()
+{
+    QFETCH(QString, chooserText);
+    REQUIRE_PTY();
+    // Port 3 would fail to open: only port 1 opens.
+    qputenv("TOOLBOX_COM3", m_programDir->filePath("no-such-port").toLocal8Bit());
+    MeterWindow& w = window();
+
+    portChooser(w)->setEditText(chooserText);
+    QCOMPARE(portChooser(w)->toolTip(), "COM1 (" + pty().slavePath() + ")");
+    button(w, "Cmd_Open")->click();
+    QVERIFY2(w.link().portIsOpen(), qPrintable(messageLine(w)));
+    QCOMPARE(lampColor(w), QColor(0, 255, 255));
+}
+
+void MeterWindowTest::portThatCannotBeOpenedIsReported()
+{
+    const QString missing = m_programDir->filePath("no-such-port");
+    qputenv("TOOLBOX_COM2", missing.toLocal8Bit());
+    MeterWindow& w = window();
+
+    portChooser(w)->setEditText("COM2");
+    QCOMPARE(portChooser(w)->toolTip(), "COM2 (" + missing + ")");
+    button(w, "Cmd_Open")->click();
+
+    QVERIFY(!w.link().portIsOpen());
+    QCOMPARE(lampColor(w), QColor(255, 0, 0));
+    QVERIFY2(messageLine(w).startsWith("Cannot open COM2 (" + missing + "): "), qPrintable(messageLine(w)));
+}
+
+// The restore waits for a handshake answer the pseudo-terminal never gives;
+// meanwhile the port buttons and a second "Restore" must not touch it.
+void MeterWindowTest::portButtonsAreIgnoredWhileRestoreRuns()
+{
+    REQUIRE_PTY();
+    writeFactoryImageFile(m_programDir->path());
+    MeterWindow& w = window();
+
+    bool portOpenAfterClicks = false;
+    int rxModeAfterClicks = -1;
+    QTimer::singleShot(50, &w, [&] {
+        button(w, "Cmd_Close")->click();
+        button(w, "Cmd_Open")->click();
+        button(w, "Command1")->click();
+        portOpenAfterClicks = w.link().portIsOpen();
+        rxModeAfterClicks = w.link().state.RxMode;  // Open would have reset it to 0
+        w.close();
+    });
+    button(w, "Command1")->click();
+
+    QVERIFY(portOpenAfterClicks);
+    QCOMPARE(rxModeAfterClicks, 1);
+    QCOMPARE(pty().read(0), Bytes{100});
+}
+
+void MeterWindowTest::closingDuringRestoreEndsItAtOnce()
+{
+    REQUIRE_PTY();
+    writeFactoryImageFile(m_programDir->path());
+    MeterWindow& w = window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    QTimer::singleShot(100, &w, [&] { w.close(); });
+    button(w, "Command1")->click();
+
+    // The handshake did not run into its time-out: it was cut short, with
+    // nothing sent after the handshake byte and the port released.
+    QCOMPARE(messageLine(w), QString("Please Wait ....."));
+    QCOMPARE(pty().read(0), Bytes{100});
+    QVERIFY(!w.link().portIsOpen());
+    QVERIFY(!w.link().transferRunning());
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(MeterWindowTest)
+#include "meter_window_test.moc"
