@@ -29,7 +29,7 @@ void SerialLink::onPortEvent(PortEvent event)
         if (state.RxCount >= state.RxExpected) {
             state.RxDone = true;
             state.RxCount = 0;
-            m_port.readAll();
+            discardInput();
         } else {
             state.RxDone = false;
         }

@@ -53,7 +53,7 @@ void SerialLink::OpenUart()
         m_view.setLamp(false);
         m_view.showMessage("Cannot open " + portDescription() + ": " + m_port.errorString());
     } else {
-        m_port.readAll();
+        discardInput();
         m_view.setLamp(true);
         if (m_stop == StopReason::PortLost)
             m_stop = StopReason::None;
@@ -116,7 +116,10 @@ void SerialLink::waitPass()
 
 void SerialLink::discardInput()
 {
+    // Reading empties the port's own buffer; discarding also empties the
+    // driver's, where bytes may wait that no event has announced yet.
     m_port.readAll();
+    m_port.discardInput();
 }
 
 void SerialLink::discardOutput()

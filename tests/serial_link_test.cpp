@@ -35,7 +35,7 @@ TEST(PortSession, OpenAppliesTheLineSettingsAndLightsTheLamp)
     EXPECT_TRUE(f.view.lampOpen);
     // Settings go in before the port opens; what waited before is thrown away.
     EXPECT_EQ(f.sim.port.calls(),
-              (std::vector<std::string>{"configure", "discardOutput", "discardInput", "open", "readAll"}));
+              (std::vector<std::string>{"configure", "discardOutput", "discardInput", "open", "readAll", "discardInput"}));
     EXPECT_TRUE(f.view.messages.empty());
 }
 
@@ -49,8 +49,8 @@ TEST(PortSession, ReopenClosesDiscardsInputAndResetsReceiveState)
 
     f.link.OpenUart();
     EXPECT_TRUE(f.sim.port.isOpen());
-    const std::vector<std::string> calls(f.sim.port.calls().begin() + 5, f.sim.port.calls().end());
-    EXPECT_EQ(calls, (std::vector<std::string>{"close", "configure", "discardOutput", "discardInput", "open", "readAll"}));
+    const std::vector<std::string> calls(f.sim.port.calls().begin() + 6, f.sim.port.calls().end());
+    EXPECT_EQ(calls, (std::vector<std::string>{"close", "configure", "discardOutput", "discardInput", "open", "readAll", "discardInput"}));
     EXPECT_EQ(f.link.state.RxMode, 0);
     EXPECT_EQ(f.link.state.RxCount, 0);
     EXPECT_FALSE(f.link.state.RxDone);
