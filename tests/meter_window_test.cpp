@@ -369,6 +369,7 @@ void MeterWindowTest::openOnOpenPortReopensAndResetsReceiveState()
     state.RxMode = 1;
     state.RxCount = 2;
     state.RxDone = true;
+    pty().write({0x55});  // waits in the driver, announced by no event yet
     button(w, "Cmd_Open")->click();
 
     QVERIFY(w.link().portIsOpen());
@@ -376,6 +377,8 @@ void MeterWindowTest::openOnOpenPortReopensAndResetsReceiveState()
     QCOMPARE(state.RxMode, std::uint8_t(0));
     QCOMPARE(state.RxCount, std::int16_t(0));
     QVERIFY(!state.RxDone);
+    QTest::qWait(50);
+    QVERIFY2(!state.RxDone, "a byte from before the reopen was not thrown away");
 
     // The reopened port still carries a single reply.
     pty().write({0x06});
