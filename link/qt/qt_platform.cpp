@@ -213,6 +213,16 @@ bool QtTimer::isActive() const
     return m_timer.isActive();
 }
 
+QtPlatform::QtPlatform()
+{
+    const QString tracePath = qEnvironmentVariable("TOOLBOX_TRACE");
+    if (tracePath.isEmpty())
+        return;
+    m_traceLog.open(tracePath.toStdString(), std::ios::app);
+    if (m_traceLog)
+        m_traced = std::make_unique<TracedSerialPort>(port, m_traceLog);
+}
+
 void QtEventPump::runPending()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);

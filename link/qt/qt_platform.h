@@ -7,9 +7,11 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
+#include <fstream>
 #include <memory>
 
 #include "link/platform.h"
+#include "link/port_trace.h"
 
 namespace toolbox {
 
@@ -70,15 +72,22 @@ public:
     void waitForNext() override;
 };
 
-// One main window's worth of Qt platform.
+// One main window's worth of Qt platform. When the environment variable
+// TOOLBOX_TRACE names a file, every byte on the port is logged there.
 struct QtPlatform {
+    QtPlatform();
+
     QtSerialPort port;
     QtTimer timer1;
     QtTimer timer2;
     QtTickCounter counter;
     QtEventPump events;
 
-    Platform platform() { return {port, timer1, timer2, counter, events}; }
+    Platform platform() { return {m_traced ? *m_traced : static_cast<SerialPort&>(port), timer1, timer2, counter, events}; }
+
+private:
+    std::ofstream m_traceLog;
+    std::unique_ptr<TracedSerialPort> m_traced;
 };
 
 }  // namespace toolbox
