@@ -1,0 +1,70 @@
+// Runs a DeviceModel behind a pseudo-terminal: takes the tool's bytes from
+// the master, hands them to the model, writes its answers back, and reports
+// each finished transfer.
+//
+// Line emulation: each byte the tool sends is handed to the model at once but
+// stamped with the time its last bit would have arrived at 38400 baud 8N1
+// (back to back after the byte before it while the line is busy). Everything
+// the device does in reply waits for that time: an answer of n bytes goes out
+// n byte times after the byte that caused it, a hang-up happens when the last
+// byte of its block has arrived. The waits run against these absolute
+// deadlines, so late wake-ups never add up.
+//
+// The tool may close and reopen the port between transfers; while it is
+// closed the master keeps reporting a hang-up, and the loop polls again
+// after a short pause.
+#pragma once
+
+#include <csignal>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "devsim_options.h"
+#include "line_timing.h"
+#include "pseudo_terminal.h"
+#include "sim/device_model.h"
+
+namespace toolbox::devsim {
+
+class DeviceLoop {
+public:
+    DeviceLoop(PseudoTerminal& pty, DeviceModel& model, const DevsimOptions& options);
+
+    // Runs until `stopRequested` is set (checked whenever a wait returns;
+    // `waitMask` is the signal mask that lets the stopping signals in during
+    // waits), until the line is hung up, or with --once until the first
+    // transfer has ended and the tool has closed the port. Throws
+    // std::runtime_error when the master fails.
+    void run(const volatile std::sig_atomic_t& stopRequested, const sigset_t& waitMask);
+
+private:
+    struct Answer {
+        Clock::time_point due;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    // Waits for bytes from the tool or the next deadline, whichever first.
+    void wait(const sigset_t& waitMask);
+    void readFromTool();
+    void take(std::uint8_t byte, Clock::time_point arrival);
+    void writeDueAnswers();
+    void endTransfer(Clock::time_point at);
+    std::optional<Clock::time_point> nextDeadline() const;
+
+    PseudoTerminal& m_pty;
+    DeviceModel& m_model;
+    const DevsimOptions& m_options;
+    LineDirection m_fromTool;
+    LineDirection m_toTool;
+
+    std::deque<Answer> m_answers;  // in the order they go out
+    std::optional<Clock::time_point> m_hangUpAt;
+    bool m_toolAbsent = false;  // no slave open: poll again after a pause
+    bool m_transferEnded = false;
+    Clock::time_point m_transferStart{};
+    Clock::duration m_answersLate{};  // in this transfer, summed
+    Clock::duration m_latestAnswer{};
+};
+
+}  // namespace toolbox::devsim

@@ -1,0 +1,297 @@
+// Downloads through the Qt platform to devsim over a real pseudo-terminal:
+// the tool's serial port, event loop and timers against a separate device
+// process, checked by the image the device received.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "devsim/devsim_process.h"
+#include "link/block_transfer.h"
+#include "link/qt/qt_platform.h"
+#include "link_fixture.h"
+#include "meter/factory_restore.h"
+
+using namespace toolbox;
+using toolbox::devsim::DevsimProcess;
+using toolbox::testing::RecordingView;
+
+namespace {
+
+constexpr int ExitTimeoutMs = 5000;
+
+// The stored factory byte to the image byte: complement, then swap the halves.
+constexpr std::uint8_t fromStored(std::uint8_t stored)
+{
+    const auto c = static_cast<std::uint8_t>(~stored);
+    return static_cast<std::uint8_t>((c & 0x0F) << 4 | c >> 4);
+}
+static_assert(fromStored(0xA5) == 0xA5 && fromStored(0x00) == 0xFF && fromStored(0x0F) == 0x0F &&
+              fromStored(0x12) == 0xDE);
+
+// The plan image the tests download: varies within and across blocks.
+Image planImage()
+{
+    Image image{};
+    for (int o = 0; o < ImageSize; ++o)
+        image[o] = static_cast<std::uint8_t>(o * 31 + o / 256);
+    return image;
+}
+
+// devsim's handshake answer when no reply file is given: (k * 7 + 3) & 0xFF.
+Bytes defaultReply()
+{
+    Bytes reply(ReplyLength);
+    for (int k = 0; k < ReplyLength; ++k)
+        reply[k] = static_cast<std::uint8_t>((k * 7 + 3) & 0xFF);
+    return reply;
+}
+
+// A reply file's bytes: starts with 6, so block 1 goes out without the resend pause.
+Bytes replyStartingWithAck()
+{
+    Bytes reply(ReplyLength);
+    for (int k = 0; k < ReplyLength; ++k)
+        reply[k] = static_cast<std::uint8_t>(255 - k);
+    reply[0] = 6;
+    return reply;
+}
+
+// What the device must receive: the first `length` image bytes with the
+// reply region holding its own handshake answer.
+Bytes expectedImage(const Image& image, int length, const Bytes& reply)
+{
+    Bytes expected(image.begin(), image.begin() + length);
+    std::copy(reply.begin(), reply.end(), expected.begin() + ReplyRegionOffset);
+    return expected;
+}
+
+Bytes readFile(const QString& path)
+{
+    std::ifstream file(path.toStdString(), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), {});
+}
+
+void writeFile(const QString& path, const Bytes& bytes)
+{
+    std::ofstream file(path.toStdString(), std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// One tool window's link to a devsim started for the test, on COM1.
+class DevsimLink : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString linkPath = dir.filePath("ttyDEVSIM");
+    QString imagePath = dir.filePath("received.bin");
+    QString reportPath = dir.filePath("report.txt");
+    std::unique_ptr<DevsimProcess> devsim;
+
+    QtPlatform qt;
+    RecordingView view;
+    SerialLink link{qt.platform(), view};
+    BlockTransfer transfer{link};
+
+    // Starts devsim on a link that COM1 names, reporting to the test's files;
+    // with `once` it exits after the first transfer.
+    void startDevsim(QStringList arguments, bool once = true)
+    {
+        ASSERT_TRUE(dir.isValid());
+        arguments << "--link" << linkPath << "--image-out" << imagePath << "--report" << reportPath;
+        if (once)
+            arguments << "--once";
+        devsim = std::make_unique<DevsimProcess>(arguments);
+        ::setenv("TOOLBOX_COM1", linkPath.toLocal8Bit().constData(), 1);
+    }
+
+    QString writeReplyFile(const Bytes& reply)
+    {
+        const QString path = dir.filePath("reply.bin");
+        writeFile(path, reply);
+        return path;
+    }
+
+    // Lets devsim finish and returns its report.
+    QString report()
+    {
+        EXPECT_TRUE(devsim->waitForExit(ExitTimeoutMs)) << devsim->output().toStdString();
+        QFile file(reportPath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "no report from devsim: " << devsim->output().toStdString();
+        return QString::fromUtf8(file.readAll());
+    }
+};
+
+struct CleanDownload {
+    const char* name;
+    bool lineTiming;
+    bool replyFile;  // else devsim's default answer
+};
+
+class CleanMeterDownload : public DevsimLink, public ::testing::WithParamInterface<CleanDownload> {};
+
+TEST_P(CleanMeterDownload, DeliversTheImageWithTheDevicesReplyInIt)
+{
+    const CleanDownload& c = GetParam();
+    QStringList arguments;
+    const Bytes reply = c.replyFile ? replyStartingWithAck() : defaultReply();
+    if (c.replyFile)
+        arguments << "--reply" << writeReplyFile(reply);
+    if (!c.lineTiming)
+        arguments << "--no-line-timing";
+    startDevsim(arguments);
+
+    Image image = planImage();
+    const TransferResult result = transfer.run(image, meterDownloadProfile());
+
+    EXPECT_EQ(result.outcome, TransferOutcome::Completed) << view.lastMessage();
+    EXPECT_EQ(view.lastMessage(), "Download Complete              ");
+    EXPECT_FALSE(link.portIsOpen());
+    EXPECT_FALSE(view.lampOpen);
+    ASSERT_GE(view.progress.size(), 3u);
+    EXPECT_EQ(view.progress[view.progress.size() - 2], 479);
+    EXPECT_EQ(view.lastProgress(), 0);
+    // The tool kept the device's answer in its image.
+    EXPECT_TRUE(std::equal(reply.begin(), reply.end(), image.begin() + ReplyRegionOffset));
+
+    const QString text = report();
+    EXPECT_TRUE(text.contains("transfer: finished\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("blocks accepted: 479\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("frames NAKed: 0\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("bytes received: 63709\n")) << text.toStdString();  // 1 + 479 x 133 + 1
+    const Bytes received = readFile(imagePath);
+    ASSERT_EQ(received.size(), 61312u);
+    EXPECT_TRUE(received == expectedImage(planImage(), 61312, reply));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devsim, CleanMeterDownload,
+                         ::testing::Values(CleanDownload{"Instant", false, false},
+                                           CleanDownload{"AtLineSpeed", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DevsimLink, FactoryRestoreSendsTheFactoryImageWithCountAndReply)
+{
+    startDevsim({"--no-line-timing"});
+    // A synthetic factory file: zero header, then a stored-byte pattern.
+    Bytes factory(128 + ImageSize, 0);
+    for (int o = 0; o < ImageSize; ++o)
+        factory[128 + o] = static_cast<std::uint8_t>(o * 5 + o / 128);
+    const QString factoryPath = dir.filePath("Tv3ovl.dll");
+    writeFile(factoryPath, factory);
+
+    Image planImage{};
+    const TransferResult result = runFactoryRestore(transfer, planImage, FactoryImageFile(factoryPath.toStdString()));
+
+    EXPECT_EQ(result.outcome, TransferOutcome::Completed) << view.lastMessage();
+    EXPECT_EQ(result.unansweredBlocks, 0);
+    EXPECT_EQ(view.lastMessage(), " Restore Complete                  ");
+    const QString text = report();
+    EXPECT_TRUE(text.contains("blocks accepted: 453\n")) << text.toStdString();
+
+    Bytes expected(57984);
+    for (int o = 0; o < 57984; ++o)
+        expected[o] = fromStored(factory[128 + o]);
+    expected[57342] = 0;
+    expected[57343] = 229;
+    const Bytes reply = defaultReply();
+    std::copy(reply.begin(), reply.end(), expected.begin() + ReplyRegionOffset);
+    const Bytes received = readFile(imagePath);
+    ASSERT_EQ(received.size(), 57984u);
+    EXPECT_TRUE(received == expected);
+}
+
+TEST_F(DevsimLink, NakedBlockIsSentAgainAndStoredOnce)
+{
+    startDevsim({"--no-line-timing", "--nak-block", "7"});
+
+    Image image = planImage();
+    const TransferResult result = transfer.run(image, meterDownloadProfile());
+
+    EXPECT_EQ(result.outcome, TransferOutcome::Completed) << view.lastMessage();
+    EXPECT_EQ(view.lastMessage(), "Download Complete              ");
+    const QString text = report();
+    EXPECT_TRUE(text.contains("blocks accepted: 479\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("frames NAKed: 1\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("resends: 1\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("bytes received: 63842\n")) << text.toStdString();  // one frame more
+    EXPECT_TRUE(readFile(imagePath) == expectedImage(planImage(), 61312, defaultReply()));
+}
+
+TEST_F(DevsimLink, HangUpStopsTheTransferWithoutWaitingForTheTimeOut)
+{
+    startDevsim({"--no-line-timing", "--hang-up-after", "17", "--reply", writeReplyFile(replyStartingWithAck())});
+
+    Image image = planImage();
+    const auto start = std::chrono::steady_clock::now();
+    const TransferResult result = transfer.run(image, meterDownloadProfile());
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(result.outcome, TransferOutcome::Stopped) << view.lastMessage();
+    const std::string lost = "Connection lost on COM1 (" + linkPath.toStdString() + ")";
+    EXPECT_EQ(view.lastMessage().rfind(lost, 0), 0u) << view.lastMessage();
+    EXPECT_FALSE(link.portIsOpen());
+    EXPECT_FALSE(view.lampOpen);
+    EXPECT_EQ(view.lastProgress(), 16);
+    // Block 17 was never answered; the tool did not sit out its time-out.
+    EXPECT_LT(elapsed, std::chrono::milliseconds(BlockTimeoutMs));
+
+    const QString text = report();
+    EXPECT_TRUE(text.contains("transfer: hung up after block 17\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("blocks accepted: 17\n")) << text.toStdString();
+}
+
+TEST_F(DevsimLink, ServesOneTransferAfterAnotherAsTheToolClosesAndReopensThePort)
+{
+    startDevsim({"--no-line-timing"}, false);
+    Image first = planImage();
+    ASSERT_EQ(transfer.run(first, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
+    ASSERT_FALSE(link.portIsOpen());
+
+    const auto otherImage = [] {
+        Image image = planImage();
+        for (std::uint8_t& byte : image)
+            byte = static_cast<std::uint8_t>(byte ^ 0x5A);
+        return image;
+    };
+    Image second = otherImage();
+    ASSERT_EQ(transfer.run(second, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
+
+    // The image file holds the second transfer.
+    EXPECT_TRUE(readFile(imagePath) == expectedImage(otherImage(), 57984, defaultReply()));
+    EXPECT_TRUE(devsim->stop(ExitTimeoutMs)) << devsim->output().toStdString();
+    EXPECT_EQ(devsim->output().count("devsim: transfer finished: 453 blocks accepted"), 2)
+        << devsim->output().toStdString();
+    EXPECT_FALSE(QFileInfo(linkPath).isSymLink());
+}
+
+TEST(MakeDemoFactoryImage, WritesARecognisablyFakeFactoryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("demo.dll");
+    QProcess maker;
+    maker.start(QStringLiteral(MAKE_DEMO_FACTORY_IMAGE_PATH), {path});
+    ASSERT_TRUE(maker.waitForFinished(ExitTimeoutMs));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+
+    const Bytes file = readFile(path);
+    ASSERT_EQ(file.size(), 64128u);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 20), "SYNTHETIC DEMO IMAGE");
+    EXPECT_EQ(FactoryImageFile(path.toStdString()).versionReadout(), "Ver:DE4000000001");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"demo.dll"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
