@@ -63,7 +63,7 @@ TransferResult BlockTransfer::run(Image& image, const TransferProfile& profile)
         if (!SendBlocks(image, profile))
             return {TransferOutcome::TimedOut, m_unansweredBlocks};
 
-        m_link.OUTCOM(EndOfTransfer);
+        sendEndByte();
         if (m_unansweredBlocks == 0) {
             view.showMessage(profile.finishedMessage);
         } else {
@@ -78,6 +78,19 @@ TransferResult BlockTransfer::run(Image& image, const TransferProfile& profile)
     } catch (const TransferStopped&) {
         m_link.disarmTimeout();
         return {TransferOutcome::Stopped, m_unansweredBlocks};
+    }
+}
+
+void BlockTransfer::sendEndByte()
+{
+    // OUTCOM, taken apart: once the end byte is out, the device has all it
+    // needs, and a device that hangs up now does not undo the transfer.
+    m_link.OUTCOMf(EndOfTransfer);
+    try {
+        m_link.PauseTicks(1);
+    } catch (const TransferStopped& stopped) {
+        if (stopped.reason != StopReason::PortLost)
+            throw;
     }
 }
 

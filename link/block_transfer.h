@@ -91,6 +91,7 @@ private:
     void sendBlock(const Image& image, int n);
     // Waits for the block's answer; false when the transfer must end.
     bool awaitAnswer(const TransferProfile& profile, bool& answered);
+    void sendEndByte();
     bool lastAnswerIsAcknowledge();
 
     SerialLink& m_link;

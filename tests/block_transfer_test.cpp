@@ -256,6 +256,16 @@ TEST(TransferEnds, LostPortEndsTheTransferAtOnce)
     EXPECT_EQ(f.device.frames.size(), 10u);
 }
 
+TEST(TransferEnds, HangUpAfterTheEndByteStillCompletes)
+{
+    TransferFixture f;
+    f.device.hangUpAfterEndByte = true;
+    EXPECT_EQ(f.download().outcome, TransferOutcome::Completed);
+    EXPECT_EQ(f.device.trailer, Bytes{4});
+    EXPECT_EQ(f.view.lastMessage(), "Download Complete              ");
+    EXPECT_FALSE(f.sim.port.isOpen());
+}
+
 TEST(TransferEnds, SecondTransferInsideARunningOneIsRefused)
 {
     TransferFixture f;

@@ -59,6 +59,8 @@ public:
     };
     SimClock* clock = nullptr;
 
+    bool hangUpAfterEndByte = false;
+
     int handshakes = 0;
     std::vector<ReceivedFrame> frames;
     Bytes trailer;
@@ -83,6 +85,8 @@ public:
         m_partial.clear();
         return answerFor(static_cast<int>(frames.size()) - 1, frames.back());
     }
+
+    bool hungUp() const override { return hangUpAfterEndByte && !trailer.empty(); }
 
 private:
     Bytes m_partial;

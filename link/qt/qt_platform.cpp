@@ -175,9 +175,15 @@ void QtSerialPort::onError(QSerialPort::SerialPortError error)
     case QSerialPort::TimeoutError:
         // Open failures are reported by open(); the others are not events.
         return;
+    case QSerialPort::ReadError:
+        // A read that ends the stream: the device hung up. The port's own
+        // text is a stale one here.
+        m_error = QStringLiteral("the device hung up");
+        if (onEvent)
+            onEvent(PortEvent::Lost);
+        return;
     case QSerialPort::ResourceError:
     case QSerialPort::WriteError:
-    case QSerialPort::ReadError:
         m_error = m_port->errorString();
         if (onEvent)
             onEvent(PortEvent::Lost);
