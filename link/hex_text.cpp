@@ -43,7 +43,7 @@ double hexTextValue(std::string_view text)
 double HexVal(std::string& Text)
 {
     if (Text.empty()) {
-        Text = "0";
+        Text.assign(1, '0');
         return 0;
     }
     return hexTextValue(Text);

@@ -23,5 +23,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-cmake -S "$top" -B "$top/$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-cmake --build "$top/$build_dir" -j "$(nproc)" -- --no-print-directory >/dev/null
+# The build's output is shown only when it fails.
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+if ! { cmake -S "$top" -B "$top/$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" &&
+       cmake --build "$top/$build_dir" -j "$(nproc)"; } >"$log" 2>&1; then
+  cat "$log"
+  echo "Build failed in $build_dir" >&2
+  exit 1
+fi

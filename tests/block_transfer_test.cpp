@@ -24,7 +24,11 @@ std::unique_ptr<Image> sampleImage()
 // What block n of `image` must look like on the line.
 Bytes expectedFrame(const Image& image, int n)
 {
-    Bytes frame{1, static_cast<std::uint8_t>(n % 256), static_cast<std::uint8_t>(255 - n % 256)};
+    Bytes frame;
+    frame.reserve(133);
+    frame.push_back(1);
+    frame.push_back(static_cast<std::uint8_t>(n % 256));
+    frame.push_back(static_cast<std::uint8_t>(255 - n % 256));
     frame.insert(frame.end(), image.begin() + (n - 1) * 128, image.begin() + n * 128);
     const std::uint16_t crc = crc16Xmodem(std::span<const std::uint8_t>(image.data() + (n - 1) * 128, 128));
     frame.push_back(static_cast<std::uint8_t>(crc >> 8));
