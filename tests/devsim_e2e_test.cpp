@@ -11,16 +11,16 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "devsim/devsim_process.h"
 #include "link/block_transfer.h"
 #include "link/qt/qt_platform.h"
 #include "link_fixture.h"
 #include "meter/factory_restore.h"
+#include "temp_dir.h"
 
 using namespace toolbox;
+using namespace toolbox::testing;
 using toolbox::devsim::DevsimProcess;
 using toolbox::testing::RecordingView;
 
@@ -74,18 +74,6 @@ Bytes expectedImage(const Image& image, int length, const Bytes& reply)
     return expected;
 }
 
-Bytes readFile(const QString& path)
-{
-    std::ifstream file(path.toStdString(), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), {});
-}
-
-void writeFile(const QString& path, const Bytes& bytes)
-{
-    std::ofstream file(path.toStdString(), std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // One tool window's link to a devsim started for the test, on COM1.
 class DevsimLink : public ::testing::Test {
 protected:
@@ -115,7 +103,7 @@ protected:
     QString writeReplyFile(const Bytes& reply)
     {
         const QString path = dir.filePath("reply.bin");
-        writeFile(path, reply);
+        writeFile(path.toStdString(), reply);
         return path;
     }
 
@@ -166,7 +154,7 @@ TEST_P(CleanMeterDownload, DeliversTheImageWithTheDevicesReplyInIt)
     EXPECT_TRUE(text.contains("blocks accepted: 479\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("frames NAKed: 0\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("bytes received: 63709\n")) << text.toStdString();  // 1 + 479 x 133 + 1
-    const Bytes received = readFile(imagePath);
+    const Bytes received = readFile(imagePath.toStdString());
     ASSERT_EQ(received.size(), 61312u);
     EXPECT_TRUE(received == expectedImage(planImage(), 61312, reply));
 }
@@ -184,7 +172,7 @@ TEST_F(DevsimLink, FactoryRestoreSendsTheFactoryImageWithCountAndReply)
     for (int o = 0; o < ImageSize; ++o)
         factory[128 + o] = static_cast<std::uint8_t>(o * 5 + o / 128);
     const QString factoryPath = dir.filePath("Tv3ovl.dll");
-    writeFile(factoryPath, factory);
+    writeFile(factoryPath.toStdString(), factory);
 
     Image planImage{};
     const TransferResult result = runFactoryRestore(transfer, planImage, FactoryImageFile(factoryPath.toStdString()));
@@ -202,7 +190,7 @@ TEST_F(DevsimLink, FactoryRestoreSendsTheFactoryImageWithCountAndReply)
     expected[57343] = 229;
     const Bytes reply = defaultReply();
     std::copy(reply.begin(), reply.end(), expected.begin() + ReplyRegionOffset);
-    const Bytes received = readFile(imagePath);
+    const Bytes received = readFile(imagePath.toStdString());
     ASSERT_EQ(received.size(), 57984u);
     EXPECT_TRUE(received == expected);
 }
@@ -221,7 +209,7 @@ TEST_F(DevsimLink, NakedBlockIsSentAgainAndStoredOnce)
     EXPECT_TRUE(text.contains("frames NAKed: 1\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("resends: 1\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("bytes received: 63842\n")) << text.toStdString();  // one frame more
-    EXPECT_TRUE(readFile(imagePath) == expectedImage(planImage(), 61312, defaultReply()));
+    EXPECT_TRUE(readFile(imagePath.toStdString()) == expectedImage(planImage(), 61312, defaultReply()));
 }
 
 TEST_F(DevsimLink, HangUpStopsTheTransferWithoutWaitingForTheTimeOut)
@@ -263,7 +251,7 @@ TEST_F(DevsimLink, ServesOneTransferAfterAnotherAsTheToolClosesAndReopensThePort
     ASSERT_EQ(transfer.run(second, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
 
     // The image file holds the second transfer.
-    EXPECT_TRUE(readFile(imagePath) == expectedImage(otherImage(), 57984, defaultReply()));
+    EXPECT_TRUE(readFile(imagePath.toStdString()) == expectedImage(otherImage(), 57984, defaultReply()));
     EXPECT_TRUE(devsim->stop(ExitTimeoutMs)) << devsim->output().toStdString();
     EXPECT_EQ(devsim->output().count("devsim: transfer finished: 453 blocks accepted"), 2)
         << devsim->output().toStdString();
@@ -279,7 +267,7 @@ TEST(MakeDemoFactoryImage, WritesARecognisablyFakeFactoryFile)
     ASSERT_TRUE(maker.waitForFinished(ExitTimeoutMs));
     ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
 
-    const Bytes file = readFile(path);
+    const Bytes file = readFile(path.toStdString());
     ASSERT_EQ(file.size(), 64128u);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 20), "SYNTHETIC DEMO IMAGE");
     EXPECT_EQ(FactoryImageFile(path.toStdString()).versionReadout(), "Ver:DE4000000001");
