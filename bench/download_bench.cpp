@@ -22,6 +22,7 @@
 #include "devsim/devsim_process.h"
 #include "link/block_transfer.h"
 #include "link/qt/qt_platform.h"
+#include "meter/meter_download.h"
 
 using namespace toolbox;
 

@@ -5,6 +5,18 @@
 
 namespace toolbox {
 
+TransferProfile finderDownloadProfile()
+{
+    TransferProfile profile;
+    profile.name = "Download";
+    profile.blockCount = 453;  // image offsets 0..57983
+    profile.resendPauseMs = 500;
+    profile.handshakeTimeoutMessage = "Download Failure of  Hn4 .....";
+    profile.blockTimeoutMessage = "Download Failure of  Hn4.....";
+    profile.finishedMessage = " End ";
+    return profile;
+}
+
 TransferResult runFinderDownload(BlockTransfer& transfer, const std::filesystem::path& programDir)
 {
     if (transfer.running())

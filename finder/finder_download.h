@@ -10,6 +10,9 @@ namespace toolbox {
 
 constexpr const char* DeviceImageFileName = "qkovl.dat";
 
+// 453 blocks, 500 ms resend pause, the finder's messages.
+TransferProfile finderDownloadProfile();
+
 TransferResult runFinderDownload(BlockTransfer& transfer, const std::filesystem::path& programDir);
 
 }  // namespace toolbox

@@ -5,30 +5,6 @@
 
 namespace toolbox {
 
-TransferProfile meterDownloadProfile()
-{
-    TransferProfile profile;
-    profile.name = "Download";
-    profile.blockCount = 479;  // image offsets 0..61311
-    profile.resendPauseMs = 500;
-    profile.handshakeTimeoutMessage = "Download failed               ";
-    profile.blockTimeoutMessage = "Download failed ";
-    profile.finishedMessage = "Download Complete              ";
-    return profile;
-}
-
-TransferProfile finderDownloadProfile()
-{
-    TransferProfile profile;
-    profile.name = "Download";
-    profile.blockCount = 453;  // image offsets 0..57983
-    profile.resendPauseMs = 500;
-    profile.handshakeTimeoutMessage = "Download Failure of  Hn4 .....";
-    profile.blockTimeoutMessage = "Download Failure of  Hn4.....";
-    profile.finishedMessage = " End ";
-    return profile;
-}
-
 BlockTransfer::BlockTransfer(SerialLink& link) : m_link(link) {}
 
 TransferResult BlockTransfer::run(Image& image, const TransferProfile& profile)

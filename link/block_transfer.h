@@ -1,8 +1,7 @@
 // The download exchange over the serial link: the handshake (byte 100, a
 // 512-byte answer written into the image's reply region), numbered 128-byte
 // blocks with CRC-16, each sent until the device answers 6, then the end
-// byte 4. The meter download, the finder download and the meter's factory
-// restore run this one implementation with their own profile.
+// byte 4. Each tool brings its own profile: block count, pacing and messages.
 #pragma once
 
 #include <array>
@@ -52,9 +51,6 @@ struct TransferProfile {
     // Runs between the handshake and the block phase (may be empty).
     std::function<void(Image&)> afterHandshake;
 };
-
-TransferProfile meterDownloadProfile();   // 479 blocks, 500 ms
-TransferProfile finderDownloadProfile();  // 453 blocks, 500 ms
 
 enum class TransferOutcome {
     Completed,    // every block sent, end byte sent, port closed

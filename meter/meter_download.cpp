@@ -4,6 +4,18 @@
 
 namespace toolbox {
 
+TransferProfile meterDownloadProfile()
+{
+    TransferProfile profile;
+    profile.name = "Download";
+    profile.blockCount = MeterDownloadBytes / BlockSize;  // 479: image offsets 0..61311
+    profile.resendPauseMs = 500;
+    profile.handshakeTimeoutMessage = "Download failed               ";
+    profile.blockTimeoutMessage = "Download failed ";
+    profile.finishedMessage = "Download Complete              ";
+    return profile;
+}
+
 TransferResult runMeterDownload(BlockTransfer& transfer, Image& PlanImage, const std::filesystem::path& programDir)
 {
     const TransferResult result = transfer.run(PlanImage, meterDownloadProfile());

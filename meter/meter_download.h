@@ -11,6 +11,9 @@ namespace toolbox {
 constexpr const char* DumpFileName = "testtxt.bin";
 constexpr int MeterDownloadBytes = 61312;  // 479 blocks
 
+// 479 blocks, 500 ms resend pause, the meter's messages.
+TransferProfile meterDownloadProfile();
+
 TransferResult runMeterDownload(BlockTransfer& transfer, Image& PlanImage, const std::filesystem::path& programDir);
 
 }  // namespace toolbox

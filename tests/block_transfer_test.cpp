@@ -2,8 +2,10 @@
 // bytes on the line, exact times of the waits, and every way it can end.
 #include <gtest/gtest.h>
 
+#include "finder/finder_download.h"
 #include "link/crc16.h"
 #include "link_fixture.h"
+#include "meter/meter_download.h"
 
 using namespace toolbox;
 using namespace toolbox::testing;

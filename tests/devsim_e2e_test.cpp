@@ -13,10 +13,12 @@
 #include <cstdlib>
 
 #include "devsim/devsim_process.h"
+#include "finder/finder_download.h"
 #include "link/block_transfer.h"
 #include "link/qt/qt_platform.h"
 #include "link_fixture.h"
 #include "meter/factory_restore.h"
+#include "meter/meter_download.h"
 #include "temp_dir.h"
 
 using namespace toolbox;
