@@ -1,8 +1,6 @@
 #include "meter_window.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,34 +8,13 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-#include "link/qt/port_lamp.h"
 #include "meter/factory_restore.h"
+#include "ui/port_lamp.h"
+#include "ui/twips.h"
 
 namespace toolbox {
 
 namespace {
-
-// The layout is designed in twips; the window shows 15 twips to a pixel.
-constexpr int TwipsPerPixel = 15;
-
-int pixels(int twips)
-{
-    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
-}
-
-template <typename Control>
-Control* place(QWidget* parent, const char* name, QRect geometry)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-    return control;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry)
 {
@@ -55,28 +32,11 @@ QGroupBox* groupBox(QWidget* parent, const char* name, const char* caption, QRec
 
 }  // namespace
 
-MeterWindow::MeterWindow(const std::filesystem::path& programDir, QWidget* parent)
-    : QWidget(parent),
-      m_factoryFile(programDir / FactoryImageFile::FileName),
-      m_link(m_platform.platform(), *this),
-      m_transfer(m_link)
+MeterWindow::MeterWindow(Platform platform, UserDialogs& dialogs, const std::filesystem::path& programDir,
+                         QWidget* parent)
+    : LinkWindow(platform, parent), m_dialogs(dialogs), m_factoryFile(programDir / FactoryImageFile::FileName)
 {
-    setObjectName("ToolBox");
-    setWindowTitle(Caption);
-    // Fixed single-line border: a close button, no minimise or maximise.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(pixels(3855), pixels(4125));
-    // The layout is designed for captions in 8-point type.
-    QFont font = this->font();
-    font.setPointSize(8);
-    setFont(font);
-    // Group box captions sit on the frame line, as the layout was designed;
-    // styles that put them above the frame would let the designed child
-    // positions cross the frame.
-    setStyleSheet("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 1ex; }"
-                  "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }");
-
+    designWindow("ToolBox", Caption, 3855, 4125);
     createControls();
     arrangeTabOrder();
     connectControls();
@@ -103,15 +63,7 @@ void MeterWindow::createControls()
     Frame1 = groupBox(this, "Frame1", "Select Com Port", twipsRect(120, 120, 3615, 855));
     Cmd_Close = button(Frame1, "Cmd_Close", "Close", twipsRect(2520, 240, 735, 375));
     Cmd_Open = button(Frame1, "Cmd_Open", "Open", twipsRect(1560, 240, 735, 375));
-
-    Combo1 = place<QComboBox>(Frame1, "Combo1", twipsRect(480, 240, 975, 345));
-    Combo1->setEditable(true);
-    // The typed text chooses the port; it is not added to the list.
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    for (int n = 1; n <= 8; ++n)
-        Combo1->addItem(QStringLiteral("COM%1").arg(n));
-    Combo1->setCurrentIndex(0);
-
+    Combo1 = portChooser(Frame1, "Combo1", twipsRect(480, 240, 975, 345));
     Shape1 = place<PortLamp>(Frame1, "Shape1", twipsRect(120, 240, 255, 255));
 
     Txt_Name = place<QLineEdit>(this, "Txt_Name", twipsRect(120, 2880, 3615, 375));
@@ -123,11 +75,10 @@ void MeterWindow::createControls()
     StatusBar1->addWidget(m_versionPanel, 1);
 
     ProgressBar1 = place<QProgressBar>(this, "ProgressBar1", twipsRect(120, 3360, 3615, 255));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
 
-    updatePortToolTip(Combo1->currentText());
+    attachPortControls(Combo1, Shape1, Cmd_Open, Cmd_Close);
+    attachMessageLine(Txt_Name);
+    attachProgressBar(ProgressBar1);
 }
 
 void MeterWindow::arrangeTabOrder()
@@ -142,63 +93,9 @@ void MeterWindow::arrangeTabOrder()
 
 void MeterWindow::connectControls()
 {
-    // Open, Close and Restore are ignored while a transfer runs: a second
-    // transfer must not start inside it, and touching its port would break it.
-    const auto unlessTransferRunning = [this](auto operation) {
-        return [this, operation] {
-            if (!m_transfer.running())
-                operation();
-        };
-    };
-    connect(Cmd_Open, &QPushButton::clicked, this, unlessTransferRunning([this] { m_link.OpenUart(); }));
-    connect(Cmd_Close, &QPushButton::clicked, this, unlessTransferRunning([this] { m_link.CloseUart(); }));
-    connect(Command1, &QPushButton::clicked, this,
-            unlessTransferRunning([this] { runFactoryRestore(m_transfer, PlanImage, m_factoryFile); }));
-    connect(Combo1, &QComboBox::currentTextChanged, this, &MeterWindow::updatePortToolTip);
+    onClick(Command1, [this] { runFactoryRestore(transfer(), PlanImage, m_factoryFile); });
     // "Start", "Load File", "New File", "Save as" and "Save bin" act on the
     // channel plan; they are wired together with it.
-}
-
-void MeterWindow::updatePortToolTip(const QString& chooserText)
-{
-    const int portNumber = portNumberFromChooser(chooserText.toStdString());
-    Combo1->setToolTip(QStringLiteral("COM%1 (%2)").arg(portNumber).arg(deviceForPortNumber(portNumber)));
-}
-
-std::string MeterWindow::portChooserText() const
-{
-    return Combo1->currentText().toStdString();
-}
-
-void MeterWindow::setLamp(bool portOpen)
-{
-    Shape1->setPortOpen(portOpen);
-}
-
-void MeterWindow::showMessage(const std::string& text)
-{
-    Txt_Name->setText(QString::fromStdString(text));
-}
-
-void MeterWindow::showProgress(int maximum)
-{
-    ProgressBar1->setVisible(true);
-    ProgressBar1->setMaximum(maximum);
-    ProgressBar1->setValue(0);
-}
-
-void MeterWindow::setProgress(int value)
-{
-    ProgressBar1->setValue(value);
-}
-
-void MeterWindow::closeEvent(QCloseEvent* event)
-{
-    // A transfer waiting in a nested event loop unwinds at its next wait and
-    // sends nothing more; the port is released here.
-    m_link.shutdown();
-    event->accept();
-    QCoreApplication::exit(0);
 }
 
 }  // namespace toolbox

@@ -1,6 +1,7 @@
 // The meter tool's main window: its controls as designed, the version readout,
-// the port session through a real pseudo-terminal, and closing the window in
-// the middle of a transfer.
+// the port session and closing the window in the middle of a transfer, on the
+// simulated platform; and one round through a real pseudo-terminal on the Qt
+// platform.
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,12 +22,18 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "link/qt/port_lamp.h"
+#include "link/qt/qt_platform.h"
 #include "meter/meter_window.h"
+#include "scripted_dialogs.h"
+#include "sim/device_model.h"
+#include "sim/sim_platform.h"
+#include "ui/port_lamp.h"
 
 using toolbox::Bytes;
 using toolbox::MeterWindow;
 using toolbox::PortLamp;
+using toolbox::SimMicros;
+using toolbox::testing::ScriptedDialogs;
 
 // Bytes in failure messages, as hexadecimal pairs.
 namespace QTest {
@@ -138,20 +145,33 @@ private slots:
     void versionReadout_data();
     void versionReadout();
 
-    void openSendReceiveClose();
-    void openOnOpenPortReopensAndResetsReceiveState();
-    void chooserTextsOutsideCom1To8UsePort1_data();
-    void chooserTextsOutsideCom1To8UsePort1();
+    void openAndCloseShowThePortOnTheLamp();
     void portThatCannotBeOpenedIsReported();
-
+    void messageLineShowsTheStartOfALongMessage();
     void portButtonsAreIgnoredWhileRestoreRuns();
     void closingDuringRestoreEndsItAtOnce();
 
+    // The Qt platform, through a real pseudo-terminal.
+    void qtPortSendsAndReceives();
+    void qtPortReopenThrowsAwayWaitingBytes();
+    void chooserTextsOutsideCom1To8UsePort1_data();
+    void chooserTextsOutsideCom1To8UsePort1();
+
 private:
+    // The window on the simulated platform, with a device that answers.
     MeterWindow& window();
+    // The window on the Qt platform, port 1 being a pseudo-terminal.
+    MeterWindow& qtWindow();
     PseudoTerminal& pty();
+    // Runs `action` at the given virtual time, from inside the window's waits.
+    void at(SimMicros when, std::function<void()> action) { m_sim->clock.schedule(when, std::move(action)); }
 
     std::unique_ptr<QTemporaryDir> m_programDir;
+    // A fresh device and virtual clock for every test.
+    std::unique_ptr<toolbox::DeviceModel> m_device;
+    std::unique_ptr<toolbox::SimPlatform> m_sim;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<toolbox::QtPlatform> m_qt;
     std::unique_ptr<PseudoTerminal> m_pty;
     std::unique_ptr<MeterWindow> m_window;
 };
@@ -160,13 +180,18 @@ void MeterWindowTest::init()
 {
     m_programDir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_programDir->isValid());
+    m_device = std::make_unique<toolbox::DeviceModel>();
+    m_sim = std::make_unique<toolbox::SimPlatform>(m_device.get());
 }
 
 void MeterWindowTest::cleanup()
 {
     m_window.reset();
+    m_qt.reset();
     m_pty.reset();
     m_programDir.reset();
+    m_sim.reset();
+    m_device.reset();
     for (const char* variable : {"TOOLBOX_COM1", "TOOLBOX_COM2", "TOOLBOX_COM3"})
         qunsetenv(variable);
 }
@@ -174,7 +199,16 @@ void MeterWindowTest::cleanup()
 MeterWindow& MeterWindowTest::window()
 {
     if (!m_window)
-        m_window = std::make_unique<MeterWindow>(m_programDir->path().toStdString());
+        m_window = std::make_unique<MeterWindow>(m_sim->platform(), m_dialogs, m_programDir->path().toStdString());
+    return *m_window;
+}
+
+MeterWindow& MeterWindowTest::qtWindow()
+{
+    if (!m_window) {
+        m_qt = std::make_unique<toolbox::QtPlatform>();
+        m_window = std::make_unique<MeterWindow>(m_qt->platform(), m_dialogs, m_programDir->path().toStdString());
+    }
     return *m_window;
 }
 
@@ -332,15 +366,103 @@ void MeterWindowTest::versionReadout()
     QCOMPARE(panel->text(), readout);
 }
 
-void MeterWindowTest::openSendReceiveClose()
+void MeterWindowTest::openAndCloseShowThePortOnTheLamp()
 {
-    REQUIRE_PTY();
     MeterWindow& w = window();
 
     button(w, "Cmd_Open")->click();
     QVERIFY(w.link().portIsOpen());
     QCOMPARE(lampColor(w), QColor(0, 255, 255));
     QCOMPARE(messageLine(w), QString());
+
+    button(w, "Cmd_Close")->click();
+    QVERIFY(!w.link().portIsOpen());
+    QCOMPARE(lampColor(w), QColor(255, 0, 0));
+}
+
+void MeterWindowTest::portThatCannotBeOpenedIsReported()
+{
+    m_sim->port.failOpenWith("No such file or directory");
+    MeterWindow& w = window();
+
+    portChooser(w)->setEditText("COM2");
+    button(w, "Cmd_Open")->click();
+
+    QVERIFY(!w.link().portIsOpen());
+    QCOMPARE(lampColor(w), QColor(255, 0, 0));
+    QVERIFY2(messageLine(w).startsWith("Cannot open COM2 ("), qPrintable(messageLine(w)));
+    QVERIFY2(messageLine(w).endsWith("): No such file or directory"), qPrintable(messageLine(w)));
+}
+
+void MeterWindowTest::messageLineShowsTheStartOfALongMessage()
+{
+    MeterWindow& w = window();
+    const QString message = "Cannot open COM1 (/dev/ttyUSB0): Permission denied (add the user to the dialout group)";
+    QVERIFY(w.fontMetrics().horizontalAdvance(message) > w.findChild<QLineEdit*>("Txt_Name")->width());
+
+    w.showMessage(message.toStdString());
+
+    auto* line = w.findChild<QLineEdit*>("Txt_Name");
+    QCOMPARE(line->text(), message);
+    QCOMPARE(line->cursorPosition(), 0);
+    QCOMPARE(line->toolTip(), message);
+}
+
+// The restore waits for the handshake answer of a device that sends only part
+// of it; meanwhile the port buttons and a second "Restore" must not touch it.
+void MeterWindowTest::portButtonsAreIgnoredWhileRestoreRuns()
+{
+    writeFactoryImageFile(m_programDir->path());
+    *m_device = toolbox::DeviceModel({.handshakeBytes = 100});
+    MeterWindow& w = window();
+
+    bool portOpenAfterClicks = false;
+    int rxModeAfterClicks = -1;
+    at(50'000, [&] {
+        button(w, "Cmd_Close")->click();
+        button(w, "Cmd_Open")->click();
+        button(w, "Command1")->click();
+        portOpenAfterClicks = w.link().portIsOpen();
+        rxModeAfterClicks = w.link().state.RxMode;  // Open would have reset it to 0
+    });
+    button(w, "Command1")->click();
+
+    QVERIFY(portOpenAfterClicks);
+    QCOMPARE(rxModeAfterClicks, 1);
+    QCOMPARE(m_device->transfersStarted(), 1);
+    QCOMPARE(messageLine(w), QString("Download failed "));
+}
+
+void MeterWindowTest::closingDuringRestoreEndsItAtOnce()
+{
+    writeFactoryImageFile(m_programDir->path());
+    *m_device = toolbox::DeviceModel({.handshakeBytes = 100});
+    MeterWindow& w = window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    at(100'000, [&] { w.close(); });
+    button(w, "Command1")->click();
+
+    // The handshake did not run into its time-out: it was cut short, with
+    // nothing sent after the handshake byte and the port released.
+    QCOMPARE(messageLine(w), QString("Please Wait ....."));
+    QCOMPARE(m_sim->clock.now(), SimMicros(100'000));
+    QCOMPARE(m_sim->port.sent().size(), std::size_t(1));
+    QCOMPARE(m_sim->port.sent().front().value, std::uint8_t(100));
+    QVERIFY(!w.link().portIsOpen());
+    QVERIFY(!w.link().transferRunning());
+    QVERIFY(!w.isVisible());
+}
+
+void MeterWindowTest::qtPortSendsAndReceives()
+{
+    REQUIRE_PTY();
+    MeterWindow& w = qtWindow();
+
+    button(w, "Cmd_Open")->click();
+    QVERIFY2(w.link().portIsOpen(), qPrintable(messageLine(w)));
+    QCOMPARE(lampColor(w), QColor(0, 255, 255));
 
     w.link().OUTCOM(0x64);
     QCOMPARE(pty().read(2000), Bytes{0x64});
@@ -359,10 +481,10 @@ void MeterWindowTest::openSendReceiveClose()
     QCOMPARE(lampColor(w), QColor(255, 0, 0));
 }
 
-void MeterWindowTest::openOnOpenPortReopensAndResetsReceiveState()
+void MeterWindowTest::qtPortReopenThrowsAwayWaitingBytes()
 {
     REQUIRE_PTY();
-    MeterWindow& w = window();
+    MeterWindow& w = qtWindow();
     toolbox::TransferState& state = w.link().state;
 
     button(w, "Cmd_Open")->click();
@@ -400,73 +522,13 @@ void MeterWindowTest::chooserTextsOutsideCom1To8UsePort1()
     REQUIRE_PTY();
     // Port 3 would fail to open: only port 1 opens.
     qputenv("TOOLBOX_COM3", m_programDir->filePath("no-such-port").toLocal8Bit());
-    MeterWindow& w = window();
+    MeterWindow& w = qtWindow();
 
     portChooser(w)->setEditText(chooserText);
     QCOMPARE(portChooser(w)->toolTip(), "COM1 (" + pty().slavePath() + ")");
     button(w, "Cmd_Open")->click();
     QVERIFY2(w.link().portIsOpen(), qPrintable(messageLine(w)));
     QCOMPARE(lampColor(w), QColor(0, 255, 255));
-}
-
-void MeterWindowTest::portThatCannotBeOpenedIsReported()
-{
-    const QString missing = m_programDir->filePath("no-such-port");
-    qputenv("TOOLBOX_COM2", missing.toLocal8Bit());
-    MeterWindow& w = window();
-
-    portChooser(w)->setEditText("COM2");
-    QCOMPARE(portChooser(w)->toolTip(), "COM2 (" + missing + ")");
-    button(w, "Cmd_Open")->click();
-
-    QVERIFY(!w.link().portIsOpen());
-    QCOMPARE(lampColor(w), QColor(255, 0, 0));
-    QVERIFY2(messageLine(w).startsWith("Cannot open COM2 (" + missing + "): "), qPrintable(messageLine(w)));
-}
-
-// The restore waits for a handshake answer the pseudo-terminal never gives;
-// meanwhile the port buttons and a second "Restore" must not touch it.
-void MeterWindowTest::portButtonsAreIgnoredWhileRestoreRuns()
-{
-    REQUIRE_PTY();
-    writeFactoryImageFile(m_programDir->path());
-    MeterWindow& w = window();
-
-    bool portOpenAfterClicks = false;
-    int rxModeAfterClicks = -1;
-    QTimer::singleShot(50, &w, [&] {
-        button(w, "Cmd_Close")->click();
-        button(w, "Cmd_Open")->click();
-        button(w, "Command1")->click();
-        portOpenAfterClicks = w.link().portIsOpen();
-        rxModeAfterClicks = w.link().state.RxMode;  // Open would have reset it to 0
-        w.close();
-    });
-    button(w, "Command1")->click();
-
-    QVERIFY(portOpenAfterClicks);
-    QCOMPARE(rxModeAfterClicks, 1);
-    QCOMPARE(pty().read(0), Bytes{100});
-}
-
-void MeterWindowTest::closingDuringRestoreEndsItAtOnce()
-{
-    REQUIRE_PTY();
-    writeFactoryImageFile(m_programDir->path());
-    MeterWindow& w = window();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-
-    QTimer::singleShot(100, &w, [&] { w.close(); });
-    button(w, "Command1")->click();
-
-    // The handshake did not run into its time-out: it was cut short, with
-    // nothing sent after the handshake byte and the port released.
-    QCOMPARE(messageLine(w), QString("Please Wait ....."));
-    QCOMPARE(pty().read(0), Bytes{100});
-    QVERIFY(!w.link().portIsOpen());
-    QVERIFY(!w.link().transferRunning());
-    QVERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(MeterWindowTest)

@@ -1,4 +1,4 @@
-#include "port_lamp.h"
+#include "ui/port_lamp.h"
 
 #include <QPainter>
 

@@ -1,0 +1,26 @@
+// The file dialogs and message boxes the windows ask the user through. The
+// programs use QtUserDialogs; window tests answer with a scripted stand-in.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace toolbox {
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // Filters are written as pairs "description|pattern|...". The chosen
+    // file's name, or an empty text when the user cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& initialName) = 0;
+    // A question with the buttons Yes and No; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
+    // A message the user acknowledges with OK.
+    virtual void tell(QWidget* parent, const QString& title, const QString& message) = 0;
+};
+
+}  // namespace toolbox
