@@ -9,6 +9,10 @@ TransferProfile factoryRestoreProfile()
     profile.blockCount = 453;  // image offsets 0..57983
     profile.resendPauseMs = 200;
     profile.answerWait = AnswerWait::AnswerOrTimeout;
+    // An unanswered block goes on; ten in a row mean the meter is gone, and
+    // sending the rest (3 s each) would only keep the user waiting.
+    profile.stopAfterUnanswered = 10;
+    profile.device = "meter";
     profile.handshakeTimeoutMessage = "Download failed ";
     profile.finishedMessage = " Restore Complete                  ";
     profile.afterHandshake = [](Image& image) {

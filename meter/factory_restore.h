@@ -4,12 +4,12 @@
 
 #include "link/block_transfer.h"
 #include "meter/factory_image_file.h"
+#include "meter/plan_image.h"
 
 namespace toolbox {
 
 constexpr int RestoreImageBytes = 60000;  // offsets 0..59999 come from the file
 constexpr int FactoryChannelCount = 229;
-constexpr int CountFieldOffset = 57342;   // high byte, then low byte
 
 TransferProfile factoryRestoreProfile();
 

@@ -9,6 +9,10 @@
 #include <QStatusBar>
 
 #include "meter/factory_restore.h"
+#include "meter/meter_download.h"
+#include "meter/plan_editor.h"
+#include "meter/plan_image.h"
+#include "ui/user_dialogs.h"
 #include "ui/port_lamp.h"
 #include "ui/twips.h"
 
@@ -34,7 +38,10 @@ QGroupBox* groupBox(QWidget* parent, const char* name, const char* caption, QRec
 
 MeterWindow::MeterWindow(Platform platform, UserDialogs& dialogs, const std::filesystem::path& programDir,
                          QWidget* parent)
-    : LinkWindow(platform, parent), m_dialogs(dialogs), m_factoryFile(programDir / FactoryImageFile::FileName)
+    : LinkWindow(platform, parent),
+      m_dialogs(dialogs),
+      m_programDir(programDir),
+      m_factoryFile(programDir / FactoryImageFile::FileName)
 {
     designWindow("ToolBox", Caption, 3855, 4125);
     createControls();
@@ -44,6 +51,8 @@ MeterWindow::MeterWindow(Platform platform, UserDialogs& dialogs, const std::fil
     // Read once: the file ships with the program and does not change while it runs.
     m_versionPanel->setText(QString::fromStdString(m_factoryFile.versionReadout()));
 }
+
+MeterWindow::~MeterWindow() = default;
 
 void MeterWindow::createControls()
 {
@@ -94,8 +103,77 @@ void MeterWindow::arrangeTabOrder()
 void MeterWindow::connectControls()
 {
     onClick(Command1, [this] { runFactoryRestore(transfer(), PlanImage, m_factoryFile); });
-    // "Start", "Load File", "New File", "Save as" and "Save bin" act on the
-    // channel plan; they are wired together with it.
+    onClick(Cmd_Import, [this] { loadFile(); });
+    onClick(cmd_Newplan, [this] { newFile(); });
+    onClick(Cmd_Down, [this] { start(); });
+    onClick(Command2, [this] { saveAs(); });
+    onClick(Command3, [this] { saveBin(); });
+}
+
+PlanEditor& MeterWindow::editor()
+{
+    if (!m_editor)
+        m_editor = std::make_unique<PlanEditor>(m_plan.grid, m_dialogs);
+    return *m_editor;
+}
+
+void MeterWindow::loadFile()
+{
+    const QString name = m_dialogs.openFileName(this, "Open plan", "Data Files(*.txt)|*.txt|");
+    showMessage(name.toStdString());
+    if (name.isEmpty())
+        return;
+    // The editor exists before its grid is replaced: creating it numbers
+    // the rows, and the file's own numbers must stay.
+    PlanEditor& planEditor = editor();
+    const auto problem = m_plan.LoadFile(std::filesystem::path(name.toStdU16String()),
+                                         [this](int value) { setProgress(value); });
+    setProgress(0);
+    if (problem) {
+        showMessage(*problem);
+        return;
+    }
+    planEditor.gridChanged();
+    planEditor.show();
+    showMessage(std::to_string(m_plan.PlanCount));
+}
+
+void MeterWindow::newFile()
+{
+    PlanEditor& planEditor = editor();
+    planEditor.show();
+    planEditor.newPlan();
+}
+
+bool MeterWindow::builtPlan(const std::optional<std::string>& problem)
+{
+    if (m_editor) {
+        m_editor->gridChanged();  // the build appended its stop row
+        m_editor->hide();
+    }
+    setProgress(0);
+    if (problem)
+        showMessage(*problem);
+    return !problem;
+}
+
+void MeterWindow::start()
+{
+    if (Txt_Name->text().isEmpty())
+        loadFile();
+    if (builtPlan(m_plan.ImportPlan(m_factoryFile, PlanImage)))
+        runMeterDownload(transfer(), PlanImage, m_programDir);
+}
+
+void MeterWindow::saveAs()
+{
+    builtPlan(m_plan.SaveAs(m_factoryFile, PlanImage, std::filesystem::current_path()));
+}
+
+void MeterWindow::saveBin()
+{
+    if (const auto problem = SaveBin(PlanImage, std::filesystem::current_path()))
+        showMessage(*problem);
 }
 
 }  // namespace toolbox

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "meter/factory_image_file.h"
+#include "meter/meter_plan.h"
 #include "ui/link_window.h"
 
 class QGroupBox;
@@ -16,6 +18,7 @@ class QStatusBar;
 
 namespace toolbox {
 
+class PlanEditor;
 class UserDialogs;
 
 class MeterWindow : public LinkWindow {
@@ -26,12 +29,31 @@ public:
     MeterWindow(Platform platform, UserDialogs& dialogs, const std::filesystem::path& programDir,
                 QWidget* parent = nullptr);
 
+    ~MeterWindow() override;
+
     const Image& planImage() const { return PlanImage; }
+    const MeterPlan& plan() const { return m_plan; }
+    // The plan editor "Plan", created on first use and then only shown and hidden.
+    PlanEditor& editor();
 
 private:
     void createControls();
     void arrangeTabOrder();
     void connectControls();
+
+    // "Load File": a text plan file chosen in a dialog replaces the grid.
+    void loadFile();
+    // "New File": the editor on a labelled grid.
+    void newFile();
+    // "Start": loads a file when the message line is empty, builds the image
+    // and downloads it. A refused plan sends nothing.
+    void start();
+    // After a build (or a refused one): the editor shows the grid as the
+    // build left it and is hidden; the message says why it was refused.
+    bool builtPlan(const std::optional<std::string>& problem);
+    // "Save as" and "Save bin": their files land in the working directory.
+    void saveAs();
+    void saveBin();
 
     // Controls, in the order the window declares them.
     QPushButton* Command3;
@@ -53,7 +75,10 @@ private:
     QProgressBar* ProgressBar1;
 
     UserDialogs& m_dialogs;
+    std::filesystem::path m_programDir;
     FactoryImageFile m_factoryFile;
+    MeterPlan m_plan;
+    std::unique_ptr<PlanEditor> m_editor;
     Image PlanImage{};
 };
 

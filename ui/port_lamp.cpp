@@ -1,6 +1,7 @@
 #include "ui/port_lamp.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace toolbox {
 
@@ -18,8 +19,11 @@ void PortLamp::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(m_color);
-    // Inset by half the pen so the outline is not clipped.
-    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    // A circle centred in the control, however tall or wide it is placed;
+    // inset by half the pen so the outline is not clipped.
+    const qreal diameter = std::min(width(), height()) - 1.0;
+    painter.drawEllipse(QRectF(QPointF(0, 0), QSizeF(diameter, diameter)).translated(
+        (width() - diameter) / 2.0, (height() - diameter) / 2.0));
 }
 
 }  // namespace toolbox

@@ -1,0 +1,59 @@
+#include "c_source_line.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace toolbox {
+
+namespace {
+
+std::string rightAligned(unsigned value, std::size_t width)
+{
+    std::string digits = std::to_string(value);
+    if (digits.size() < width)
+        digits.insert(0, width - digits.size(), ' ');
+    return digits;
+}
+
+std::string quoted(char quote, std::span<const std::uint8_t> bytes)
+{
+    std::string text(1, quote);
+    text.append(bytes.begin(), bytes.end());
+    text += quote;
+    return text;
+}
+
+}  // namespace
+
+std::string cSourceLine(const CSourceChannel& channel)
+{
+    // The position, its comma and blanks always take eight characters.
+    std::string line = std::to_string(channel.position) + ",";
+    line.append(8 - line.size(), ' ');
+    line += quoted('\'', std::span(&channel.hemisphere, 1)) + ",";
+    line += quoted('"', channel.name) + ",  ";
+    line += "0xff, 0xff, ";
+    line += rightAligned(channel.frequency, 5) + ", ";
+    line += quoted('\'', std::span(&channel.polarisation, 1)) + ",";
+    line += rightAligned(channel.symbolRate, 5) + ", ";
+    line += rightAligned(channel.lo, 5) + ", ";
+    line += "\r\n";
+    return line;
+}
+
+std::optional<std::string> writeCSourceFile(const std::filesystem::path& path,
+                                             std::span<const CSourceChannel> channels)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file.is_open())
+        return "cannot write " + path.string() + ": " + std::strerror(errno);
+    for (const CSourceChannel& channel : channels)
+        file << cSourceLine(channel);
+    file.close();
+    if (!file)
+        return "cannot write " + path.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+}
+
+}  // namespace toolbox

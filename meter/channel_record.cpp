@@ -1,0 +1,124 @@
+#include "channel_record.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "meter/decimal_text.h"
+
+namespace toolbox {
+
+namespace {
+
+constexpr int NameLength = 20;
+constexpr double MaxPositionTenths = 32767;
+constexpr double MaxWord = 65535;
+
+// The number as the user would recognise it in a message ("19.2", "-1").
+std::string numberText(double value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc())  // too long written out: exponent form
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string columnTitle(int column)
+{
+    return PlanColumns::Titles[column];
+}
+
+// Reads the cells of one grid row into record fields and keeps the first
+// cell that does not fit, in column order.
+class RowConverter {
+public:
+    RowConverter(const PlanGrid& grid, int row) : m_grid(grid), m_row(row) {}
+
+    const std::string& text(int column) const { return m_grid.cell(m_row, column); }
+
+    std::optional<std::string> problem() const { return m_problem; }
+
+    // A cell's whole number, 0..65535, into two fields, low byte first.
+    void word(int column, std::uint8_t* fields)
+    {
+        const double value = leadingDecimalNumber(text(column));
+        store(roundHalfEven(value), MaxWord, fields,
+              [&] { return columnTitle(column) + " " + numberText(value) + " is out of range 0..65535"; });
+    }
+
+    // Degrees to tenths of a degree, 0..32767.
+    void position(std::uint8_t* fields)
+    {
+        const double degrees = leadingDecimalNumber(text(PlanColumns::Longitude));
+        store(roundHalfEven(degrees * 10), MaxPositionTenths, fields, [&] {
+            return columnTitle(PlanColumns::Longitude) + " " + numberText(degrees) + " is out of range 0..3276.7";
+        });
+    }
+
+    // The code of the cell's first character; an empty cell has none.
+    void letter(int column, std::uint8_t& field)
+    {
+        if (text(column).empty())
+            fail(columnTitle(column) + " is empty");
+        else
+            field = static_cast<std::uint8_t>(text(column)[0]);
+    }
+
+private:
+    template <typename Message>
+    void store(double value, double max, std::uint8_t* fields, Message message)
+    {
+        if (!(value >= 0 && value <= max)) {
+            fail(message());
+            return;
+        }
+        const auto word = static_cast<unsigned>(value);
+        fields[0] = static_cast<std::uint8_t>(word % 256);
+        fields[1] = static_cast<std::uint8_t>(word / 256);
+    }
+
+    void fail(const std::string& message)
+    {
+        if (!m_problem)
+            m_problem = "Row " + std::to_string(m_row) + ": " + message;
+    }
+
+    const PlanGrid& m_grid;
+    int m_row;
+    std::optional<std::string> m_problem;
+};
+
+}  // namespace
+
+std::optional<std::string> convertChannelRow(const PlanGrid& grid, int row, PlanRecordTable& table)
+{
+    if (row < 1 || row >= PlanTableRows)
+        return "Row " + std::to_string(row) + " is beyond the plan table's rows 1.." + std::to_string(PlanTableRows - 1);
+    // Fields are numbered as in the table: record byte f - 1 is field f.
+    std::array<std::uint8_t, ChannelRecordSize + 1> fields{};
+    RowConverter convert(grid, row);
+    convert.position(&fields[1]);
+    convert.letter(PlanColumns::Hemisphere, fields[3]);
+
+    std::size_t kept = 0;
+    for (char c : convert.text(PlanColumns::Name)) {
+        if (kept < NameLength && c != '\0' && std::strchr(AllowedNameCharacters, c))
+            fields[4 + kept++] = static_cast<std::uint8_t>(c);
+    }
+    for (; kept < NameLength; ++kept)
+        fields[4 + kept] = ' ';
+
+    fields[24] = 0xFF;
+    fields[25] = convert.text(PlanColumns::Tone) == "OFF" ? 0x00 : 0xFF;
+    convert.word(PlanColumns::Frequency, &fields[26]);
+    convert.letter(PlanColumns::Polarisation, fields[28]);
+    convert.word(PlanColumns::SymbolRate, &fields[29]);
+    convert.word(PlanColumns::Lo, &fields[31]);
+
+    if (const auto problem = convert.problem())
+        return problem;
+    table[row] = fields;
+    return std::nullopt;
+}
+
+}  // namespace toolbox

@@ -1,0 +1,31 @@
+// The meter's channel record: one grid row of the plan as the 32 bytes the
+// meter stores, 16-bit values low byte first.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "meter/plan_grid.h"
+
+namespace toolbox {
+
+constexpr int ChannelRecordSize = 32;
+constexpr int PlanTableRows = 301;  // rows 1..300; row 0 unused
+
+// The plan as records (the meter's PlanTable). Row r holds the record of grid
+// row r in fields 1..32 (field f is record byte f - 1); row 0 and field 0 are
+// unused.
+using PlanRecordTable = std::array<std::array<std::uint8_t, ChannelRecordSize + 1>, PlanTableRows>;
+
+// The characters a channel name keeps; every other character is dropped.
+constexpr const char* AllowedNameCharacters = "0123456789aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwWxXyYzZ.-/ ";
+
+// Converts columns 1..8 of grid row `row` into PlanTable row `row`. A cell
+// the record cannot hold (an empty W/E or H/V cell, a number out of range)
+// leaves the table row untouched and is named in the message:
+// "Row 12: LO 70000 is out of range 0..65535".
+std::optional<std::string> convertChannelRow(const PlanGrid& grid, int row, PlanRecordTable& table);
+
+}  // namespace toolbox

@@ -1,0 +1,101 @@
+#include "meter_plan.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "meter/c_source_line.h"
+#include "meter/plan_image.h"
+#include "meter/plan_text_file.h"
+
+namespace toolbox {
+
+namespace {
+
+// The meter's records are low byte first; bit 15 of the symbol rate is not
+// part of the listing.
+CSourceChannel cSourceChannel(const std::array<std::uint8_t, ChannelRecordSize + 1>& f)
+{
+    CSourceChannel channel;
+    channel.position = f[1] + 256u * f[2];
+    channel.hemisphere = f[3];
+    std::copy(f.begin() + 4, f.begin() + 24, channel.name.begin());
+    channel.frequency = f[26] + 256u * f[27];
+    channel.polarisation = f[28];
+    channel.symbolRate = f[29] + 256u * (f[30] % 128);
+    channel.lo = f[31] + 256u * f[32];
+    return channel;
+}
+
+}  // namespace
+
+std::optional<std::string> MeterPlan::LoadFile(const std::filesystem::path& path,
+                                               const std::function<void(int)>& progress)
+{
+    PlanTextRead read = readPlanTextFile(path, progress);
+    if (read.message)
+        return read.message;
+    grid = std::move(read.grid);
+    // A file of fewer columns still gives the nine columns the editor and
+    // the records address.
+    if (grid.columnCount() < PlanColumns::Count)
+        grid.setColumnCount(PlanColumns::Count);
+    PlanCount = read.PlanCount;
+    return std::nullopt;
+}
+
+std::optional<std::string> MeterPlan::ImportPlan(const FactoryImageFile& factoryFile, Image& PlanImage)
+{
+    grid.appendRow();
+
+    auto image = std::make_unique<Image>();
+    if (const auto problem = factoryFile.loadInto(*image, ImageSize))
+        return problem;
+
+    if (grid.columnCount() < PlanColumns::Count) {
+        return "The plan has " + std::to_string(grid.columnCount()) + " columns; a channel needs " +
+               std::to_string(PlanColumns::Count);
+    }
+    if (grid.cell(1, PlanColumns::Longitude).empty())
+        return std::string("The plan has no channels");
+
+    auto table = std::make_unique<PlanRecordTable>(PlanTable);
+    int row = 1;
+    for (; !grid.cell(row, PlanColumns::Longitude).empty(); ++row) {
+        // More records would run over the factory data behind the channel table.
+        if (row > ChannelSlots) {
+            return "The plan has more than " + std::to_string(ChannelSlots) + " channels; the meter holds " +
+                   std::to_string(ChannelSlots);
+        }
+        if (const auto problem = convertChannelRow(grid, row, *table))
+            return problem;
+    }
+
+    // The count is what was converted: an empty row inside the plan must not
+    // make the meter read zero or stale records.
+    const int channels = row - 1;
+    auto slots = image->begin() + ChannelTableOffset;
+    std::fill(slots, slots + ChannelSlots * ChannelRecordSize, 0);
+    for (int j = 1; j <= channels; ++j)
+        std::copy((*table)[j].begin() + 1, (*table)[j].end(), slots + (j - 1) * ChannelRecordSize);
+    (*image)[CountFieldOffset] = static_cast<std::uint8_t>(channels / 256);
+    (*image)[CountFieldOffset + 1] = static_cast<std::uint8_t>(channels % 256);
+
+    PlanTable = *table;
+    PlanRow = row;
+    PlanImage = *image;
+    return std::nullopt;
+}
+
+std::optional<std::string> MeterPlan::SaveAs(const FactoryImageFile& factoryFile, Image& PlanImage,
+                                             const std::filesystem::path& directory)
+{
+    if (const auto problem = ImportPlan(factoryFile, PlanImage))
+        return problem;
+    std::vector<CSourceChannel> channels;
+    for (int row = 1; row < PlanRow; ++row)
+        channels.push_back(cSourceChannel(PlanTable[row]));
+    return writeCSourceFile(directory / CSourceFileName, channels);
+}
+
+}  // namespace toolbox

@@ -1,0 +1,47 @@
+// The meter tool's channel plan as a whole: the editor's grid, the records
+// converted from it and the image built from both, with the operations that
+// move the plan between them.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "link/block_transfer.h"
+#include "meter/channel_record.h"
+#include "meter/factory_image_file.h"
+#include "meter/plan_grid.h"
+
+namespace toolbox {
+
+constexpr const char* CSourceFileName = "PagePlan.C";
+
+class MeterPlan {
+public:
+    PlanGrid grid;
+    PlanRecordTable PlanTable{};
+    int PlanCount = 0;  // channel lines of the last loaded file
+    int PlanRow = 0;    // one past the last row the last build converted
+
+    // "Load File": the text plan file replaces the grid and sets PlanCount.
+    // On failure nothing changes and the message says why.
+    std::optional<std::string> LoadFile(const std::filesystem::path& path,
+                                        const std::function<void(int)>& progress = {});
+
+    // Builds the plan image: appends one empty row to the grid (the stop of
+    // the conversion, left there as the editor has always shown it), converts
+    // entry rows up to the first empty Longitude cell, and fills PlanImage
+    // from the factory file, the records and their count. Refuses a plan
+    // without channels, with more than the meter's 229, or with a cell no
+    // record can hold, and a missing or short factory file; PlanImage,
+    // PlanTable and PlanRow then stay as they were.
+    std::optional<std::string> ImportPlan(const FactoryImageFile& factoryFile, Image& PlanImage);
+
+    // "Save as": builds the image again and writes its channels as C source
+    // to "PagePlan.C" in `directory`.
+    std::optional<std::string> SaveAs(const FactoryImageFile& factoryFile, Image& PlanImage,
+                                      const std::filesystem::path& directory);
+};
+
+}  // namespace toolbox

@@ -1,0 +1,61 @@
+// The plan editor "Plan" (DataPlan): the meter's plan grid in a table, an
+// edit box that follows the current cell and writes every keystroke into it,
+// row insert and delete, and saving the grid as a text plan file. Closing it
+// only hides it; the grid stays the plan for the whole run.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace toolbox {
+
+class PlanGrid;
+class PlanGridModel;
+class UserDialogs;
+
+class PlanEditor : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* Caption = "Plan";
+
+    // Creating the editor runs its layout step on the grid.
+    PlanEditor(PlanGrid& grid, UserDialogs& dialogs);
+
+    // "New File": relabels row 0 and resets the column widths; the rows stay.
+    void newPlan();
+    // The grid was replaced or grew behind the editor's back (an import).
+    void gridChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void connectControls();
+    // Numbers the entry rows, sets the widths and the centred columns.
+    void layoutGrid();
+    void setColumnWidths();
+    void openCell();
+    void cellTextEdited(const QString& text);
+    void insertRow();
+    void deleteRow();
+    void save();
+    // The selection's end row in grid rows: the current row when one cell is selected.
+    int selectionEndRow() const;
+
+    QTableView* MSFlexGrid1;
+    QLineEdit* Txt_Cell;
+    QPushButton* Cmd_Add;
+    QPushButton* Cmd_Del;
+    QPushButton* Cmd_save;
+
+    PlanGridModel* m_model;
+    UserDialogs& m_dialogs;
+    QString m_lastSaveName;
+};
+
+}  // namespace toolbox

@@ -1,0 +1,110 @@
+#include "plan_grid_model.h"
+
+#include <algorithm>
+
+namespace toolbox {
+
+namespace {
+
+QString text(const std::string& latin1)
+{
+    return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
+}
+
+}  // namespace
+
+PlanGridModel::PlanGridModel(PlanGrid& grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid) {}
+
+void PlanGridModel::gridReplaced()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void PlanGridModel::insertGridRowAfter(int s)
+{
+    // Appended when s is the last row, as the grid does.
+    const int newRow = std::min(s + 1, m_grid.rowCount());
+    beginInsertRows({}, newRow - 1, newRow - 1);
+    m_grid.insertRowAfter(s);
+    endInsertRows();
+}
+
+void PlanGridModel::removeGridRow(int s)
+{
+    const int before = m_grid.rowCount();
+    // The grid refuses to remove the header or its last entry row.
+    if (s < 1 || s >= before || before <= 2)
+        return;
+    beginRemoveRows({}, s - 1, s - 1);
+    m_grid.removeRow(s);
+    endRemoveRows();
+}
+
+void PlanGridModel::numberGridRows()
+{
+    m_grid.numberRows();
+    if (m_grid.rowCount() > 1)
+        emit headerDataChanged(Qt::Vertical, 0, m_grid.rowCount() - 2);
+}
+
+void PlanGridModel::writeGridHeaders()
+{
+    const int columnsBefore = m_grid.columnCount();
+    if (columnsBefore < PlanColumns::Count) {
+        beginInsertColumns({}, std::max(columnsBefore - 1, 0), PlanColumns::Count - 2);
+        m_grid.writeHeaders();
+        endInsertColumns();
+    } else {
+        m_grid.writeHeaders();
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, m_grid.columnCount() - 2);
+}
+
+int PlanGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(m_grid.rowCount() - 1, 0);
+}
+
+int PlanGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(m_grid.columnCount() - 1, 0);
+}
+
+QVariant PlanGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int column = gridColumn(index);
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return text(m_grid.cell(gridRow(index), column));
+    if (role == Qt::TextAlignmentRole && column < PlanColumns::Count && PlanColumns::Centred[column])
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+bool PlanGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    // The plan is single-byte text; characters outside Latin-1 cannot be kept.
+    const QByteArray latin1 = value.toString().toLatin1();
+    m_grid.setCell(gridRow(index), gridColumn(index), std::string(latin1.constData(), latin1.size()));
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+QVariant PlanGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return orientation == Qt::Horizontal ? text(m_grid.cell(0, section + 1)) : text(m_grid.cell(section + 1, 0));
+}
+
+Qt::ItemFlags PlanGridModel::flags(const QModelIndex& index) const
+{
+    // Cells are typed into through the editor's edit box, not in place.
+    return QAbstractTableModel::flags(index) & ~Qt::ItemIsEditable;
+}
+
+}  // namespace toolbox

@@ -1,0 +1,25 @@
+// The meter's plan image: where the channel records and the channel count sit
+// in the 64000 bytes, and "Save bin", which keeps the image as raw bytes.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "link/block_transfer.h"
+
+namespace toolbox {
+
+constexpr int ChannelTableOffset = 1164;
+constexpr int ChannelSlots = 229;  // 32 bytes each, up to offset 8491
+constexpr int CountFieldOffset = 57342;  // high byte, then low byte
+static_assert(CountFieldOffset + 2 == ReplyRegionOffset);
+
+constexpr const char* SaveBinFileName = "temp.dat";
+constexpr int SaveBinBytes = 60000;  // offsets 0..59999
+
+// "Save bin": image offsets 0..59999 to "temp.dat" in `directory`, written in
+// place (an existing longer file keeps its tail). The message when it fails.
+std::optional<std::string> SaveBin(const Image& PlanImage, const std::filesystem::path& directory);
+
+}  // namespace toolbox

@@ -1,0 +1,140 @@
+#include "plan_text_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+namespace toolbox {
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// An empty line has no fields; any other line has one more than its commas.
+std::vector<std::string> splitFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    if (line.empty())
+        return fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (!fields.back().empty() && fields.back().back() == ' ')
+        fields.back().pop_back();
+    return fields;
+}
+
+std::string systemMessage(const std::string& what, const std::filesystem::path& path)
+{
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+PlanTextRead readPlanTextFile(const std::filesystem::path& path, const std::function<void(int)>& progress)
+{
+    PlanTextRead result;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        result.message = systemMessage("cannot read", path);
+        return result;
+    }
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        result.message = systemMessage("cannot read", path);
+        return result;
+    }
+    const std::vector<std::string> lines = splitLines(text);
+    if (lines.empty()) {
+        result.message = path.filename().string() + " is empty";
+        return result;
+    }
+    const int channelLines = static_cast<int>(lines.size()) - 1;
+    if (channelLines > MaxPlanFileChannels) {
+        result.message = path.filename().string() + " has " + std::to_string(channelLines) +
+                         " channel lines; a plan holds at most " + std::to_string(MaxPlanFileChannels);
+        return result;
+    }
+
+    const int columns = static_cast<int>(splitFields(lines[0]).size());
+    result.grid.clear();
+    result.grid.setColumnCount(columns);
+    for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
+        std::vector<std::string> fields = splitFields(lines[row]);
+        if (static_cast<int>(fields.size()) > columns) {
+            result.message = "Row " + std::to_string(row) + " has " + std::to_string(fields.size()) +
+                             (fields.size() == 1 ? " field" : " fields") + "; the header line has " +
+                             std::to_string(columns);
+            return result;
+        }
+        result.grid.appendRow();
+        for (int t = 0; t < static_cast<int>(fields.size()); ++t)
+            result.grid.setCell(row, t, std::move(fields[t]));
+        if (progress)
+            progress((row + 1) % 100);
+    }
+    result.PlanCount = channelLines;
+    return result;
+}
+
+std::optional<std::string> writePlanTextFile(const std::filesystem::path& path, const PlanGrid& grid)
+{
+    std::string text;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        if (r > 0)
+            text += "\r\n";
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            text += grid.cell(r, c);
+            text += c + 1 < grid.columnCount() ? "," : " ";
+        }
+    }
+
+    std::filesystem::path partial = path;
+    partial += ".saving";
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        if (!file.is_open())
+            return systemMessage("cannot write", path);
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        file.close();
+        if (!file) {
+            const std::string message = systemMessage("cannot write", path);
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            return message;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, path, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        return "cannot write " + path.string() + ": " + error.message();
+    }
+    return std::nullopt;
+}
+
+}  // namespace toolbox

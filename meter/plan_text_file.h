@@ -1,0 +1,36 @@
+// The text plan file: one grid row per line, fields separated by ",", lines
+// ended by CR LF. The first line is the header row and sets the column count.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "meter/plan_grid.h"
+
+namespace toolbox {
+
+constexpr int MaxPlanFileChannels = 300;
+
+struct PlanTextRead {
+    PlanGrid grid;
+    int PlanCount = 0;  // channel lines: lines read minus the header line
+    std::optional<std::string> message;  // why nothing was read; grid and count then mean nothing
+};
+
+// Reads the whole file into a new grid ("Load File"). Bytes are kept as they
+// are; the one space the editor writes after each line's last field is
+// dropped again, so saving and loading repeatedly does not grow that field.
+// Refuses an empty file, more than 300 channel lines and a line with more
+// fields than the header line. `progress` gets (lines read) mod 100 after
+// every line.
+PlanTextRead readPlanTextFile(const std::filesystem::path& path, const std::function<void(int)>& progress = {});
+
+// Writes every row of the grid (the editor's "Save"): fields separated by ",",
+// one space after each row's last field, CR LF between rows and none after
+// the last. The file is written beside the old one first and replaces it only
+// once complete, so a failed save never loses an existing file.
+std::optional<std::string> writePlanTextFile(const std::filesystem::path& path, const PlanGrid& grid);
+
+}  // namespace toolbox

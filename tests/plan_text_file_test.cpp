@@ -1,0 +1,212 @@
+// The text plan file: "Load File" reading it into the grid, the editor's
+// "Save" writing it.
+#include <gtest/gtest.h>
+
+#include "meter/plan_text_file.h"
+#include "temp_dir.h"
+
+using namespace toolbox;
+using namespace toolbox::testing;
+
+namespace {
+
+const std::string Header = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO";
+
+void writeText(const std::filesystem::path& path, const std::string& text)
+{
+    writeFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::string readText(const std::filesystem::path& path)
+{
+    const auto bytes = readFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> row(const PlanGrid& grid, int r)
+{
+    std::vector<std::string> cells;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        cells.push_back(grid.cell(r, c));
+    return cells;
+}
+
+using Cells = std::vector<std::string>;
+
+}  // namespace
+
+TEST(PlanTextFile, LoadsEveryLineAsAGridRow)
+{
+    TempDir dir;
+    writeText(dir / "plan.txt", Header + "\r\n"
+                                         "1,19.2,E,SAT A1,11494,H,OFF,27500,9750\r\n"
+                                         "\r\n"
+                                         "3,13,E,HB,10719\r\n"
+                                         "4,0.8,W,T,10872,V,ON,25000,9750");
+    std::vector<int> progress;
+    const PlanTextRead read = readPlanTextFile(dir / "plan.txt", [&](int value) { progress.push_back(value); });
+    ASSERT_EQ(read.message, std::nullopt);
+    EXPECT_EQ(read.PlanCount, 4);
+    EXPECT_EQ(read.grid.rowCount(), 5);
+    EXPECT_EQ(read.grid.columnCount(), 9);
+    EXPECT_EQ(row(read.grid, 0), (Cells{"NO.", "Longitude", "W/E", "Name", "Freq", "H/V", "22K", "SR", "LO"}));
+    EXPECT_EQ(row(read.grid, 1), (Cells{"1", "19.2", "E", "SAT A1", "11494", "H", "OFF", "27500", "9750"}));
+    EXPECT_EQ(row(read.grid, 2), Cells(9)) << "an empty line is an empty row";
+    EXPECT_EQ(row(read.grid, 3), (Cells{"3", "13", "E", "HB", "10719", "", "", "", ""}));
+    EXPECT_EQ(row(read.grid, 4), (Cells{"4", "0.8", "W", "T", "10872", "V", "ON", "25000", "9750"}));
+    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(PlanTextFile, LineEndsAndColumnCount)
+{
+    struct Case {
+        const char* text;
+        int rows, columns, PlanCount;
+        const char* lastCell;  // last column of the last row
+    };
+    const Case cases[] = {
+        {"A,B\r\nx,y\r\n", 2, 2, 1, "y"},       // a final CR LF adds no row
+        {"A,B\r\nx,y\r\n\r\n", 3, 2, 2, ""},    // an empty last line is a row
+        {"A,B\nx,y\n", 2, 2, 1, "y"},           // LF alone ends a line too
+        {"A,B,C \r\nx,y,z ", 2, 3, 1, "z"},     // the editor's space after the last field
+        {"A,B\r\nx,y  ", 2, 2, 1, "y "},        // only that one space
+        {"1,19.2,E\r\n", 1, 3, 0, "E"},         // a lone line is the header
+        {"\r\n", 1, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeText(dir / "plan.txt", c.text);
+        const PlanTextRead read = readPlanTextFile(dir / "plan.txt");
+        ASSERT_EQ(read.message, std::nullopt) << c.text;
+        EXPECT_EQ(read.grid.rowCount(), c.rows) << c.text;
+        EXPECT_EQ(read.grid.columnCount(), c.columns) << c.text;
+        EXPECT_EQ(read.PlanCount, c.PlanCount) << c.text;
+        EXPECT_EQ(read.grid.cell(c.rows - 1, c.columns - 1), c.lastCell) << c.text;
+    }
+}
+
+TEST(PlanTextFile, ProgressCountsLinesModulo100)
+{
+    TempDir dir;
+    std::string text = Header;
+    for (int i = 1; i <= 150; ++i)
+        text += "\r\n" + std::to_string(i) + ",1,E,N,1,H,OFF,1,1";
+    writeText(dir / "plan.txt", text);
+    std::vector<int> progress;
+    const PlanTextRead read = readPlanTextFile(dir / "plan.txt", [&](int value) { progress.push_back(value); });
+    ASSERT_EQ(read.message, std::nullopt);
+    EXPECT_EQ(read.PlanCount, 150);
+    ASSERT_EQ(progress.size(), 151u);
+    EXPECT_EQ(progress[98], 99);
+    EXPECT_EQ(progress[99], 0);
+    EXPECT_EQ(progress[100], 1);
+    EXPECT_EQ(progress[150], 51);
+}
+
+TEST(PlanTextFile, RefusesWhatTheGridCannotHold)
+{
+    const auto linesOf = [](int channels) {
+        std::string text = Header;
+        for (int i = 1; i <= channels; ++i)
+            text += "\r\n" + std::to_string(i) + ",1,E,N,1,H,OFF,1,1";
+        return text;
+    };
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "plan.txt is empty"},
+        {linesOf(301), "plan.txt has 301 channel lines; a plan holds at most 300"},
+        {linesOf(6) + "\r\n7,1,E,N,1,H,OFF,1,1,X", "Row 7 has 10 fields; the header line has 9"},
+        {"A,B\r\n1,2,3", "Row 1 has 3 fields; the header line has 2"},
+        {"\r\n1", "Row 1 has 1 field; the header line has 0"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeText(dir / "plan.txt", c.text);
+        EXPECT_EQ(readPlanTextFile(dir / "plan.txt").message, c.message);
+    }
+
+    TempDir dir;
+    writeText(dir / "plan.txt", linesOf(300));
+    EXPECT_EQ(readPlanTextFile(dir / "plan.txt").PlanCount, 300) << "300 channel lines fit";
+    const auto missing = readPlanTextFile(dir / "none.txt").message;
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_NE(missing->find("none.txt"), std::string::npos) << *missing;
+}
+
+TEST(PlanTextFile, SavesAnUntouchedNewPlan)
+{
+    TempDir dir;
+    PlanGrid grid;
+    grid.numberRows();
+    grid.writeHeaders();
+    ASSERT_EQ(writePlanTextFile(dir / "new.txt", grid), std::nullopt);
+    const std::string expected =
+        "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
+        "1,,,,,,,, \r\n2,,,,,,,, \r\n3,,,,,,,, \r\n4,,,,,,,, \r\n5,,,,,,,, \r\n"
+        "6,,,,,,,, \r\n7,,,,,,,, \r\n8,,,,,,,, \r\n9,,,,,,,, \r\n10,,,,,,,, \r\n"
+        "11,,,,,,,, \r\n12,,,,,,,, \r\n13,,,,,,,, \r\n14,,,,,,,, \r\n15,,,,,,,, \r\n"
+        "16,,,,,,,, \r\n17,,,,,,,, \r\n18,,,,,,,, \r\n19,,,,,,,, \r\n20,,,,,,,, \r\n"
+        "21,,,,,,,, \r\n22,,,,,,,, \r\n23,,,,,,,, \r\n24,,,,,,,, \r\n25,,,,,,,, \r\n"
+        "26,,,,,,,, \r\n27,,,,,,,, \r\n28,,,,,,,, \r\n29,,,,,,,, \r\n30,,,,,,,, \r\n"
+        "31,,,,,,,, \r\n32,,,,,,,, \r\n33,,,,,,,, \r\n34,,,,,,,, \r\n35,,,,,,,, \r\n"
+        "36,,,,,,,, \r\n37,,,,,,,, \r\n38,,,,,,,, \r\n39,,,,,,,, ";
+    EXPECT_EQ(readText(dir / "new.txt"), expected);
+}
+
+TEST(PlanTextFile, SavedFileLoadsBackUnchanged)
+{
+    TempDir dir;
+    const std::string saved = Header + " \r\n"
+                                       "1,19.2,E,SAT A1,11494,H,OFF,27500,9750 \r\n"
+                                       ",,,,,,,, \r\n"
+                                       "3,13\xB0,E,N\xE4me \xB0,10719,V,ON,22000,9750 ";
+    writeText(dir / "a.txt", saved);
+    const PlanTextRead first = readPlanTextFile(dir / "a.txt");
+    ASSERT_EQ(first.message, std::nullopt);
+    EXPECT_EQ(first.grid.cell(3, 3), "N\xE4me \xB0") << "Latin-1 bytes kept as they are";
+    EXPECT_EQ(first.grid.cell(3, 8), "9750");
+
+    ASSERT_EQ(writePlanTextFile(dir / "b.txt", first.grid), std::nullopt);
+    EXPECT_EQ(readText(dir / "b.txt"), saved) << "byte for byte";
+    const PlanTextRead second = readPlanTextFile(dir / "b.txt");
+    EXPECT_EQ(second.grid, first.grid);
+    EXPECT_EQ(second.PlanCount, 3);
+}
+
+TEST(PlanTextFile, SaveReplacesTheWholeFile)
+{
+    TempDir dir;
+    writeText(dir / "plan.txt", std::string(5000, 'x'));
+    PlanGrid grid;
+    grid.clear();
+    grid.setColumnCount(2);
+    grid.appendRow();
+    grid.setCell(0, 0, "A");
+    grid.setCell(0, 1, "B");
+    ASSERT_EQ(writePlanTextFile(dir / "plan.txt", grid), std::nullopt);
+    EXPECT_EQ(readText(dir / "plan.txt"), "A,B ");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing left beside it";
+}
+
+TEST(PlanTextFile, FailedSaveKeepsTheOldFile)
+{
+    TempDir dir;
+    const std::string old = Header + "\r\n1,19.2,E,SAT A1,11494,H,OFF,27500,9750";
+    writeText(dir / "plan.txt", old);
+    // The new file cannot be created where it would be written first.
+    std::filesystem::create_directory(dir / "plan.txt.saving");
+    const auto message = writePlanTextFile(dir / "plan.txt", PlanGrid());
+    ASSERT_TRUE(message.has_value());
+    EXPECT_NE(message->find("plan.txt"), std::string::npos) << *message;
+    EXPECT_EQ(readText(dir / "plan.txt"), old);
+
+    // A directory in the way of the save is not replaced.
+    std::filesystem::create_directory(dir / "folder");
+    writeText(dir / "folder" / "inside.txt", "kept");
+    EXPECT_TRUE(writePlanTextFile(dir / "folder", PlanGrid()).has_value());
+    EXPECT_EQ(readText(dir / "folder" / "inside.txt"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir / "folder.saving"));
+}
