@@ -7,7 +7,7 @@ build_dir="${1:-build}"
 shift || true
 top="$(cd "$(dirname "$0")/.." && pwd)"
 
-packages=(build-essential cmake qt6-base-dev qt6-serialport-dev libgl-dev libgtest-dev)
+packages=(build-essential cmake qt6-base-dev qt6-serialport-dev libgl-dev libgtest-dev libfreexl-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,27 @@
+#include "finder_c_listing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "meter/c_source_line.h"
+
+namespace toolbox {
+
+std::optional<std::string> writePlanCListing(const std::filesystem::path& path, const FinderPlan& plan)
+{
+    std::vector<CSourceChannel> channels;
+    for (const PlanEntry& entry : plan.entries()) {
+        CSourceChannel channel;
+        channel.position = highFirst(entry, FinderField::Longitude);
+        channel.hemisphere = entry[FinderField::Hemisphere];
+        std::copy_n(entry.begin() + FinderField::Name, PlanNameLength, channel.name.begin());
+        channel.frequency = highFirst(entry, FinderField::Frequency + 2);
+        channel.polarisation = entry[FinderField::Polarisation];
+        channel.symbolRate = highFirst(entry, FinderField::SymbolRate) & 0x7FFF;
+        channel.lo = highFirst(entry, FinderField::Lo);
+        channels.push_back(channel);
+    }
+    return writeCSourceFile(path, channels);
+}
+
+}  // namespace toolbox

@@ -1,0 +1,18 @@
+// The plan as the C-source listing "Plan.C", in the line format the meter
+// tool writes too.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "finder/finder_plan.h"
+
+namespace toolbox {
+
+constexpr const char* PlanCFileName = "Plan.C";
+
+// Creates or replaces the file with one line per entry 0..PlanCount-1.
+std::optional<std::string> writePlanCListing(const std::filesystem::path& path, const FinderPlan& plan);
+
+}  // namespace toolbox

@@ -1,0 +1,158 @@
+#include "finder_window.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextCursor>
+
+#include "finder/finder_c_listing.h"
+#include "finder/finder_download.h"
+#include "finder/plan_records.h"
+#include "finder/plan_text_listing.h"
+#include "finder/workbook_import.h"
+#include "ui/port_lamp.h"
+#include "ui/twips.h"
+#include "ui/user_dialogs.h"
+
+namespace toolbox {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry)
+{
+    auto* control = place<QPushButton>(parent, name, geometry);
+    control->setText(caption);
+    return control;
+}
+
+QGroupBox* groupBox(QWidget* parent, const char* name, const char* caption, QRect geometry)
+{
+    auto* control = place<QGroupBox>(parent, name, geometry);
+    control->setTitle(caption);
+    return control;
+}
+
+std::filesystem::path toPath(const QString& name)
+{
+    return std::filesystem::path(name.toStdU16String());
+}
+
+QString toText(const std::filesystem::path& path)
+{
+    return QString::fromStdU16String(path.u16string());
+}
+
+}  // namespace
+
+FinderWindow::FinderWindow(Platform platform, UserDialogs& dialogs, const std::filesystem::path& programDir,
+                           QWidget* parent)
+    : LinkWindow(platform, parent), m_dialogs(dialogs), m_programDir(programDir)
+{
+    designWindow("ToolBox", Caption, 4800, 3540);
+    createControls();
+    arrangeTabOrder();
+    connectControls();
+}
+
+void FinderWindow::createControls()
+{
+    Frame1 = groupBox(this, "Frame1", "Download Firmware", twipsRect(120, 240, 4575, 855));
+    Shape1 = place<PortLamp>(Frame1, "Shape1", twipsRect(120, 240, 255, 375));
+    Combo1 = portChooser(Frame1, "Combo1", twipsRect(480, 240, 975, 300));
+    Command10 = button(Frame1, "Command10", "Open", twipsRect(1680, 240, 1095, 375));
+    Command9 = button(Frame1, "Command9", "Close", twipsRect(2880, 240, 1095, 375));
+
+    // "Satelliter" as the window has always spelt it.
+    Frame = groupBox(this, "Frame", "Satelliter Finder Plan", twipsRect(120, 1200, 4545, 945));
+    Command6 = button(Frame, "Command6", "ImportPlan", twipsRect(120, 360, 1365, 380));
+    Command1 = button(Frame, "Command1", "Save as Text", twipsRect(1560, 360, 1365, 380));
+    Command4 = button(Frame, "Command4", "Download", twipsRect(3000, 360, 1365, 380));
+
+    Text1 = place<QLineEdit>(this, "Text1", twipsRect(120, 2280, 4575, 375));
+    ProgressBar1 = place<QProgressBar>(this, "ProgressBar1", twipsRect(120, 2760, 4575, 255));
+
+    StatusBar1 = place<QStatusBar>(this, "StatusBar1", twipsRect(0, 3135, 4800, 405));
+    StatusBar1->setSizeGripEnabled(false);
+    for (const char* panel : {"Panel1", "Panel2"}) {
+        auto* label = new QLabel(StatusBar1);
+        label->setObjectName(panel);
+        StatusBar1->addWidget(label, 1);
+    }
+
+    // Below and to the right of the client area: out of sight at the
+    // window's size, yet reachable with the keyboard.
+    Command7 = button(this, "Command7", "Save as C", twipsRect(2280, 3720, 975, 375));
+    Command2 = button(this, "Command2", "Save as bin", twipsRect(3360, 3720, 1335, 375));
+    Text3 = place<QPlainTextEdit>(this, "Text3", twipsRect(5280, 360, 3495, 2175));
+    Command3 = button(this, "Command3", "CLR", twipsRect(6000, 2640, 855, 375));
+
+    attachPortControls(Combo1, Shape1, Command10, Command9);
+    attachMessageLine(Text1);
+    attachProgressBar(ProgressBar1);
+}
+
+void FinderWindow::arrangeTabOrder()
+{
+    // The design's order; the status bar, the frames and the progress bar
+    // take no focus.
+    QWidget* const order[] = {Command6, Command1, Command4, Command7, Command9, Command10,
+                              Combo1,   Text1,    Command2, Text3,   Command3};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void FinderWindow::connectControls()
+{
+    onClick(Command6, [this] { importChosenWorkbook(); });
+    onClick(Command1, [this] { succeeded(writePlanTextListing(std::filesystem::current_path() / PlanTextFileName, m_plan)); });
+    onClick(Command4, [this] { download(); });
+    onClick(Command7, [this] { succeeded(writePlanCListing(std::filesystem::current_path() / PlanCFileName, m_plan)); });
+    onClick(Command2, [this] { succeeded(SaveBIN(m_plan, m_programDir / PlanBinFileName)); });
+    onClick(Command3, [this] { Text3->clear(); });
+}
+
+bool FinderWindow::succeeded(const std::optional<std::string>& problem)
+{
+    if (problem)
+        showMessage(*problem);
+    return !problem;
+}
+
+void FinderWindow::importChosenWorkbook()
+{
+    m_plan.PlanCount = 0;
+    const QString name = m_dialogs.openFileName(this, "Open Plan", "dat files(*.xls)|*.xls");
+    if (name.isEmpty())
+        return;
+    importWorkbook(name);
+}
+
+bool FinderWindow::importWorkbook(const QString& path)
+{
+    showMessage(" " + path.toStdString());
+    return succeeded(importPlanWorkbook(toPath(path), m_plan, [this](int value) { setProgress(value); }));
+}
+
+void FinderWindow::download()
+{
+    const std::filesystem::path planBin = m_programDir / PlanBinFileName;
+    if (!importWorkbook(toText(m_programDir / PlanWorkbookFileName)) || !succeeded(SaveBIN(m_plan, planBin)) ||
+        !succeeded(Composite(planBin, m_programDir / DeviceImageFileName)))
+        return;
+    runFinderDownload(transfer(), m_programDir);
+}
+
+void FinderWindow::logReplyByte(std::uint8_t byte)
+{
+    // Appended at the end, never rebuilt: the log grows over a long day.
+    QTextCursor end(Text3->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString::number(byte, 16).toUpper() + " ");
+}
+
+}  // namespace toolbox

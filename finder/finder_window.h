@@ -1,0 +1,71 @@
+// The finder tool's main window "ToolBox" ("Satellite Finder"): the port
+// controls, the plan buttons (import, text, C and record listings, download),
+// the message line, the progress bar and the log of the bytes the finder
+// answers with. It owns the finder's plan; the plan files live beside the
+// program, the listings in the working directory.
+#pragma once
+
+#include <filesystem>
+
+#include "finder/finder_plan.h"
+#include "ui/link_window.h"
+
+class QGroupBox;
+class QPlainTextEdit;
+class QStatusBar;
+
+namespace toolbox {
+
+class UserDialogs;
+
+class FinderWindow : public LinkWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* Caption = "Satellite Finder";
+
+    FinderWindow(Platform platform, UserDialogs& dialogs, const std::filesystem::path& programDir,
+                 QWidget* parent = nullptr);
+
+    const FinderPlan& plan() const { return m_plan; }
+
+    // LinkView: each byte of a block's answer goes to the log box.
+    void logReplyByte(std::uint8_t byte) override;
+
+private:
+    void createControls();
+    void arrangeTabOrder();
+    void connectControls();
+
+    // "ImportPlan": a workbook chosen in a dialog.
+    void importChosenWorkbook();
+    // "Download": re-imports "Plan.xls", writes "Plan.bin", patches
+    // "qkovl.dat" and downloads it; stops at the first step that fails.
+    void download();
+    // Imports a workbook, showing its path first; false when it failed.
+    bool importWorkbook(const QString& path);
+    // Shows the message when there is one; true when there was none.
+    bool succeeded(const std::optional<std::string>& problem);
+
+    QGroupBox* Frame1;
+    PortLamp* Shape1;
+    QComboBox* Combo1;
+    QPushButton* Command10;
+    QPushButton* Command9;
+    QGroupBox* Frame;
+    QPushButton* Command6;
+    QPushButton* Command1;
+    QPushButton* Command4;
+    QLineEdit* Text1;
+    QProgressBar* ProgressBar1;
+    QStatusBar* StatusBar1;
+    QPushButton* Command7;
+    QPushButton* Command2;
+    QPlainTextEdit* Text3;
+    QPushButton* Command3;
+
+    UserDialogs& m_dialogs;
+    std::filesystem::path m_programDir;
+    FinderPlan m_plan;
+};
+
+}  // namespace toolbox

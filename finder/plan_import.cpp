@@ -1,0 +1,176 @@
+#include "plan_import.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "finder/latin1_text.h"
+
+namespace toolbox {
+
+namespace {
+
+constexpr int ColumnB = 2;  // longitude, degrees
+constexpr int ColumnC = 3;  // W/E
+constexpr int ColumnD = 4;  // name
+constexpr int ColumnE = 5;  // frequency, MHz
+constexpr int ColumnF = 6;  // H/V
+constexpr int ColumnG = 7;  // symbol rate, kS/s
+constexpr int ColumnH = 8;  // LO, MHz
+
+constexpr int FirstRow = 2;  // row 1 holds the titles
+constexpr std::string_view NameCharacters =
+    "0123456789aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwWxXyYzZ.-/ ";
+
+// The shortest text that reads back as the same number, without exponent:
+// 13 as "13", 19.2 as "19.2".
+std::string numberText(double number)
+{
+    if (number == 0)
+        return "0";  // also for -0
+    char digits[400];  // enough for every double in fixed notation
+    const auto end = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed).ptr;
+    return std::string(digits, end);
+}
+
+std::string cellText(const SheetCell& cell)
+{
+    if (const auto* number = std::get_if<double>(&cell))
+        return numberText(*number);
+    if (const auto* text = std::get_if<std::string>(&cell))
+        return *text;
+    return {};
+}
+
+// A number written as text, blanks around it allowed, as a spreadsheet takes it.
+std::optional<double> parseNumber(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (text.starts_with('+') && !text.substr(1).starts_with('-'))
+        text.remove_prefix(1);
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+std::string place(int row, int column)
+{
+    return "Row " + std::to_string(row) + ", column " + static_cast<char>('A' + column - 1);
+}
+
+// A numeric column times `scale`, rounded with halves to the even neighbour,
+// within 0..maximum. An empty cell counts as 0.
+std::optional<std::string> readRounded(const PlanSheet& sheet, int row, int column, double scale, unsigned maximum,
+                                       unsigned& value)
+{
+    const SheetCell cell = sheet.cell(row, column);
+    double number = 0;
+    if (const auto* given = std::get_if<double>(&cell)) {
+        number = *given;
+    } else if (const auto* text = std::get_if<std::string>(&cell); text && !text->empty()) {
+        const auto parsed = parseNumber(*text);
+        if (!parsed)
+            return place(row, column) + ": \"" + latin1ToUtf8(*text) + "\" is not a number";
+        number = *parsed;
+    }
+    const double rounded = std::nearbyint(number * scale);
+    if (!(rounded >= 0 && rounded <= maximum))
+        return place(row, column) + ": " + numberText(number) + " is out of range 0.." + numberText(maximum / scale);
+    value = static_cast<unsigned>(rounded);
+    return std::nullopt;
+}
+
+// The code of the cell's first character; the column must not be empty.
+std::optional<std::string> readCharacter(const PlanSheet& sheet, int row, int column, const char* meaning,
+                                         std::uint8_t& code)
+{
+    const std::string text = cellText(sheet.cell(row, column));
+    if (text.empty())
+        return place(row, column) + " (" + meaning + ") is empty";
+    code = static_cast<std::uint8_t>(text[0]);
+    return std::nullopt;
+}
+
+// The allowed characters of the name in their order, the first 20 kept,
+// padded with spaces.
+void storeName(const std::string& name, PlanEntry& entry)
+{
+    int length = 0;
+    for (const char c : name) {
+        if (length < PlanNameLength && NameCharacters.find(c) != std::string_view::npos)
+            entry[FinderField::Name + length++] = static_cast<std::uint8_t>(c);
+    }
+    for (; length < PlanNameLength; ++length)
+        entry[FinderField::Name + length] = ' ';
+}
+
+void storeHighFirst(unsigned value, PlanEntry& entry, int highField)
+{
+    entry[highField] = static_cast<std::uint8_t>(value >> 8);
+    entry[highField + 1] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+std::optional<std::string> convertRow(const PlanSheet& sheet, int row, PlanEntry& entry)
+{
+    unsigned longitude = 0;
+    unsigned frequency = 0;
+    unsigned symbolRate = 0;
+    unsigned lo = 0;
+    if (auto problem = readRounded(sheet, row, ColumnB, 10, 32767, longitude))
+        return problem;
+    if (auto problem = readCharacter(sheet, row, ColumnC, "W/E", entry[FinderField::Hemisphere]))
+        return problem;
+    storeName(cellText(sheet.cell(row, ColumnD)), entry);
+    if (auto problem = readRounded(sheet, row, ColumnE, 1, 65535, frequency))
+        return problem;
+    if (auto problem = readCharacter(sheet, row, ColumnF, "H/V", entry[FinderField::Polarisation]))
+        return problem;
+    if (auto problem = readRounded(sheet, row, ColumnG, 1, 65535, symbolRate))
+        return problem;
+    if (auto problem = readRounded(sheet, row, ColumnH, 1, 65535, lo))
+        return problem;
+
+    storeHighFirst(longitude, entry, FinderField::Longitude);
+    for (int k = 0; k < 4; ++k)
+        entry[FinderField::Frequency + k] = static_cast<std::uint8_t>(frequency >> (24 - 8 * k));
+    storeHighFirst(symbolRate, entry, FinderField::SymbolRate);
+    storeHighFirst(lo, entry, FinderField::Lo);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& plan, const ImportProgress& progress)
+{
+    const auto report = [&](int value) {
+        if (progress)
+            progress(value);
+    };
+    plan.PlanCount = 0;
+    std::optional<std::string> problem;
+    // Row 2 is converted whatever it holds; the plan ends before the first
+    // later row whose column B is empty.
+    do {
+        const int row = FirstRow + plan.PlanCount;
+        if (plan.PlanCount == PlanEntries) {
+            problem = "Row " + std::to_string(row) + ": a plan holds at most " + std::to_string(PlanEntries) +
+                      " entries (rows 2.." + std::to_string(FirstRow + PlanEntries - 1) + ")";
+            break;
+        }
+        PlanEntry entry{};
+        problem = convertRow(sheet, row, entry);
+        if (problem)
+            break;
+        plan.PlanTable[plan.PlanCount++] = entry;
+        report(plan.PlanCount % 100);
+    } while (!cellText(sheet.cell(FirstRow + plan.PlanCount, ColumnB)).empty());
+    report(0);
+    return problem;
+}
+
+}  // namespace toolbox

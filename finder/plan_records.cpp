@@ -1,0 +1,104 @@
+#include "plan_records.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "link/block_transfer.h"
+#include "link/file_in_place.h"
+
+namespace toolbox {
+
+namespace {
+
+// The frequency as the fields hold it: fields 26..27 less fields 24..25. After
+// an import fields 24..25 are 0; after a save too, so saving again changes nothing.
+int storedFrequency(const PlanEntry& entry)
+{
+    const int whole = static_cast<int>(highFirst(entry, FinderField::Frequency + 2));
+    return whole - static_cast<int>(highFirst(entry, FinderField::Frequency));
+}
+
+// The record holds every 16-bit value low byte first.
+void appendRecord(const PlanEntry& entry, std::vector<std::uint8_t>& records)
+{
+    records.push_back(entry[FinderField::Longitude + 1]);
+    records.push_back(entry[FinderField::Longitude]);
+    records.push_back(entry[FinderField::Hemisphere]);
+    const auto name = entry.begin() + FinderField::Name;
+    records.insert(records.end(), name, name + PlanNameLength);
+    records.push_back(entry[FinderField::Frequency]);
+    records.push_back(entry[FinderField::Frequency + 1]);
+    records.push_back(entry[FinderField::Frequency + 3]);
+    records.push_back(entry[FinderField::Frequency + 2]);
+    records.push_back(entry[FinderField::Polarisation]);
+    records.push_back(entry[FinderField::SymbolRate + 1]);
+    records.push_back(entry[FinderField::SymbolRate]);
+    records.push_back(entry[FinderField::Lo + 1]);
+    records.push_back(entry[FinderField::Lo]);
+}
+
+}  // namespace
+
+std::optional<std::string> SaveBIN(FinderPlan& plan, const std::filesystem::path& planBin)
+{
+    const auto entries = plan.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int frequency = storedFrequency(entries[i]);
+        if (frequency < 0 || frequency > FinderMaximumFrequency)
+            // Named by its workbook row, where the user can mend it: entry i is row i + 2.
+            return "Row " + std::to_string(i + 2) + ": frequency " + std::to_string(frequency) +
+                   " cannot be stored; the finder takes at most " + std::to_string(FinderMaximumFrequency);
+    }
+    std::vector<std::uint8_t> records;
+    records.reserve(entries.size() * FinderRecordSize);
+    for (PlanEntry& entry : entries) {
+        const int frequency = storedFrequency(entry);
+        entry[FinderField::Frequency] = 0;
+        entry[FinderField::Frequency + 1] = 0;
+        entry[FinderField::Frequency + 2] = static_cast<std::uint8_t>(frequency / 256);
+        entry[FinderField::Frequency + 3] = static_cast<std::uint8_t>(frequency % 256);
+        appendRecord(entry, records);
+    }
+    return writeInPlace(planBin, records);
+}
+
+std::optional<std::string> Composite(const std::filesystem::path& planBin, const std::filesystem::path& deviceImage)
+{
+    const std::string cannot = "Cannot build the device image: ";
+    // Opening for writing would create a missing image file, and a short one
+    // would be downloaded with zeros in place of the device's own bytes.
+    std::error_code error;
+    const auto imageSize = std::filesystem::file_size(deviceImage, error);
+    if (error) {
+        if (!std::filesystem::exists(deviceImage))
+            return cannot + deviceImage.filename().string() + " missing";
+        return cannot + "cannot read " + deviceImage.string() + ": " + error.message();
+    }
+    if (imageSize < static_cast<std::uintmax_t>(ImageSize))
+        return cannot + deviceImage.filename().string() + " too short (" + std::to_string(imageSize) + " of " +
+               std::to_string(ImageSize) + " bytes)";
+
+    // The plan area and the 0 after it. The area always takes 7233 bytes; where
+    // the record file is shorter or missing, the rest of the area is zeros.
+    std::vector<std::uint8_t> area(PlanAreaLength + 1, 0);
+    if (std::filesystem::exists(planBin)) {
+        std::ifstream records(planBin, std::ios::binary);
+        records.read(reinterpret_cast<char*>(area.data()), PlanAreaLength);
+        if (!records.is_open() || records.bad())
+            return cannot + "cannot read " + planBin.string() + ": " + std::strerror(errno);
+    }
+
+    std::fstream image(deviceImage, std::ios::binary | std::ios::in | std::ios::out);
+    if (!image.is_open())
+        return cannot + "cannot write " + deviceImage.string() + ": " + std::strerror(errno);
+    image.seekp(PlanAreaOffset);
+    image.write(reinterpret_cast<const char*>(area.data()), static_cast<std::streamsize>(area.size()));
+    image.close();
+    if (!image)
+        return cannot + "cannot write " + deviceImage.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+}
+
+}  // namespace toolbox

@@ -1,0 +1,35 @@
+// The finder's record file "Plan.bin" and its device image "qkovl.dat": the
+// plan is written as 32-byte records, and the records' first 7233 bytes are
+// patched into the image file that the download sends.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "finder/finder_plan.h"
+
+namespace toolbox {
+
+constexpr const char* PlanBinFileName = "Plan.bin";
+constexpr int FinderRecordSize = 32;
+// The plan area of the image: records 0..225 and the first byte of record 226
+// (0-based offsets 1150..8382), followed by one 0 byte.
+constexpr int PlanAreaOffset = 1150;
+constexpr int PlanAreaLength = 7233;
+constexpr int FinderMaximumFrequency = 32767;  // what the record's frequency field holds
+
+// Writes entries 0..PlanCount-1 as records in place: an existing file is not
+// shortened, so records beyond the plan keep what an earlier, longer plan left.
+// Sets the frequency fields 24..27 of those entries to their stored form
+// (0, 0, high, low). An entry whose frequency the record cannot hold stops
+// the save before anything is written or changed.
+std::optional<std::string> SaveBIN(FinderPlan& plan, const std::filesystem::path& planBin);
+
+// Copies the record file's first 7233 bytes into the device image file's plan
+// area and a 0 after it, in place; where the record file is shorter or
+// missing, the rest of the area becomes zeros. The image file must exist and
+// hold at least 64000 bytes; it is never created.
+std::optional<std::string> Composite(const std::filesystem::path& planBin, const std::filesystem::path& deviceImage);
+
+}  // namespace toolbox

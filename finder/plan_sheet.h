@@ -1,0 +1,20 @@
+// The worksheet the plan is read from, as the import sees it: cells addressed
+// by 1-based row and column, each a number, a text or empty. Texts are
+// single-byte Latin-1, as the plan is.
+#pragma once
+
+#include <string>
+#include <variant>
+
+namespace toolbox {
+
+using SheetCell = std::variant<std::monostate, double, std::string>;
+
+class PlanSheet {
+public:
+    virtual ~PlanSheet() = default;
+    // Rows and columns count from 1; a cell outside the used area is empty.
+    virtual SheetCell cell(int row, int column) const = 0;
+};
+
+}  // namespace toolbox

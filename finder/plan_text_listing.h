@@ -1,0 +1,24 @@
+// The plan as a fixed-layout text listing "Plan.txt": one 66-byte line per
+// entry, numbers and quoted characters separated by commas.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "finder/finder_plan.h"
+
+namespace toolbox {
+
+constexpr const char* PlanTextFileName = "Plan.txt";
+constexpr std::size_t PlanTextLineLength = 66;
+
+// Longitude, W/E, name, frequency, H/V, symbol rate without bit 15 and LO,
+// ending ", " CR LF. Every number is 0..65535 and fits its field.
+std::string planTextLine(const PlanEntry& entry);
+
+// Creates or replaces the file with the lines of entries 0..PlanCount-1
+// (an empty file for an empty plan).
+std::optional<std::string> writePlanTextListing(const std::filesystem::path& path, const FinderPlan& plan);
+
+}  // namespace toolbox

@@ -1,0 +1,23 @@
+// The plan sheet "Sheet1" of an Excel 97-2003 workbook (.xls), read with
+// FreeXL, so that no spreadsheet application is needed.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "finder/plan_sheet.h"
+
+namespace toolbox {
+
+constexpr const char* PlanSheetName = "Sheet1";
+
+struct OpenedPlanSheet {
+    std::unique_ptr<PlanSheet> sheet;   // closes the workbook when destroyed
+    std::optional<std::string> error;   // why there is no sheet
+};
+
+OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook);
+
+}  // namespace toolbox

@@ -1,0 +1,287 @@
+// The files the finder writes from its plan: the records "Plan.bin", the plan
+// area of the device image "qkovl.dat", and the text and C listings.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "finder/finder_c_listing.h"
+#include "finder/finder_plan.h"
+#include "finder/plan_records.h"
+#include "finder/plan_text_listing.h"
+#include "temp_dir.h"
+
+using namespace toolbox;
+using namespace toolbox::testing;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// An entry as the import leaves it: 16-bit values high byte first, the
+// frequency in fields 24..27.
+PlanEntry entry(unsigned longitude, char hemisphere, const char* name, unsigned frequency, char polarisation,
+                unsigned symbolRate, unsigned lo)
+{
+    PlanEntry e{};
+    e[1] = static_cast<std::uint8_t>(longitude >> 8);
+    e[2] = static_cast<std::uint8_t>(longitude);
+    e[3] = static_cast<std::uint8_t>(hemisphere);
+    std::memset(&e[4], ' ', 20);
+    std::memcpy(&e[4], name, std::strlen(name));
+    e[26] = static_cast<std::uint8_t>(frequency >> 8);
+    e[27] = static_cast<std::uint8_t>(frequency);
+    e[28] = static_cast<std::uint8_t>(polarisation);
+    e[29] = static_cast<std::uint8_t>(symbolRate >> 8);
+    e[30] = static_cast<std::uint8_t>(symbolRate);
+    e[31] = static_cast<std::uint8_t>(lo >> 8);
+    e[32] = static_cast<std::uint8_t>(lo);
+    return e;
+}
+
+PlanEntry exampleEntry()
+{
+    return entry(192, 'E', "TEST", 11778, 'V', 27500, 9750);
+}
+
+// 192 low first, 'E', "TEST" + 16 blanks, 0, 0, 11778 low first, 'V', 27500, 9750.
+const Bytes ExampleRecord = {0xC0, 0x00, 0x45, 0x54, 0x45, 0x53, 0x54, 0x20, 0x20, 0x20, 0x20,
+                             0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+                             0x20, 0x00, 0x00, 0x02, 0x2E, 0x56, 0x6C, 0x6B, 0x16, 0x26};
+
+FinderPlan planOf(std::initializer_list<PlanEntry> entries)
+{
+    FinderPlan plan;
+    for (const PlanEntry& e : entries)
+        plan.PlanTable[plan.PlanCount++] = e;
+    return plan;
+}
+
+Bytes pattern(std::size_t size, int seed)
+{
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>((i * 7 + seed) % 251 + 1);  // never 0
+    return bytes;
+}
+
+Bytes slice(const Bytes& bytes, std::size_t from, std::size_t count)
+{
+    return Bytes(bytes.begin() + from, bytes.begin() + from + count);
+}
+
+std::string text(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+TEST(SaveBIN, ExampleEntryGivesThisRecord)
+{
+    TempDir dir;
+    FinderPlan plan = planOf({exampleEntry()});
+    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    EXPECT_EQ(readFile(dir / "Plan.bin"), ExampleRecord);
+}
+
+TEST(SaveBIN, SavingTwiceGivesTheSameFileAndTable)
+{
+    TempDir dir;
+    FinderPlan plan = planOf({exampleEntry(), entry(1800, 'W', "B", 40, 'H', 45000, 10600)});
+    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    const Bytes first = readFile(dir / "Plan.bin");
+    const auto table = plan.PlanTable;
+    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    EXPECT_EQ(readFile(dir / "Plan.bin"), first);
+    EXPECT_EQ(plan.PlanTable, table);
+    ASSERT_EQ(first.size(), 64u);
+    EXPECT_EQ(slice(first, 0, 32), ExampleRecord);
+    EXPECT_EQ(slice(first, 32, 3), (Bytes{0x08, 0x07, 'W'}));
+    EXPECT_EQ(slice(first, 55, 9), (Bytes{0x00, 0x00, 0x28, 0x00, 'H', 0xC8, 0xAF, 0x68, 0x29}));
+}
+
+TEST(SaveBIN, StoresFieldsHoldingADifferenceAsTheFrequency)
+{
+    // Fields 24..25 are subtracted from fields 26..27: 0x2E02 - 0x0001.
+    TempDir dir;
+    PlanEntry e = exampleEntry();
+    e[25] = 0x01;
+    FinderPlan plan = planOf({e});
+    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    EXPECT_EQ(slice(readFile(dir / "Plan.bin"), 23, 4), (Bytes{0x00, 0x00, 0x01, 0x2E}));
+    EXPECT_EQ(slice(Bytes(plan.PlanTable[0].begin(), plan.PlanTable[0].end()), 24, 4),
+              (Bytes{0x00, 0x00, 0x2E, 0x01}));
+}
+
+TEST(SaveBIN, FrequencyAbove32767WritesAndChangesNothing)
+{
+    TempDir dir;
+    const Bytes earlier = pattern(320, 1);
+    writeFile(dir / "Plan.bin", earlier);
+    PlanEntry changed = exampleEntry();
+    changed[25] = 0x01;  // would be rewritten by a save
+    FinderPlan plan = planOf({changed, exampleEntry(), exampleEntry(), entry(0, 'E', "", 40000, 'H', 0, 0)});
+    const auto table = plan.PlanTable;
+    EXPECT_EQ(SaveBIN(plan, dir / "Plan.bin"),
+              "Row 5: frequency 40000 cannot be stored; the finder takes at most 32767");
+    EXPECT_EQ(readFile(dir / "Plan.bin"), earlier);
+    EXPECT_EQ(plan.PlanTable, table);
+
+    plan.PlanTable[3] = entry(0, 'E', "", 32767, 'H', 0, 0);
+    EXPECT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+}
+
+TEST(SaveBIN, EmptyPlanCreatesTheFileOrLeavesItAlone)
+{
+    TempDir dir;
+    FinderPlan plan;
+    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Plan.bin"));
+    EXPECT_EQ(readFile(dir / "Plan.bin"), Bytes{});
+
+    writeFile(dir / "Plan.bin", pattern(100, 2));
+    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    EXPECT_EQ(readFile(dir / "Plan.bin"), pattern(100, 2));
+}
+
+TEST(SaveBIN, ReportsAFileItCannotWrite)
+{
+    TempDir dir;
+    FinderPlan plan = planOf({exampleEntry()});
+    const auto path = dir / "missing-folder" / "Plan.bin";
+    const auto problem = SaveBIN(plan, path);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->rfind("cannot write " + path.string(), 0), 0u) << *problem;
+}
+
+TEST(Composite, ShortPlanOverLongerFileTravelsIntoTheImage)
+{
+    TempDir dir;
+    const Bytes earlier = pattern(320, 3);  // ten records of an earlier plan
+    writeFile(dir / "Plan.bin", earlier);
+    Bytes image = pattern(64000, 4);
+    image[8383] = 0xAA;
+    writeFile(dir / "qkovl.dat", image);
+
+    FinderPlan plan = planOf({exampleEntry(), exampleEntry(), exampleEntry()});
+    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    const Bytes records = readFile(dir / "Plan.bin");
+    ASSERT_EQ(records.size(), 320u);
+    EXPECT_EQ(slice(records, 64, 32), ExampleRecord);
+    EXPECT_EQ(slice(records, 96, 224), slice(earlier, 96, 224)) << "records 3..9 stay";
+
+    ASSERT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat"), std::nullopt);
+    const Bytes patched = readFile(dir / "qkovl.dat");
+    ASSERT_EQ(patched.size(), 64000u);
+    EXPECT_EQ(slice(patched, 0, 1150), slice(image, 0, 1150));
+    EXPECT_EQ(slice(patched, 1150, 320), records);
+    EXPECT_EQ(slice(patched, 1470, 6914), Bytes(6914, 0)) << "beyond the record file: zeros, and 0 at 8384";
+    EXPECT_EQ(slice(patched, 8384, 64000 - 8384), slice(image, 8384, 64000 - 8384));
+}
+
+TEST(Composite, FullPlanFillsTheAreaWithRecords0To225AndOneByte)
+{
+    TempDir dir;
+    FinderPlan plan;
+    for (unsigned i = 0; i < 300; ++i)
+        plan.PlanTable[plan.PlanCount++] = entry(0x100 + i, 'E', "FULL", 11000 + i, 'H', 27500, 9750);
+    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    const Bytes records = readFile(dir / "Plan.bin");
+    ASSERT_EQ(records.size(), 9600u);
+    EXPECT_EQ(slice(records, 32 * 226, 2), (Bytes{0xE2, 0x01})) << "longitude 0x1E2, low byte first";
+
+    const Bytes image = pattern(64000, 5);
+    writeFile(dir / "qkovl.dat", image);
+    ASSERT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat"), std::nullopt);
+    const Bytes patched = readFile(dir / "qkovl.dat");
+    EXPECT_EQ(slice(patched, 1150, 7233), slice(records, 0, 7233));
+    EXPECT_EQ(patched[8382], 0xE2);
+    EXPECT_EQ(patched[8383], 0x00) << "not the record's next byte";
+    EXPECT_EQ(slice(patched, 0, 1150), slice(image, 0, 1150));
+    EXPECT_EQ(slice(patched, 8384, 64000 - 8384), slice(image, 8384, 64000 - 8384));
+}
+
+TEST(Composite, MissingRecordFileGivesAZeroPlanArea)
+{
+    TempDir dir;
+    const Bytes image = pattern(64100, 6);  // a longer file keeps its tail
+    writeFile(dir / "qkovl.dat", image);
+    ASSERT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat"), std::nullopt);
+    const Bytes patched = readFile(dir / "qkovl.dat");
+    ASSERT_EQ(patched.size(), 64100u);
+    EXPECT_EQ(slice(patched, 1150, 7234), Bytes(7234, 0));
+    EXPECT_EQ(slice(patched, 8384, 64100 - 8384), slice(image, 8384, 64100 - 8384));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Plan.bin"));
+}
+
+TEST(Composite, RefusesAMissingOrShortImageFile)
+{
+    TempDir dir;
+    writeFile(dir / "Plan.bin", ExampleRecord);
+    EXPECT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat"), "Cannot build the device image: qkovl.dat missing");
+    EXPECT_FALSE(std::filesystem::exists(dir / "qkovl.dat")) << "never created";
+
+    const Bytes shortImage = pattern(63999, 7);
+    writeFile(dir / "qkovl.dat", shortImage);
+    EXPECT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat"),
+              "Cannot build the device image: qkovl.dat too short (63999 of 64000 bytes)");
+    EXPECT_EQ(readFile(dir / "qkovl.dat"), shortImage);
+}
+
+namespace {
+
+const std::string ExampleTextLine = "192,    'E', \"ASTRA 1KR/1L        \" , 11778, 'H', 27500,  9750, \r\n";
+
+}  // namespace
+
+TEST(PlanText, LinesAreSixtySixBytes)
+{
+    const std::pair<PlanEntry, std::string> cases[] = {
+        {entry(192, 'E', "ASTRA 1KR/1L", 11778, 'H', 27500, 9750), ExampleTextLine},
+        {entry(0, 'W', "A", 950, 'V', 800, 0),
+         "0,      'W', \"A                   \" ,   950, 'V',   800,     0, \r\n"},
+        {entry(1800, 'E', "B", 12000, 'H', 33268, 10600),  // bit 15 of the symbol rate is dropped
+         "1800,   'E', \"B                   \" , 12000, 'H',   500, 10600, \r\n"},
+        {entry(65535, 'E', "C", 65535, 'H', 65535, 65535),  // beyond 32767: the full number
+         "65535,  'E', \"C                   \" , 65535, 'H', 32767, 65535, \r\n"},
+    };
+    for (const auto& [e, line] : cases) {
+        ASSERT_EQ(line.size(), PlanTextLineLength);
+        EXPECT_EQ(planTextLine(e), line);
+    }
+}
+
+TEST(PlanText, FileHoldsExactlyThePlansLines)
+{
+    TempDir dir;
+    const auto path = dir / "Plan.txt";
+    writeFile(path, Bytes(660, 'x'));  // an earlier export of ten lines
+    const FinderPlan plan = planOf({entry(192, 'E', "ASTRA 1KR/1L", 11778, 'H', 27500, 9750),
+                                    entry(130, 'E', "HOT BIRD", 11034, 'V', 27500, 9750)});
+    ASSERT_EQ(writePlanTextListing(path, plan), std::nullopt);
+    EXPECT_EQ(text(readFile(path)),
+              ExampleTextLine + "130,    'E', \"HOT BIRD            \" , 11034, 'V', 27500,  9750, \r\n");
+
+    ASSERT_EQ(writePlanTextListing(path, FinderPlan{}), std::nullopt);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(readFile(path), Bytes{});
+
+    const auto unwritable = dir / "missing-folder" / "Plan.txt";
+    const auto problem = writePlanTextListing(unwritable, plan);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->rfind("cannot write " + unwritable.string(), 0), 0u) << *problem;
+}
+
+TEST(PlanCSource, ValuesAreReadHighByteFirst)
+{
+    TempDir dir;
+    const auto path = dir / "Plan.C";
+    writeFile(path, Bytes(760, 'x'));
+    FinderPlan plan = planOf({entry(192, 'E', "SAT A1", 11494, 'H', 27500, 9750),
+                              entry(1800, 'W', "SAT B", 950, 'V', 45000, 10600)});
+    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);  // the listing reads the rewritten fields
+    ASSERT_EQ(writePlanCListing(path, plan), std::nullopt);
+    EXPECT_EQ(text(readFile(path)),
+              "192,    'E',\"SAT A1              \",  0xff, 0xff, 11494, 'H',27500,  9750, \r\n"
+              "1800,   'W',\"SAT B               \",  0xff, 0xff,   950, 'V',12232, 10600, \r\n");
+}

@@ -1,0 +1,289 @@
+// The finder's plan import on an in-memory sheet: conversion of every column
+// into the plan's bytes, where the plan ends, progress, and each refusal.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "finder/finder_plan.h"
+#include "finder/latin1_text.h"
+#include "finder/plan_import.h"
+
+using namespace toolbox;
+
+namespace {
+
+// Cells by (row, column), both from 1; every read is logged.
+class FakeSheet : public PlanSheet {
+public:
+    // Puts columns B..H of `row`.
+    void setRow(int row, std::vector<SheetCell> columnsBToH)
+    {
+        for (std::size_t k = 0; k < columnsBToH.size(); ++k)
+            cells[{row, static_cast<int>(k) + 2}] = columnsBToH[k];
+    }
+    SheetCell cell(int row, int column) const override
+    {
+        reads.emplace_back(row, column);
+        const auto found = cells.find({row, column});
+        return found == cells.end() ? SheetCell{} : found->second;
+    }
+
+    std::map<std::pair<int, int>, SheetCell> cells;
+    mutable std::vector<std::pair<int, int>> reads;
+};
+
+std::vector<SheetCell> exampleRow()
+{
+    return {19.2, std::string("E"), std::string("TEST"), 11778.0, std::string("V"), 27500.0, 9750.0};
+}
+
+// A sheet whose rows 2..(count + 1) all hold the example row.
+FakeSheet sheetOfRows(int count)
+{
+    FakeSheet sheet;
+    for (int r = 0; r < count; ++r)
+        sheet.setRow(2 + r, exampleRow());
+    return sheet;
+}
+
+PlanEntry entryOf(std::initializer_list<std::uint8_t> fields1To32)
+{
+    PlanEntry entry{};
+    std::copy(fields1To32.begin(), fields1To32.end(), entry.begin() + 1);
+    return entry;
+}
+
+std::string nameOf(const PlanEntry& entry)
+{
+    return std::string(entry.begin() + 4, entry.begin() + 24);
+}
+
+}  // namespace
+
+TEST(PlanImport, ExampleRowBecomesTheseFields)
+{
+    const FakeSheet sheet = sheetOfRows(1);
+    FinderPlan plan;
+    ASSERT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+    ASSERT_EQ(plan.PlanCount, 1);
+    // 192 high first, 'E', "TEST" + 16 blanks, 11778 as four bytes, 'V', 27500, 9750.
+    const PlanEntry expected = entryOf({0x00, 0xC0, 0x45, 0x54, 0x45, 0x53, 0x54, 0x20, 0x20, 0x20, 0x20, 0x20,
+                                        0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00,
+                                        0x00, 0x2E, 0x02, 0x56, 0x6B, 0x6C, 0x26, 0x16});
+    EXPECT_EQ(plan.PlanTable[0], expected);
+}
+
+TEST(PlanImport, NumbersAreScaledAndRoundedHalfToEven)
+{
+    // column, cell, first field, expected bytes from that field on
+    struct Case {
+        int column;
+        SheetCell cell;
+        int field;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {2, 19.2, 1, {0, 192}},
+        {2, 19.25, 1, {0, 192}},
+        {2, 19.75, 1, {0, 198}},
+        {2, 13.0, 1, {0, 130}},
+        {2, 180.0, 1, {7, 8}},
+        {2, 3276.7, 1, {0x7F, 0xFF}},
+        {2, -0.04, 1, {0, 0}},  // rounds to 0
+        {2, std::string("19.2"), 1, {0, 192}},
+        {2, std::string(" +180.0 "), 1, {7, 8}},
+        {5, 11778.0, 24, {0, 0, 46, 2}},
+        {5, 65535.0, 24, {0, 0, 0xFF, 0xFF}},
+        {5, 11778.5, 24, {0, 0, 46, 2}},
+        {5, std::string("1.2e4"), 24, {0, 0, 0x2E, 0xE0}},
+        {5, SheetCell{}, 24, {0, 0, 0, 0}},  // empty counts as 0
+        {7, 45000.0, 29, {0xAF, 0xC8}},      // bit 15 kept
+        {7, SheetCell{}, 29, {0, 0}},
+        {8, 10600.0, 31, {0x29, 0x68}},
+        {8, SheetCell{}, 31, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("column " + std::to_string(c.column) + ", field " + std::to_string(c.field));
+        FakeSheet sheet = sheetOfRows(1);
+        sheet.cells[{2, c.column}] = c.cell;
+        FinderPlan plan;
+        ASSERT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+        EXPECT_EQ(std::vector<std::uint8_t>(plan.PlanTable[0].begin() + c.field,
+                                            plan.PlanTable[0].begin() + c.field + c.bytes.size()),
+                  c.bytes);
+    }
+}
+
+TEST(PlanImport, NamesAreFilteredCutAndPadded)
+{
+    const std::pair<SheetCell, std::string> cases[] = {
+        {std::string("TEST-1/A B"), "TEST-1/A B          "},
+        {std::string("SAT+13\xB0" "E"), "SAT13E              "},  // Latin-1 degree sign
+        {std::string("ABCDEFGHIJKLMNOPQRSTUVWXY"), "ABCDEFGHIJKLMNOPQRST"},
+        {std::string("a_b(c)d,e'f\"g"), "abcdefg             "},
+        {19.2, "19.2                "},  // a number read as text
+        {13.0, "13                  "},
+        {100000.0, "100000              "},
+        {SheetCell{}, "                    "},
+    };
+    for (const auto& [cell, expected] : cases) {
+        SCOPED_TRACE(expected);
+        FakeSheet sheet = sheetOfRows(1);
+        sheet.cells[{2, 4}] = cell;
+        FinderPlan plan;
+        ASSERT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+        EXPECT_EQ(nameOf(plan.PlanTable[0]), expected);
+    }
+}
+
+TEST(PlanImport, CharacterColumnsTakeTheFirstCharacter)
+{
+    FakeSheet sheet = sheetOfRows(1);
+    sheet.cells[{2, 3}] = std::string("West");
+    sheet.cells[{2, 6}] = 13.0;  // a number read as text: "13"
+    FinderPlan plan;
+    ASSERT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+    EXPECT_EQ(plan.PlanTable[0][3], 'W');
+    EXPECT_EQ(plan.PlanTable[0][28], '1');
+}
+
+TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
+{
+    {
+        FakeSheet sheet = sheetOfRows(1);
+        FinderPlan plan;
+        EXPECT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+        EXPECT_EQ(plan.PlanCount, 1);
+    }
+    {
+        FakeSheet sheet = sheetOfRows(3);
+        sheet.setRow(6, exampleRow());  // after the gap: not part of the plan
+        sheet.cells[{5, 1}] = std::string("5");
+        sheet.cells[{5, 3}] = std::string("E");
+        FinderPlan plan;
+        EXPECT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+        EXPECT_EQ(plan.PlanCount, 3);
+        for (const auto& [row, column] : sheet.reads) {
+            EXPECT_NE(column, 1) << "column A is never read";
+            EXPECT_LE(row, 5);
+        }
+    }
+    {
+        // Row 2 is converted even with an empty column B; row 3 still counts.
+        FakeSheet sheet = sheetOfRows(2);
+        sheet.cells.erase({2, 2});
+        FinderPlan plan;
+        EXPECT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+        EXPECT_EQ(plan.PlanCount, 2);
+        EXPECT_EQ(plan.PlanTable[0][1], 0);
+        EXPECT_EQ(plan.PlanTable[0][2], 0);
+    }
+    {
+        // A blank is not an empty cell: the row is read and refused.
+        FakeSheet sheet = sheetOfRows(1);
+        sheet.cells[{3, 2}] = std::string(" ");
+        FinderPlan plan;
+        EXPECT_EQ(importPlanSheet(sheet, plan), "Row 3, column B: \" \" is not a number");
+        EXPECT_EQ(plan.PlanCount, 1);
+    }
+}
+
+TEST(PlanImport, ProgressCountsModulo100AndEndsAtZero)
+{
+    const FakeSheet sheet = sheetOfRows(205);
+    FinderPlan plan;
+    std::vector<int> shown;
+    ASSERT_EQ(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); }), std::nullopt);
+    EXPECT_EQ(plan.PlanCount, 205);
+    ASSERT_EQ(shown.size(), 206u);
+    EXPECT_EQ(shown[0], 1);
+    EXPECT_EQ(shown[98], 99);
+    EXPECT_EQ(shown[99], 0);
+    EXPECT_EQ(shown[100], 1);
+    EXPECT_EQ(shown[204], 5);
+    EXPECT_EQ(shown[205], 0);
+}
+
+TEST(PlanImport, HoldsAtMost301Entries)
+{
+    {
+        const FakeSheet sheet = sheetOfRows(301);
+        FinderPlan plan;
+        EXPECT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+        EXPECT_EQ(plan.PlanCount, 301);
+    }
+    {
+        const FakeSheet sheet = sheetOfRows(302);
+        FinderPlan plan;
+        std::vector<int> shown;
+        EXPECT_EQ(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); }),
+                  "Row 303: a plan holds at most 301 entries (rows 2..302)");
+        EXPECT_EQ(plan.PlanCount, 301);
+        EXPECT_EQ(shown.back(), 0);
+    }
+}
+
+TEST(PlanImport, RefusesRowsItCannotConvert)
+{
+    struct Case {
+        int row, column;
+        SheetCell cell;
+        const char* message;
+    };
+    const Case cases[] = {
+        {7, 2, std::string("abc"), "Row 7, column B: \"abc\" is not a number"},
+        {2, 2, std::string("19,2"), "Row 2, column B: \"19,2\" is not a number"},
+        {2, 2, std::string("19.2\xB0"), "Row 2, column B: \"19.2\xC2\xB0\" is not a number"},
+        {2, 2, std::string("inf"), "Row 2, column B: \"inf\" is not a number"},
+        {3, 5, std::string("11778 MHz"), "Row 3, column E: \"11778 MHz\" is not a number"},
+        {2, 7, std::string("--5"), "Row 2, column G: \"--5\" is not a number"},
+        {2, 8, std::string("+-5"), "Row 2, column H: \"+-5\" is not a number"},
+        {5, 5, 70000.0, "Row 5, column E: 70000 is out of range 0..65535"},
+        {2, 5, -1.0, "Row 2, column E: -1 is out of range 0..65535"},
+        {2, 7, 65535.5, "Row 2, column G: 65535.5 is out of range 0..65535"},
+        {2, 8, std::string("1e9"), "Row 2, column H: 1000000000 is out of range 0..65535"},
+        {2, 2, 3276.8, "Row 2, column B: 3276.8 is out of range 0..3276.7"},
+        {2, 2, -0.1, "Row 2, column B: -0.1 is out of range 0..3276.7"},
+        {2, 3, SheetCell{}, "Row 2, column C (W/E) is empty"},
+        {4, 3, std::string(), "Row 4, column C (W/E) is empty"},
+        {2, 6, SheetCell{}, "Row 2, column F (H/V) is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        FakeSheet sheet = sheetOfRows(8);
+        sheet.cells[{c.row, c.column}] = c.cell;
+        FinderPlan plan;
+        plan.PlanCount = 50;  // an earlier plan
+        std::vector<int> shown;
+        EXPECT_EQ(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); }), c.message);
+        EXPECT_EQ(plan.PlanCount, c.row - 2) << "the entries before the row stay";
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), 0);
+    }
+}
+
+TEST(PlanImport, EmptySheetIsRefused)
+{
+    const FakeSheet sheet;
+    FinderPlan plan;
+    EXPECT_EQ(importPlanSheet(sheet, plan), "Row 2, column C (W/E) is empty");
+    EXPECT_EQ(plan.PlanCount, 0);
+}
+
+TEST(Latin1Text, WorkbookTextBecomesSingleByte)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"SAT+13\xC2\xB0" "E", "SAT+13\xB0" "E"},
+        {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},
+        {"5\xE2\x82\xAC", "5?"},               // euro sign, beyond Latin-1
+        {"a\xF0\x9F\x9B\xB0" "b", "a?b"},      // four-byte character
+        {"\xB0", "?"},                         // a lone continuation byte
+        {"x\xC2", "x?"},                       // cut-off sequence
+        {"\xC1\xAF", "?"},                     // over-long "/"
+    };
+    for (const auto& [utf8, latin1] : cases) {
+        EXPECT_EQ(utf8ToLatin1(utf8), latin1);
+    }
+    EXPECT_EQ(latin1ToUtf8("SAT+13\xB0" "E\xFF"), "SAT+13\xC2\xB0" "E\xC3\xBF");
+}
