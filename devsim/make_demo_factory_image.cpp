@@ -1,8 +1,10 @@
-// make-demo-factory-image OUT: writes a synthetic factory image file for
-// trying the meter tool with devsim when no real one is at hand. It is
-// recognisably fake: the header starts with "SYNTHETIC DEMO IMAGE" and its
-// version bytes read DE 40 00 00 00 01. It goes only where it is told, never
-// beside the tool by itself.
+// make-demo-factory-image [--finder] OUT: writes a synthetic image file for
+// trying a tool with devsim when no real one is at hand: the meter's factory
+// image file "Tv3ovl.dll" (128-byte header, 64000 stored image bytes) or, with
+// --finder, the finder's device image "qkovl.dat" (64000 bytes). Either is
+// recognisably fake: it starts with "SYNTHETIC DEMO IMAGE", and the meter
+// file's version bytes read DE 40 00 00 00 01. It goes only where it is told,
+// never beside a tool by itself.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -18,14 +20,21 @@ constexpr std::size_t VersionOffset = 33;
 constexpr std::array<std::uint8_t, 6> DemoVersion{0xDE, 0x40, 0x00, 0x00, 0x00, 0x01};
 constexpr std::string_view Marker = "SYNTHETIC DEMO IMAGE";
 
-std::vector<std::uint8_t> demoFile()
+// Bytes that vary within a block and from block to block, after `header` bytes.
+std::vector<std::uint8_t> demoImage(std::size_t header)
 {
-    std::vector<std::uint8_t> bytes(HeaderSize + ImageSize, 0);
-    std::copy(Marker.begin(), Marker.end(), bytes.begin());
-    std::copy(DemoVersion.begin(), DemoVersion.end(), bytes.begin() + VersionOffset);
-    // Stored bytes that vary within a block and from block to block.
+    std::vector<std::uint8_t> bytes(header + ImageSize, 0);
     for (std::size_t o = 0; o < ImageSize; ++o)
-        bytes[HeaderSize + o] = static_cast<std::uint8_t>(o * 13 + o / 128);
+        bytes[header + o] = static_cast<std::uint8_t>(o * 13 + o / 128);
+    std::copy(Marker.begin(), Marker.end(), bytes.begin());
+    return bytes;
+}
+
+std::vector<std::uint8_t> meterFactoryFile()
+{
+    std::vector<std::uint8_t> bytes = demoImage(HeaderSize);
+    std::fill(bytes.begin() + Marker.size(), bytes.begin() + HeaderSize, 0);
+    std::copy(DemoVersion.begin(), DemoVersion.end(), bytes.begin() + VersionOffset);
     return bytes;
 }
 
@@ -33,18 +42,20 @@ std::vector<std::uint8_t> demoFile()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-demo-factory-image OUT\n");
+    const bool finder = argc == 3 && std::string_view(argv[1]) == "--finder";
+    if (argc != 2 && !finder) {
+        std::fprintf(stderr, "usage: make-demo-factory-image [--finder] OUT\n");
         return 2;
     }
-    const std::vector<std::uint8_t> bytes = demoFile();
-    std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
+    const char* out = argv[argc - 1];
+    const std::vector<std::uint8_t> bytes = finder ? demoImage(0) : meterFactoryFile();
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file) {
-        std::fprintf(stderr, "make-demo-factory-image: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "make-demo-factory-image: cannot write %s\n", out);
         return 1;
     }
-    std::printf("make-demo-factory-image: wrote %zu bytes to %s\n", bytes.size(), argv[1]);
+    std::printf("make-demo-factory-image: wrote %zu bytes to %s\n", bytes.size(), out);
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "plan_import.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
 #include "finder/latin1_text.h"
+#include "meter/channel_name.h"
 
 namespace toolbox {
 
@@ -19,8 +21,6 @@ constexpr int ColumnG = 7;  // symbol rate, kS/s
 constexpr int ColumnH = 8;  // LO, MHz
 
 constexpr int FirstRow = 2;  // row 1 holds the titles
-constexpr std::string_view NameCharacters =
-    "0123456789aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwWxXyYzZ.-/ ";
 
 // The shortest text that reads back as the same number, without exponent:
 // 13 as "13", 19.2 as "19.2".
@@ -96,17 +96,10 @@ std::optional<std::string> readCharacter(const PlanSheet& sheet, int row, int co
     return std::nullopt;
 }
 
-// The allowed characters of the name in their order, the first 20 kept,
-// padded with spaces.
-void storeName(const std::string& name, PlanEntry& entry)
+void storeName(const std::string& text, PlanEntry& entry)
 {
-    int length = 0;
-    for (const char c : name) {
-        if (length < PlanNameLength && NameCharacters.find(c) != std::string_view::npos)
-            entry[FinderField::Name + length++] = static_cast<std::uint8_t>(c);
-    }
-    for (; length < PlanNameLength; ++length)
-        entry[FinderField::Name + length] = ' ';
+    const ChannelName name = channelName(text);
+    std::copy(name.begin(), name.end(), entry.begin() + FinderField::Name);
 }
 
 void storeHighFirst(unsigned value, PlanEntry& entry, int highField)

@@ -1,15 +1,15 @@
 #include "channel_record.h"
 
 #include <charconv>
-#include <cstring>
+#include <algorithm>
 
+#include "meter/channel_name.h"
 #include "meter/decimal_text.h"
 
 namespace toolbox {
 
 namespace {
 
-constexpr int NameLength = 20;
 constexpr double MaxPositionTenths = 32767;
 constexpr double MaxWord = 65535;
 
@@ -100,13 +100,8 @@ std::optional<std::string> convertChannelRow(const PlanGrid& grid, int row, Plan
     convert.position(&fields[1]);
     convert.letter(PlanColumns::Hemisphere, fields[3]);
 
-    std::size_t kept = 0;
-    for (char c : convert.text(PlanColumns::Name)) {
-        if (kept < NameLength && c != '\0' && std::strchr(AllowedNameCharacters, c))
-            fields[4 + kept++] = static_cast<std::uint8_t>(c);
-    }
-    for (; kept < NameLength; ++kept)
-        fields[4 + kept] = ' ';
+    const ChannelName name = channelName(convert.text(PlanColumns::Name));
+    std::copy(name.begin(), name.end(), &fields[4]);
 
     fields[24] = 0xFF;
     fields[25] = convert.text(PlanColumns::Tone) == "OFF" ? 0x00 : 0xFF;

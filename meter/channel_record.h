@@ -19,9 +19,6 @@ constexpr int PlanTableRows = 301;  // rows 1..300; row 0 unused
 // unused.
 using PlanRecordTable = std::array<std::array<std::uint8_t, ChannelRecordSize + 1>, PlanTableRows>;
 
-// The characters a channel name keeps; every other character is dropped.
-constexpr const char* AllowedNameCharacters = "0123456789aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwWxXyYzZ.-/ ";
-
 // Converts columns 1..8 of grid row `row` into PlanTable row `row`. A cell
 // the record cannot hold (an empty W/E or H/V cell, a number out of range)
 // leaves the table row untouched and is named in the message:
