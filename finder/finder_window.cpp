@@ -89,6 +89,8 @@ void FinderWindow::createControls()
     Command7 = button(this, "Command7", "Save as C", twipsRect(2280, 3720, 975, 375));
     Command2 = button(this, "Command2", "Save as bin", twipsRect(3360, 3720, 1335, 375));
     Text3 = place<QPlainTextEdit>(this, "Text3", twipsRect(5280, 360, 3495, 2175));
+    // Tab moves on to "CLR", as in every other box of the window.
+    Text3->setTabChangesFocus(true);
     Command3 = button(this, "Command3", "CLR", twipsRect(6000, 2640, 855, 375));
 
     attachPortControls(Combo1, Shape1, Command10, Command9);
@@ -113,7 +115,9 @@ void FinderWindow::connectControls()
     onClick(Command4, [this] { download(); });
     onClick(Command7, [this] { succeeded(writePlanCListing(std::filesystem::current_path() / PlanCFileName, m_plan)); });
     onClick(Command2, [this] { succeeded(SaveBIN(m_plan, m_programDir / PlanBinFileName)); });
-    onClick(Command3, [this] { Text3->clear(); });
+    // Clearing the log touches neither the port nor the plan, so it also
+    // works while a download waits for the device.
+    connect(Command3, &QPushButton::clicked, Text3, &QPlainTextEdit::clear);
 }
 
 bool FinderWindow::succeeded(const std::optional<std::string>& problem)
