@@ -15,10 +15,6 @@ namespace toolbox::devsim {
 
 namespace {
 
-// While no program holds the slave open, the master reports a hang-up at
-// once on every poll; this pause keeps that from spinning.
-constexpr std::chrono::milliseconds ToolAbsentPause{2};
-
 // A sleeping process can wake a few hundred microseconds late (commonly so
 // on virtual machines), which would delay every answer. So the waits end
 // this much before a deadline and the rest is spent polling without sleep.
@@ -39,7 +35,8 @@ DeviceLoop::DeviceLoop(PseudoTerminal& pty, DeviceModel& model, const DevsimOpti
       m_model(model),
       m_options(options),
       m_fromTool(options.lineTiming ? ByteTimeAt38400 : std::chrono::nanoseconds{0}),
-      m_toTool(options.lineTiming ? ByteTimeAt38400 : std::chrono::nanoseconds{0})
+      m_toTool(options.lineTiming ? ByteTimeAt38400 : std::chrono::nanoseconds{0}),
+      m_slaveWatch(pty.slavePath())
 {
 }
 
@@ -72,26 +69,32 @@ void DeviceLoop::wait(const sigset_t& waitMask)
     std::optional<Clock::duration> wait;  // none: until the tool sends
     if (const std::optional<Clock::time_point> deadline = nextDeadline())
         wait = std::max(*deadline - SpinWindow - Clock::now(), Clock::duration::zero());
-    if (m_toolAbsent)
-        wait = std::min(wait.value_or(ToolAbsentPause), Clock::duration(ToolAbsentPause));
     timespec timeout{};
     if (wait) {
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*wait).count();
         timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
         timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
     }
-    // A negative descriptor is skipped: while the tool is away only the pause runs.
-    pollfd master{m_toolAbsent ? -1 : m_pty.masterFd(), POLLIN, 0};
-    m_toolAbsent = false;
-    const int ready = ppoll(&master, 1, wait ? &timeout : nullptr, &waitMask);
+    // While the tool is away, the notices of opens and closes are read before
+    // the master is polled again: an open after that poll always wakes the
+    // next wait.
+    pollfd watched{m_toolAbsent ? m_slaveWatch.fd() : m_pty.masterFd(), POLLIN, 0};
+    const int ready = ppoll(&watched, 1, wait ? &timeout : nullptr, &waitMask);
     if (ready < 0) {
         if (errno == EINTR)
             return;
         throw std::runtime_error(std::string("cannot wait for the tool's bytes: ") + std::strerror(errno));
     }
-    if (master.revents & POLLIN)
+    if (m_toolAbsent) {
+        if (watched.revents & POLLIN) {
+            m_slaveWatch.clear();
+            m_toolAbsent = false;
+        }
+        return;
+    }
+    if (watched.revents & POLLIN)
         readFromTool();
-    else if (master.revents & POLLHUP)
+    else if (watched.revents & POLLHUP)
         m_toolAbsent = true;
 }
 

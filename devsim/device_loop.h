@@ -11,8 +11,8 @@
 // deadlines, so late wake-ups never add up.
 //
 // The tool may close and reopen the port between transfers; while it is
-// closed the master keeps reporting a hang-up, and the loop polls again
-// after a short pause.
+// closed the master keeps reporting a hang-up, and the loop sleeps on a watch
+// of the slave until a program opens it again (or an answer falls due).
 #pragma once
 
 #include <csignal>
@@ -24,6 +24,7 @@
 #include "line_timing.h"
 #include "pseudo_terminal.h"
 #include "sim/device_model.h"
+#include "slave_watch.h"
 
 namespace toolbox::devsim {
 
@@ -44,7 +45,8 @@ private:
         std::vector<std::uint8_t> bytes;
     };
 
-    // Waits for bytes from the tool or the next deadline, whichever first.
+    // Waits for bytes from the tool (or, while it is away, for it to open the
+    // slave) or the next deadline, whichever first.
     void wait(const sigset_t& waitMask);
     void readFromTool();
     void take(std::uint8_t byte, Clock::time_point arrival);
@@ -57,10 +59,11 @@ private:
     const DevsimOptions& m_options;
     LineDirection m_fromTool;
     LineDirection m_toTool;
+    SlaveWatch m_slaveWatch;
 
     std::deque<Answer> m_answers;  // in the order they go out
     std::optional<Clock::time_point> m_hangUpAt;
-    bool m_toolAbsent = false;  // no slave open: poll again after a pause
+    bool m_toolAbsent = false;  // no slave open: wait on m_slaveWatch
     bool m_transferEnded = false;
     Clock::time_point m_transferStart{};
     Clock::duration m_answersLate{};  // in this transfer, summed

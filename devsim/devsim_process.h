@@ -25,6 +25,7 @@ public:
     bool stop(int msecs);
     // Everything devsim has printed so far, stdout and stderr.
     QString output();
+    qint64 processId() const { return m_process.processId(); }
 
 private:
     QProcess m_process;

@@ -36,8 +36,11 @@ TransferResult BlockTransfer::run(Image& image, const TransferProfile& profile)
         m_link.UserDelay(AfterHandshakeDelayMs);
         state.RxMode = 0;
 
-        if (!SendBlocks(image, profile))
-            return {TransferOutcome::TimedOut, m_unansweredBlocks};
+        const TransferOutcome blocks = SendBlocks(image, profile);
+        if (blocks == TransferOutcome::Unanswered)
+            m_link.CloseUart();  // the device is gone: nothing more to say to it
+        if (blocks != TransferOutcome::Completed)
+            return {blocks, m_unansweredBlocks};
 
         sendEndByte();
         if (m_unansweredBlocks == 0) {
@@ -105,8 +108,10 @@ bool BlockTransfer::lastAnswerIsAcknowledge()
     return HexVal(m_link.state.RxData[0]) == Acknowledge;
 }
 
-bool BlockTransfer::SendBlocks(const Image& image, const TransferProfile& profile)
+TransferOutcome BlockTransfer::SendBlocks(const Image& image, const TransferProfile& profile)
 {
+    int unansweredSends = 0;  // in a row, up to the last send
+    int firstUnanswered = 0;  // the block the first of them carried
     for (int n = 1; n <= profile.blockCount; ++n) {
         bool answered = false;
         do {
@@ -120,8 +125,18 @@ bool BlockTransfer::SendBlocks(const Image& image, const TransferProfile& profil
             m_link.state.RxDone = false;
             sendBlock(image, n);
             if (!awaitAnswer(profile, answered))
-                return false;
+                return TransferOutcome::TimedOut;
             m_link.disarmTimeout();
+            if (answered) {
+                unansweredSends = 0;
+            } else {
+                if (unansweredSends++ == 0)
+                    firstUnanswered = n;
+                if (unansweredSends == profile.stopAfterUnanswered) {
+                    reportSilence(profile, firstUnanswered, n, unansweredSends);
+                    return TransferOutcome::Unanswered;
+                }
+            }
             m_link.UserDelay(AfterAnswerDelayMs);
         } while (!lastAnswerIsAcknowledge());
 
@@ -129,7 +144,17 @@ bool BlockTransfer::SendBlocks(const Image& image, const TransferProfile& profil
             ++m_unansweredBlocks;
         m_link.view().setProgress(n);
     }
-    return true;
+    return TransferOutcome::Completed;
+}
+
+void BlockTransfer::reportSilence(const TransferProfile& profile, int first, int last, int sends)
+{
+    const std::string what = first == last
+                                 ? "block " + std::to_string(first) + " (sent " + std::to_string(sends) + " times)"
+                                 : "blocks " + std::to_string(first) + " to " + std::to_string(last);
+    m_link.view().showMessage(profile.name + " stopped: the " + profile.device + " did not answer " + what);
+    // The blocks before the silence are the last ones the device took.
+    m_link.view().setProgress(first - 1);
 }
 
 void BlockTransfer::sendBlock(const Image& image, int n)

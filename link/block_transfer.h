@@ -36,7 +36,8 @@ enum class AnswerWait {
     // Until the device answers; no answer within the time-out ends the transfer.
     UntilAnswered,
     // Until it answers or the time-out passes; an unanswered block counts as
-    // acknowledged when the last answer was 6 (the factory restore's rule).
+    // acknowledged when the last answer was 6, and is sent again otherwise
+    // (the factory restore's rule).
     AnswerOrTimeout,
 };
 
@@ -45,6 +46,10 @@ struct TransferProfile {
     int blockCount = 0;
     int resendPauseMs = 0;
     AnswerWait answerWait = AnswerWait::UntilAnswered;
+    // With AnswerOrTimeout: this many sends in a row without any answer mean
+    // the device is gone, and the transfer stops (0: it never stops).
+    int stopAfterUnanswered = 0;
+    std::string device;  // "meter": what answers, named in the messages
     std::string handshakeTimeoutMessage;
     std::string blockTimeoutMessage;
     std::string finishedMessage;
@@ -55,6 +60,7 @@ struct TransferProfile {
 enum class TransferOutcome {
     Completed,    // every block sent, end byte sent, port closed
     TimedOut,     // the time-out message is shown; the port stays open
+    Unanswered,   // the device stopped answering: no end byte, port closed
     NotStarted,   // nothing was sent; the message line says why
     Stopped,      // the window closed or the port was lost
     Busy,         // another transfer is running; nothing was done
@@ -77,9 +83,11 @@ public:
     // end byte, shows the outcome and closes the port on success.
     TransferResult run(Image& image, const TransferProfile& profile);
 
-    // The phases; false when the time-out ended the transfer.
+    // The phases. Handshake: false when the time-out ended the transfer.
+    // SendBlocks: Completed once every block is out, else TimedOut or
+    // Unanswered, with the message shown.
     bool Handshake(Image& image, const std::string& timeoutMessage);
-    bool SendBlocks(const Image& image, const TransferProfile& profile);
+    TransferOutcome SendBlocks(const Image& image, const TransferProfile& profile);
 
 private:
     // Frames block n (from 1) and sends it: SOH, n mod 256, its complement,
@@ -89,6 +97,8 @@ private:
     bool awaitAnswer(const TransferProfile& profile, bool& answered);
     void sendEndByte();
     bool lastAnswerIsAcknowledge();
+    // Says which of the last sends, blocks first to last, went unanswered.
+    void reportSilence(const TransferProfile& profile, int first, int last, int sends);
 
     SerialLink& m_link;
     int m_unansweredBlocks = 0;

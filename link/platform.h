@@ -26,6 +26,12 @@ enum class PortEvent : int {
     Lost = 4,       // the device went away (unplugged adapter, hung-up line)
 };
 
+// Why open() failed, where the link's message depends on it.
+enum class OpenFailure {
+    Other,  // errorString() says why
+    InUse,  // another program holds the port
+};
+
 // Everything the port session sets before opening, in the order it sets it.
 struct PortSettings {
     int portNumber = 1;            // 1..8
@@ -44,8 +50,10 @@ public:
     virtual bool isOpen() const = 0;
     // Takes effect at the next open().
     virtual void configure(const PortSettings& settings) = 0;
-    // Returns false when the port cannot be opened; errorString() says why.
+    // Returns false when the port cannot be opened; openFailure() and
+    // errorString() say why.
     virtual bool open() = 0;
+    virtual OpenFailure openFailure() const = 0;
     virtual void close() = 0;
     virtual void discardOutput() = 0;
     virtual void discardInput() = 0;

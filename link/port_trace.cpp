@@ -1,47 +1,67 @@
 #include "port_trace.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "hex_text.h"
 
 namespace toolbox {
 
-TracedSerialPort::TracedSerialPort(SerialPort& port, std::ostream& log) : m_port(port), m_log(log)
+namespace {
+
+TracedSerialPort::Clock steadySecondsFromNow()
+{
+    const auto start = std::chrono::steady_clock::now();
+    return [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+}
+
+std::string hexBytes(const Bytes& bytes)
+{
+    std::string text;
+    for (std::uint8_t byte : bytes)
+        text += (text.empty() ? "" : " ") + hexByteText(byte);
+    return text;
+}
+
+}  // namespace
+
+TracedSerialPort::TracedSerialPort(SerialPort& port, std::ostream& log)
+    : TracedSerialPort(port, log, steadySecondsFromNow())
+{
+}
+
+TracedSerialPort::TracedSerialPort(SerialPort& port, std::ostream& log, Clock clock)
+    : m_port(port), m_log(log), m_clock(std::move(clock))
 {
     m_port.onEvent = [this](PortEvent event) {
         if (event != PortEvent::Received)
-            line("event") << (event == PortEvent::Lost ? "port lost: " + m_port.errorString() : "line error");
+            line("event", event == PortEvent::Lost ? "port lost: " + m_port.errorString() : "line error");
         if (onEvent)
             onEvent(event);
     };
 }
 
-std::ostream& TracedSerialPort::line(const char* tag)
+void TracedSerialPort::line(const char* tag, const std::string& text)
 {
-    endWrites();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%12.6f ", seconds);
-    return m_log << '\n' << stamp << tag << ' ';
-}
-
-void TracedSerialPort::endWrites()
-{
-    if (m_inWrites)
-        m_log.flush();
-    m_inWrites = false;
+    std::snprintf(stamp, sizeof stamp, "%12.6f ", m_clock());
+    m_log << stamp << tag << (text.empty() ? "" : " ") << text << '\n' << std::flush;
 }
 
 void TracedSerialPort::configure(const PortSettings& settings)
 {
     m_port.configure(settings);
-    line("configure") << "COM" << settings.portNumber << " = " << m_port.deviceName() << ' ' << settings.line;
+    line("configure", "COM" + std::to_string(settings.portNumber) + " = " + m_port.deviceName() + ' ' + settings.line);
 }
 
 bool TracedSerialPort::open()
 {
     const bool opened = m_port.open();
-    line("open") << (opened ? "ok" : "failed: " + m_port.errorString());
+    if (opened)
+        line("open", "ok");
+    else
+        line("open", std::string("failed: ") + (m_port.openFailure() == OpenFailure::InUse ? "in use: " : "") +
+                         m_port.errorString());
     return opened;
 }
 
@@ -64,25 +84,18 @@ void TracedSerialPort::discardInput()
 Bytes TracedSerialPort::readAll()
 {
     Bytes bytes = m_port.readAll();
-    if (!bytes.empty()) {
-        std::ostream& out = line("<");
-        for (std::uint8_t byte : bytes)
-            out << hexByteText(byte) << ' ';
-    }
+    if (!bytes.empty())
+        line("<", hexBytes(bytes));
     return bytes;
 }
 
 bool TracedSerialPort::write(const Bytes& bytes)
 {
-    if (!m_inWrites) {
-        line(">");
-        m_inWrites = true;
-    }
-    for (std::uint8_t byte : bytes)
-        m_log << hexByteText(byte) << ' ';
+    // Logged before the port takes them: a write that hangs shows in the log.
+    line(">", hexBytes(bytes));
     const bool written = m_port.write(bytes);
     if (!written)
-        line("write") << "failed: " << m_port.errorString();
+        line("write", "failed: " + m_port.errorString());
     return written;
 }
 

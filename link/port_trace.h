@@ -1,9 +1,11 @@
 // A wire trace: wraps a serial port and writes every session call, every
 // byte written and every byte read to a log, so that a failed transfer can be
-// diagnosed from the log. Consecutive writes share one line.
+// diagnosed from the log. Every write is a line of its own with its own time
+// stamp, and every line is flushed at once: the waits between writes show,
+// and a program that is killed loses nothing it has traced.
 #pragma once
 
-#include <chrono>
+#include <functional>
 #include <ostream>
 
 #include "platform.h"
@@ -12,11 +14,17 @@ namespace toolbox {
 
 class TracedSerialPort : public SerialPort {
 public:
+    // Seconds since some fixed start; the stamp of each line.
+    using Clock = std::function<double()>;
+
+    // Stamps lines with the seconds since construction on the steady clock.
     TracedSerialPort(SerialPort& port, std::ostream& log);
+    TracedSerialPort(SerialPort& port, std::ostream& log, Clock clock);
 
     bool isOpen() const override { return m_port.isOpen(); }
     void configure(const PortSettings& settings) override;
     bool open() override;
+    OpenFailure openFailure() const override { return m_port.openFailure(); }
     void close() override;
     void discardOutput() override;
     void discardInput() override;
@@ -27,14 +35,12 @@ public:
     std::string errorString() const override { return m_port.errorString(); }
 
 private:
-    // Starts a new log line: "  12.345678 <tag>".
-    std::ostream& line(const char* tag);
-    void endWrites();
+    // Writes one line, "  12.345678 <tag> <text>", and flushes it.
+    void line(const char* tag, const std::string& text = {});
 
     SerialPort& m_port;
     std::ostream& m_log;
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-    bool m_inWrites = false;
+    Clock m_clock;
 };
 
 }  // namespace toolbox

@@ -51,7 +51,10 @@ void SerialLink::OpenUart()
     if (!m_port.isOpen() && !m_port.open()) {
         // The design leaves this unreported; a silent red lamp helps nobody.
         m_view.setLamp(false);
-        m_view.showMessage("Cannot open " + portDescription() + ": " + m_port.errorString());
+        if (m_port.openFailure() == OpenFailure::InUse)
+            m_view.showMessage(portDescription() + " is in use by another program");
+        else
+            m_view.showMessage("Cannot open " + portDescription() + ": " + m_port.errorString());
     } else {
         discardInput();
         m_view.setLamp(true);

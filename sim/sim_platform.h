@@ -42,8 +42,12 @@ public:
 
     // Line time of one byte in microseconds; 0 delivers at once.
     void setByteTime(SimMicros micros) { m_byteTime = micros; }
-    // Makes the next open() fail with this reason (empty: open succeeds).
-    void failOpenWith(std::string reason) { m_openFailure = std::move(reason); }
+    // Makes open() fail with this reason (empty: open succeeds).
+    void failOpenWith(std::string reason, OpenFailure kind = OpenFailure::Other)
+    {
+        m_openFailure = std::move(reason);
+        m_openFailureKind = kind;
+    }
     // Bytes arriving from the device side outside its answers (line noise,
     // a device that speaks first); delivered after the given delay.
     void inject(const Bytes& bytes, SimMicros after = 0);
@@ -54,6 +58,7 @@ public:
     bool isOpen() const override { return m_open; }
     void configure(const PortSettings& settings) override;
     bool open() override;
+    OpenFailure openFailure() const override { return m_openFailureKind; }
     void close() override;
     void discardOutput() override;
     void discardInput() override;
@@ -80,6 +85,7 @@ private:
     bool m_open = false;
     bool m_unplugged = false;
     std::string m_openFailure;
+    OpenFailure m_openFailureKind = OpenFailure::Other;
     std::string m_error;
     Bytes m_received;
     std::vector<SentByte> m_sent;

@@ -107,17 +107,86 @@ TEST(FactoryRestore, PausesFor200msBeforeResending)
     EXPECT_EQ(f.view.lastMessage(), " Restore Complete                  ");
 }
 
-TEST(FactoryRestore, SilentMeterLetsBlocksGoOnButIsNotReportedAsComplete)
+TEST(FactoryRestore, TenUnansweredBlocksInARowStopTheRestore)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> silent;  // frames (from 0) the meter leaves unanswered, first to last
+        TransferOutcome outcome;
+        std::size_t frames;
+        std::string message;
+        int progress;  // before the final reset to 0 of a completed restore
+    };
+    const Case cases[] = {
+        {"ten in a row", {{10, 19}}, TransferOutcome::Unanswered, 20,
+         "Restore stopped: the meter did not answer blocks 11 to 20", 10},
+        {"nine, an answer, nine", {{10, 18}, {20, 28}}, TransferOutcome::Completed, 453,
+         "Restore finished, 18 blocks not acknowledged", 453},
+        {"the last nine", {{444, 452}}, TransferOutcome::Completed, 453,
+         "Restore finished, 9 blocks not acknowledged", 453},
+        {"the last ten", {{443, 452}}, TransferOutcome::Unanswered, 453,
+         "Restore stopped: the meter did not answer blocks 444 to 453", 443},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestoreFixture f;
+        f.device.answerFor = [&](int index, const ReceivedFrame&) {
+            for (const auto& [first, last] : c.silent)
+                if (index >= first && index <= last)
+                    return Bytes{};
+            return Bytes{6};
+        };
+        const TransferResult result = f.restore();
+        EXPECT_EQ(result.outcome, c.outcome);
+        ASSERT_EQ(f.device.frames.size(), c.frames) << "each unanswered block goes out once";
+        EXPECT_EQ(f.view.lastMessage(), c.message);
+        EXPECT_EQ(f.sim.port.isOpen(), false);
+        EXPECT_FALSE(f.sim.timer2.isActive());
+        if (c.outcome == TransferOutcome::Completed) {
+            EXPECT_EQ(f.device.trailer, Bytes{4});
+            EXPECT_EQ(f.view.progress.at(f.view.progress.size() - 2), c.progress);
+            continue;
+        }
+        // Stopped as the tenth time-out ends, with no end byte.
+        EXPECT_EQ(f.sim.clock.now(), f.device.frames.back().at + ms(3000));
+        EXPECT_TRUE(f.device.trailer.empty());
+        EXPECT_FALSE(f.view.lampOpen);
+        EXPECT_EQ(f.view.lastProgress(), c.progress) << "the last block the meter answered";
+    }
+}
+
+TEST(FactoryRestore, UnansweredBlockGoesOnAfterItsTimeOut)
 {
     RestoreFixture f;
-    f.device.answerFor = [](int index, const ReceivedFrame&) { return index < 10 ? Bytes{6} : Bytes{}; };
+    f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 10 ? Bytes{} : Bytes{6}; };
     const TransferResult result = f.restore();
     EXPECT_EQ(result.outcome, TransferOutcome::Completed);
-    EXPECT_EQ(result.unansweredBlocks, 443);
-    ASSERT_EQ(f.device.frames.size(), 453u) << "each unanswered block goes out once";
+    EXPECT_EQ(result.unansweredBlocks, 1);
+    ASSERT_EQ(f.device.frames.size(), 453u);
+    EXPECT_EQ(f.device.frames[11].number(), 12);
     EXPECT_EQ(f.device.frames[11].at - f.device.frames[10].at, ms(3000 + 5));
-    EXPECT_EQ(f.device.trailer, Bytes{4});
-    EXPECT_EQ(f.view.lastMessage(), "Restore finished, 443 blocks not acknowledged");
+    EXPECT_EQ(f.view.lastMessage(), "Restore finished, 1 block not acknowledged");
+}
+
+TEST(FactoryRestore, MeterSilentAfterARefusalStopsAfterTenResends)
+{
+    // Without a 6 to fall back on, the unanswered block is sent again and again.
+    RestoreFixture f;
+    f.device.answerFor = [&](int index, const ReceivedFrame&) {
+        if (index == 40)
+            f.sim.port.unplug();  // ends a restore that would otherwise never stop
+        if (index == 4)
+            return Bytes{0x15};
+        return index < 4 ? Bytes{6} : Bytes{};
+    };
+    EXPECT_EQ(f.restore().outcome, TransferOutcome::Unanswered);
+    ASSERT_EQ(f.device.frames.size(), 15u);
+    for (std::size_t i = 4; i < 15; ++i)
+        EXPECT_EQ(f.device.frames[i].number(), 5);
+    EXPECT_EQ(f.view.lastMessage(), "Restore stopped: the meter did not answer block 5 (sent 10 times)");
+    EXPECT_EQ(f.view.lastProgress(), 4);
+    EXPECT_TRUE(f.device.trailer.empty());
+    EXPECT_FALSE(f.sim.port.isOpen());
 }
 
 TEST(FactoryRestore, UnansweredBlockAfterARefusalIsSentAgain)
@@ -176,8 +245,8 @@ TEST(FactoryRestore, MissingOrShortFactoryFileStopsBeforeThePortOpens)
 TEST(FactoryRestore, PortThatCannotOpenSendsNoEndByte)
 {
     RestoreFixture f;
-    f.sim.port.failOpenWith("Device or resource busy");
+    f.sim.port.failOpenWith("Device or resource busy", OpenFailure::InUse);
     EXPECT_EQ(f.restore().outcome, TransferOutcome::NotStarted);
     EXPECT_TRUE(f.sentBytes().empty());
-    EXPECT_EQ(f.view.lastMessage(), "Cannot open COM1 (sim1): Device or resource busy");
+    EXPECT_EQ(f.view.lastMessage(), "COM1 (sim1) is in use by another program");
 }

@@ -72,13 +72,26 @@ TEST(PortSession, CloseTurnsTheLampRedOpenOrNot)
 
 TEST(PortSession, PortThatCannotOpenSaysWhyAndStaysRed)
 {
-    LinkFixture f;
-    f.view.chooserText = "COM2";
-    f.sim.port.failOpenWith("Permission denied");
-    f.link.OpenUart();
-    EXPECT_FALSE(f.sim.port.isOpen());
-    EXPECT_FALSE(f.view.lampOpen);
-    EXPECT_EQ(f.view.lastMessage(), "Cannot open COM2 (sim2): Permission denied");
+    struct Case {
+        std::string reason;
+        OpenFailure kind;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Permission denied (add the user to the dialout group)", OpenFailure::Other,
+         "Cannot open COM2 (sim2): Permission denied (add the user to the dialout group)"},
+        // What the port says about its lock is no news to the user.
+        {"Permission error while locking the device", OpenFailure::InUse, "COM2 (sim2) is in use by another program"},
+    };
+    for (const Case& c : cases) {
+        LinkFixture f;
+        f.view.chooserText = "COM2";
+        f.sim.port.failOpenWith(c.reason, c.kind);
+        f.link.OpenUart();
+        EXPECT_FALSE(f.sim.port.isOpen());
+        EXPECT_FALSE(f.view.lampOpen);
+        EXPECT_EQ(f.view.messages, std::vector<std::string>{c.message});
+    }
 }
 
 TEST(ByteOutput, EachSenderPutsExactlyOneByteOnTheLine)

@@ -2,11 +2,17 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QStringList>
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace toolbox {
@@ -44,12 +50,30 @@ void applyLineSettings(QSerialPort& port, const std::string& line)
     port.setFlowControl(QSerialPort::NoFlowControl);
 }
 
+// QSerialPort reports a port that another program holds (its lock file, or
+// the device's exclusive mode) with the same PermissionError as a device the
+// user may not open. Opening the device once more tells the two apart.
+bool accessDenied(const QString& device)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM;
+    ::close(fd);
+    return false;
+#else
+    // Windows lets one program at a time open a port: a denied port is in use.
+    Q_UNUSED(device);
+    return false;
+#endif
+}
+
 // The reason a port failed, with a hint where one helps.
 QString describeFailure(QSerialPort::SerialPortError error, const QString& text)
 {
     switch (error) {
     case QSerialPort::PermissionError:
-        return text + " (in use, or no permission: add the user to the dialout group)";
+        return text + " (add the user to the dialout group)";
     case QSerialPort::DeviceNotFoundError:
         return text + " (no such device: is the adapter plugged in?)";
     default:
@@ -79,7 +103,8 @@ bool QtSerialPort::isOpen() const
 void QtSerialPort::configure(const PortSettings& settings)
 {
     m_settings = settings;
-    m_port->setPortName(deviceForPortNumber(settings.portNumber));
+    m_device = deviceForPortNumber(settings.portNumber);
+    m_port->setPortName(m_device);
     applyLineSettings(*m_port, settings.line);
     // The driver keeps its own transmit queue; only the read buffer is ours.
     m_port->setReadBufferSize(settings.receiveBufferSize);
@@ -88,7 +113,14 @@ void QtSerialPort::configure(const PortSettings& settings)
 bool QtSerialPort::open()
 {
     if (!m_port->open(QIODevice::ReadWrite)) {
-        m_error = describeFailure(m_port->error(), m_port->errorString());
+        const QSerialPort::SerialPortError error = m_port->error();
+        if (error == QSerialPort::PermissionError && !accessDenied(m_device)) {
+            m_openFailure = OpenFailure::InUse;
+            m_error = m_port->errorString();
+        } else {
+            m_openFailure = OpenFailure::Other;
+            m_error = describeFailure(error, m_port->errorString());
+        }
         return false;
     }
     // Settings given before open() apply at open; set them again in case the
@@ -156,7 +188,7 @@ void QtSerialPort::drain()
 
 std::string QtSerialPort::deviceName() const
 {
-    return m_port->portName().toStdString();
+    return m_device.toStdString();
 }
 
 std::string QtSerialPort::errorString() const
@@ -176,14 +208,22 @@ void QtSerialPort::onError(QSerialPort::SerialPortError error)
         // Open failures are reported by open(); the others are not events.
         return;
     case QSerialPort::ReadError:
-        // A read that ends the stream: the device hung up. The port's own
-        // text is a stale one here.
+    case QSerialPort::WriteError:
+        // A read that brought nothing or a write that failed ends the line
+        // only when the device has hung up (the port's own text is a stale
+        // one then). Otherwise it is a passing fault: the block's answer and
+        // its time-out deal with whatever it cost.
+        if (!lineHungUp()) {
+            if (onEvent)
+                onEvent(PortEvent::LineError);
+            return;
+        }
         m_error = QStringLiteral("the device hung up");
         if (onEvent)
             onEvent(PortEvent::Lost);
         return;
     case QSerialPort::ResourceError:
-    case QSerialPort::WriteError:
+        // The device is gone (unplugged adapter) or unusable.
         m_error = m_port->errorString();
         if (onEvent)
             onEvent(PortEvent::Lost);
@@ -193,6 +233,19 @@ void QtSerialPort::onError(QSerialPort::SerialPortError error)
             onEvent(PortEvent::LineError);
         return;
     }
+}
+
+bool QtSerialPort::lineHungUp() const
+{
+#ifdef Q_OS_UNIX
+    // A terminal that was hung up (or whose device went away) polls as such
+    // from then on.
+    pollfd line{static_cast<int>(m_port->handle()), POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    // Windows reports a device that went away as a ResourceError.
+    return false;
+#endif
 }
 
 QtTimer::QtTimer()

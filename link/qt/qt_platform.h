@@ -28,6 +28,7 @@ public:
     bool isOpen() const override;
     void configure(const PortSettings& settings) override;
     bool open() override;
+    OpenFailure openFailure() const override { return m_openFailure; }
     void close() override;
     void discardOutput() override;
     void discardInput() override;
@@ -39,9 +40,13 @@ public:
 
 private:
     void onError(QSerialPort::SerialPortError error);
+    bool lineHungUp() const;
 
     std::unique_ptr<QSerialPort> m_port;
     PortSettings m_settings;
+    // The device as configured; QSerialPort's portName() drops "/dev/".
+    QString m_device;
+    OpenFailure m_openFailure = OpenFailure::Other;
     QString m_error;
 };
 
