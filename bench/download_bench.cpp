@@ -1,7 +1,8 @@
-// download_bench: one full meter download (479 blocks) through the Qt platform
-// to devsim at 38400 baud 8N1, against the floor that the line and the
+// download_bench: a full meter download (479 blocks) through the Qt platform
+// to devsim at 38400 baud 8N1, and a whole "Start" (load a plan file, build
+// the image, download), each against the floor that the line and the
 // protocol's own waits set. Prints wall time, floor, their ratio and the CPU
-// time this process used during the transfer.
+// time this process used.
 //
 // The handshake answer starts with 6, so block 1 goes out without the resend
 // pause and the floor holds only what every download must spend.
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <thread>
@@ -22,7 +25,10 @@
 #include "devsim/devsim_process.h"
 #include "link/block_transfer.h"
 #include "link/qt/qt_platform.h"
+#include "meter/factory_image_file.h"
 #include "meter/meter_download.h"
+#include "meter/meter_plan.h"
+#include "meter/plan_image.h"
 
 using namespace toolbox;
 
@@ -85,13 +91,28 @@ double cpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// A text plan file of `channels` channels, as the editor writes it.
+void writePlanFile(const std::string& path, int channels)
 {
-    QCoreApplication app(argc, argv);
-    const WakeLateness wake = measureWakeLateness();
-    QTemporaryDir dir;
+    std::ofstream file(path, std::ios::binary);
+    file << "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO ";
+    for (int c = 1; c <= channels; ++c)
+        file << "\r\n" << c << "," << (c % 360) << ".5,E,CHANNEL " << c << "," << 10700 + c << ",H,OFF,27500,9750 ";
+}
+
+struct Run {
+    TransferResult result;
+    std::string message;
+    double wall = 0;     // seconds, the whole operation
+    double prepare = 0;  // seconds before the first byte: load and build
+    double cpu = 0;      // seconds of this process
+};
+
+// One operation against a fresh devsim; `operation` gets the transfer and
+// returns its result after marking (through `prepared`) when the bytes start.
+Run runAgainstDevsim(const QTemporaryDir& dir,
+                     const std::function<TransferResult(BlockTransfer&, std::function<void()> prepared)>& operation)
+{
     const QString linkPath = dir.filePath("ttyDEVSIM");
     const QString replyPath = dir.filePath("reply.bin");
     const QString reportPath = dir.filePath("report.txt");
@@ -100,48 +121,95 @@ int main(int argc, char** argv)
         for (int k = 0; k < ReplyLength; ++k)
             reply.put(static_cast<char>(k == 0 ? Acknowledge : (k * 7 + 3) & 0xFF));
     }
-    std::unique_ptr<devsim::DevsimProcess> device;
-    try {
-        device = std::make_unique<devsim::DevsimProcess>(
-            QStringList{"--link", linkPath, "--once", "--reply", replyPath, "--report", reportPath});
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "download_bench: %s\n", error.what());
-        return 1;
-    }
+    devsim::DevsimProcess device(
+        QStringList{"--link", linkPath, "--once", "--reply", replyPath, "--report", reportPath});
     ::setenv("TOOLBOX_COM1", linkPath.toLocal8Bit().constData(), 1);
 
     QtPlatform qt;
     QuietView view;
     SerialLink link(qt.platform(), view);
     BlockTransfer transfer(link);
-    Image image{};
-    for (int o = 0; o < ImageSize; ++o)
-        image[o] = static_cast<std::uint8_t>(o * 31 + o / 256);
 
+    Run run;
     const double cpuBefore = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    const TransferResult result = transfer.run(image, meterDownloadProfile());
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = cpuSeconds() - cpuBefore;
-    device->waitForExit(5000);
+    const auto seconds = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    run.result = operation(transfer, [&] { run.prepare = seconds(); });
+    run.wall = seconds();
+    run.cpu = cpuSeconds() - cpuBefore;
+    run.message = view.message;
+    device.waitForExit(5000);
+    std::printf("devsim %s\n", answerLateness(reportPath).c_str());
+    return run;
+}
 
+void printRun(const char* title, const Run& run)
+{
     const int toolBytes = 1 + Blocks * FrameBytes + 1;
     const int deviceBytes = ReplyLength + Blocks;
     const double lineTime = (toolBytes + deviceBytes) * ByteSeconds;
     const double waits = AfterHandshakeDelayMs / 1000.0 + Blocks * AfterAnswerDelayMs / 1000.0;
     const double floor = lineTime + waits;
 
-    std::printf("outcome:        %s (\"%s\")\n", result.outcome == TransferOutcome::Completed ? "completed" : "FAILED",
-                view.message.c_str());
-    std::printf("wall time:      %.3f s\n", wall);
+    std::printf("== %s\n", title);
+    std::printf("outcome:        %s (\"%s\")\n",
+                run.result.outcome == TransferOutcome::Completed ? "completed" : "FAILED", run.message.c_str());
+    std::printf("wall time:      %.3f s (of which load and build %.2f ms)\n", run.wall, run.prepare * 1000);
     std::printf("floor:          %.3f s = line %.3f s (%d tool + %d device bytes at 38400 8N1) + waits %.3f s\n",
                 floor, lineTime, toolBytes, deviceBytes, waits);
-    std::printf("wall / floor:   %.4f (target <= %.2f)\n", wall / floor, WallTarget);
-    std::printf("over floor:     %.3f s, %.3f ms per block\n", wall - floor, (wall - floor) * 1000 / Blocks);
-    std::printf("machine wakes:  late by p50 %.0f us, p99 %.2f ms, mean %.0f us (200 sleeps of 5 ms before the run)\n",
-                wake.p50 * 1e6, wake.p99 * 1e3, wake.mean * 1e6);
-    std::printf("devsim %s\n", answerLateness(reportPath).c_str());
-    std::printf("tool CPU:       %.3f s = %.2f%% of wall (target < %.0f%%)\n", cpu, 100 * cpu / wall,
+    std::printf("wall / floor:   %.4f (target <= %.2f)\n", run.wall / floor, WallTarget);
+    std::printf("over floor:     %.3f s, %.3f ms per block\n", run.wall - floor, (run.wall - floor) * 1000 / Blocks);
+    std::printf("tool CPU:       %.3f s = %.2f%% of wall (target < %.0f%%)\n", run.cpu, 100 * run.cpu / run.wall,
                 100 * CpuTarget);
-    return result.outcome == TransferOutcome::Completed ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const WakeLateness wake = measureWakeLateness();
+    std::printf("machine wakes:  late by p50 %.0f us, p99 %.2f ms, mean %.0f us (200 sleeps of 5 ms before the runs)\n",
+                wake.p50 * 1e6, wake.p99 * 1e3, wake.mean * 1e6);
+    QTemporaryDir dir;
+    try {
+        // The download alone, of an image already in memory.
+        const Run download = runAgainstDevsim(dir, [](BlockTransfer& transfer, std::function<void()> prepared) {
+            auto image = std::make_unique<Image>();
+            for (int o = 0; o < ImageSize; ++o)
+                (*image)[o] = static_cast<std::uint8_t>(o * 31 + o / 256);
+            prepared();
+            return transfer.run(*image, meterDownloadProfile());
+        });
+        printRun("download of an image in memory (479 blocks)", download);
+
+        // "Start" as a whole: load a 229-channel plan file, build the image
+        // from the factory file, download it and dump it.
+        const std::string factoryPath = dir.filePath("Tv3ovl.dll").toStdString();
+        {
+            std::ofstream factory(factoryPath, std::ios::binary);
+            for (int o = 0; o < FactoryImageFile::FileSize; ++o)
+                factory.put(static_cast<char>(o * 17 + o / 128));
+        }
+        writePlanFile(dir.filePath("plan.txt").toStdString(), ChannelSlots);
+        const Run start = runAgainstDevsim(dir, [&](BlockTransfer& transfer, std::function<void()> prepared) {
+            MeterPlan plan;
+            auto image = std::make_unique<Image>();
+            if (plan.LoadFile(dir.filePath("plan.txt").toStdString()) ||
+                plan.ImportPlan(FactoryImageFile(factoryPath), *image))
+                return TransferResult{TransferOutcome::NotStarted};
+            prepared();
+            return runMeterDownload(transfer, *image, dir.path().toStdString());
+        });
+        printRun("Start: load a 229-channel plan file, build, download", start);
+        return download.result.outcome == TransferOutcome::Completed &&
+                       start.result.outcome == TransferOutcome::Completed
+                   ? 0
+                   : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "download_bench: %s\n", error.what());
+        return 1;
+    }
 }

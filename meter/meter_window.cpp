@@ -117,12 +117,12 @@ PlanEditor& MeterWindow::editor()
     return *m_editor;
 }
 
-void MeterWindow::loadFile()
+bool MeterWindow::loadFile()
 {
     const QString name = m_dialogs.openFileName(this, "Open plan", "Data Files(*.txt)|*.txt|");
     showMessage(name.toStdString());
     if (name.isEmpty())
-        return;
+        return true;
     // The editor exists before its grid is replaced: creating it numbers
     // the rows, and the file's own numbers must stay.
     PlanEditor& planEditor = editor();
@@ -131,11 +131,12 @@ void MeterWindow::loadFile()
     setProgress(0);
     if (problem) {
         showMessage(*problem);
-        return;
+        return false;
     }
     planEditor.gridChanged();
     planEditor.show();
     showMessage(std::to_string(m_plan.PlanCount));
+    return true;
 }
 
 void MeterWindow::newFile()
@@ -159,8 +160,10 @@ bool MeterWindow::builtPlan(const std::optional<std::string>& problem)
 
 void MeterWindow::start()
 {
-    if (Txt_Name->text().isEmpty())
-        loadFile();
+    // A cancelled dialog goes on with the grid as it is; a refused file
+    // stops here, or the plan from before would go out in its place.
+    if (Txt_Name->text().isEmpty() && !loadFile())
+        return;
     if (builtPlan(m_plan.ImportPlan(m_factoryFile, PlanImage)))
         runMeterDownload(transfer(), PlanImage, m_programDir);
 }

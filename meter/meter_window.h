@@ -42,11 +42,13 @@ private:
     void connectControls();
 
     // "Load File": a text plan file chosen in a dialog replaces the grid.
-    void loadFile();
+    // False when the chosen file was refused (the message says why); a
+    // cancelled dialog changes nothing and is no failure.
+    bool loadFile();
     // "New File": the editor on a labelled grid.
     void newFile();
     // "Start": loads a file when the message line is empty, builds the image
-    // and downloads it. A refused plan sends nothing.
+    // and downloads it. A refused file or plan sends nothing.
     void start();
     // After a build (or a refused one): the editor shows the grid as the
     // build left it and is hidden; the message says why it was refused.

@@ -136,16 +136,11 @@ void PlanEditor::cellTextEdited(const QString& text)
 
 int PlanEditor::selectionEndRow() const
 {
+    // The view's current index is the moving end of a selection: it follows
+    // the mouse while dragging, the shift-click and the shift-arrow keys,
+    // while the selection's start stays where it began.
     const QModelIndex current = MSFlexGrid1->currentIndex();
-    const int currentRow = current.isValid() ? PlanGridModel::gridRow(current) : 1;
-    // A selection runs from the current cell to its end row.
-    for (const QItemSelectionRange& range : MSFlexGrid1->selectionModel()->selection()) {
-        if (!range.contains(current))
-            continue;
-        const int endRow = range.top() == current.row() ? range.bottom() : range.top();
-        return endRow + 1;
-    }
-    return currentRow;
+    return current.isValid() ? PlanGridModel::gridRow(current) : 1;
 }
 
 void PlanEditor::insertRow()

@@ -44,7 +44,8 @@ private:
     void insertRow();
     void deleteRow();
     void save();
-    // The selection's end row in grid rows: the current row when one cell is selected.
+    // The selection's end row in grid rows (the row it was dragged or
+    // shift-clicked to); the current row when one cell is selected.
     int selectionEndRow() const;
 
     QTableView* MSFlexGrid1;

@@ -1,9 +1,11 @@
 // The meter tool's main window: its controls as designed, the version readout,
-// the port session and closing the window in the middle of a transfer, on the
-// simulated platform; and one round through a real pseudo-terminal on the Qt
-// platform.
+// the port session, the plan buttons ("Load File", "New File", "Start", "Save
+// as", "Save bin") with what they put on the line and into files, and closing
+// the window in the middle of a transfer, on the simulated platform; and one
+// round through a real pseudo-terminal on the Qt platform.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,16 +26,21 @@
 
 #include "link/qt/qt_platform.h"
 #include "meter/meter_window.h"
+#include "meter/plan_editor.h"
+#include "sample_meter_plan.h"
 #include "scripted_dialogs.h"
 #include "sim/device_model.h"
 #include "sim/sim_platform.h"
+#include "temp_dir.h"
 #include "ui/port_lamp.h"
 
 using toolbox::Bytes;
 using toolbox::MeterWindow;
+using toolbox::PlanGrid;
 using toolbox::PortLamp;
 using toolbox::SimMicros;
 using toolbox::testing::ScriptedDialogs;
+using toolbox::testing::SamplePlanText;
 
 // Bytes in failure messages, as hexadecimal pairs.
 namespace QTest {
@@ -128,6 +135,37 @@ void writeFactoryImageFile(const QString& dir, int size = 64128)
     file.write(QByteArray(size, char(0x5A)));
 }
 
+// A plan of `channels` lines under the header line, channel k named "SAT k";
+// line `row`, when given, is `line` instead.
+QByteArray planText(int channels, int row = 0, const char* line = nullptr)
+{
+    QByteArray text = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n";
+    for (int k = 1; k <= channels; ++k)
+        text += (k == row ? QByteArray(line) : QString("%1,19.2,E,SAT %1,11494,H,OFF,27500,9750").arg(k).toLatin1()) +
+                "\r\n";
+    return text;
+}
+
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+// Where two byte strings first differ; empty when they are equal.
+QString difference(const Bytes& actual, const Bytes& expected)
+{
+    if (actual.size() != expected.size())
+        return QString("%1 bytes instead of %2").arg(actual.size()).arg(expected.size());
+    const auto at = std::mismatch(actual.begin(), actual.end(), expected.begin());
+    if (at.first == actual.end())
+        return QString();
+    return QString("offset %1 holds %2 instead of %3")
+        .arg(at.first - actual.begin())
+        .arg(*at.first, 2, 16, QChar('0'))
+        .arg(*at.second, 2, 16, QChar('0'));
+}
+
 }  // namespace
 
 class MeterWindowTest : public QObject {
@@ -151,6 +189,19 @@ private slots:
     void portButtonsAreIgnoredWhileRestoreRuns();
     void closingDuringRestoreEndsItAtOnce();
 
+    // The plan buttons.
+    void loadFileShowsTheChannelCountAndTheEditor();
+    void cancelledLoadFileChangesNothing();
+    void newFileShowsTheSameRowsAgain();
+    void startDownloadsThePlan_data();
+    void startDownloadsThePlan();
+    void startRefusesAndSendsNothing_data();
+    void startRefusesAndSendsNothing();
+    void saveAsAndSaveBinWriteIntoTheWorkingDirectory();
+    void saveFailuresShowOnTheMessageLine_data();
+    void saveFailuresShowOnTheMessageLine();
+    void closingDuringStartSendsNothingMore();
+
     // The Qt platform, through a real pseudo-terminal.
     void qtPortSendsAndReceives();
     void qtPortReopenThrowsAwayWaitingBytes();
@@ -165,8 +216,16 @@ private:
     PseudoTerminal& pty();
     // Runs `action` at the given virtual time, from inside the window's waits.
     void at(SimMicros when, std::function<void()> action) { m_sim->clock.schedule(when, std::move(action)); }
+    void writeSampleFactoryFile(int size = toolbox::FactoryImageFile::FileSize);
+    // A plan file in its own directory, for the dialogs to answer with.
+    QString writePlanFile(const char* name, const QByteArray& text);
+    QString programFile(const char* name) const { return m_programDir->filePath(name); }
+    // The working directory for the test's exports; restored by cleanup().
+    QString enterWorkingDirectory();
 
     std::unique_ptr<QTemporaryDir> m_programDir;
+    std::unique_ptr<QTemporaryDir> m_dataDir;
+    QString m_startDirectory;
     // A fresh device and virtual clock for every test.
     std::unique_ptr<toolbox::DeviceModel> m_device;
     std::unique_ptr<toolbox::SimPlatform> m_sim;
@@ -180,6 +239,10 @@ void MeterWindowTest::init()
 {
     m_programDir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_programDir->isValid());
+    m_dataDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dataDir->isValid());
+    m_startDirectory = QDir::currentPath();
+    m_dialogs = ScriptedDialogs();
     m_device = std::make_unique<toolbox::DeviceModel>();
     m_sim = std::make_unique<toolbox::SimPlatform>(m_device.get());
 }
@@ -189,7 +252,9 @@ void MeterWindowTest::cleanup()
     m_window.reset();
     m_qt.reset();
     m_pty.reset();
+    QDir::setCurrent(m_startDirectory);
     m_programDir.reset();
+    m_dataDir.reset();
     m_sim.reset();
     m_device.reset();
     for (const char* variable : {"TOOLBOX_COM1", "TOOLBOX_COM2", "TOOLBOX_COM3"})
@@ -210,6 +275,30 @@ MeterWindow& MeterWindowTest::qtWindow()
         m_window = std::make_unique<MeterWindow>(m_qt->platform(), m_dialogs, m_programDir->path().toStdString());
     }
     return *m_window;
+}
+
+void MeterWindowTest::writeSampleFactoryFile(int size)
+{
+    toolbox::Bytes file = toolbox::testing::sampleFactoryFile();
+    file.resize(size);
+    toolbox::testing::writeFile(programFile("Tv3ovl.dll").toStdString(), file);
+}
+
+QString MeterWindowTest::writePlanFile(const char* name, const QByteArray& text)
+{
+    const QString path = m_dataDir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qWarning("cannot write the plan file %s", qPrintable(path));
+    return path;
+}
+
+QString MeterWindowTest::enterWorkingDirectory()
+{
+    const QString directory = m_dataDir->filePath("work");
+    QDir().mkpath(directory);
+    QDir::setCurrent(directory);
+    return QDir::currentPath();
 }
 
 // A pseudo-terminal that stands for port 1.
@@ -453,6 +542,234 @@ void MeterWindowTest::closingDuringRestoreEndsItAtOnce()
     QVERIFY(!w.link().portIsOpen());
     QVERIFY(!w.link().transferRunning());
     QVERIFY(!w.isVisible());
+}
+
+void MeterWindowTest::loadFileShowsTheChannelCountAndTheEditor()
+{
+    m_dialogs.fileNames = {writePlanFile("plan.txt", planText(25))};
+    MeterWindow& w = window();
+
+    button(w, "Cmd_Import")->click();
+
+    QCOMPARE(m_dialogs.asked, QStringList{"open|Open plan|Data Files(*.txt)|*.txt|"});
+    QCOMPARE(messageLine(w), QString("25"));
+    QCOMPARE(w.plan().PlanCount, 25);
+    QCOMPARE(w.plan().grid.rowCount(), 26);
+    QCOMPARE(w.plan().grid.cell(25, 0), std::string("25"));
+    QCOMPARE(w.plan().grid.cell(25, 3), std::string("SAT 25"));
+    QVERIFY(w.editor().isVisible());
+    QVERIFY(m_sim->port.sent().empty());
+}
+
+void MeterWindowTest::cancelledLoadFileChangesNothing()
+{
+    m_dialogs.fileNames = {writePlanFile("plan.txt", QByteArray::fromStdString(SamplePlanText)), ""};
+    MeterWindow& w = window();
+    button(w, "Cmd_Import")->click();
+    QCOMPARE(messageLine(w), QString("3"));
+    const PlanGrid loaded = w.plan().grid;
+
+    button(w, "Cmd_Import")->click();
+
+    QCOMPARE(m_dialogs.asked.size(), 2);
+    QCOMPARE(messageLine(w), QString());
+    QVERIFY(w.plan().grid == loaded);
+    QCOMPARE(w.plan().PlanCount, 3);
+}
+
+// "New File" after a load relabels row 0 and keeps the rows with the file's
+// own numbers; closing the editor only hides it.
+void MeterWindowTest::newFileShowsTheSameRowsAgain()
+{
+    m_dialogs.fileNames = {writePlanFile("plan.txt", "No,Pos,Hemi,Name,F,P,T,S,L\r\n"
+                                                     "7,19.2,E,SAT A1,11494,H,OFF,27500,9750\r\n"
+                                                     "9,13.0,E,HOT BIRD 13C,10723,V,ON,29900,10600\r\n")};
+    MeterWindow& w = window();
+    button(w, "Cmd_Import")->click();
+
+    button(w, "cmd_Newplan")->click();
+    const PlanGrid& grid = w.plan().grid;
+    QVERIFY(w.editor().isVisible());
+    QCOMPARE(grid.rowCount(), 3);
+    const char* titles[] = {"NO.", "Longitude", "W/E", "Name", "Freq", "H/V", "22K", "SR", "LO"};
+    for (int c = 0; c < 9; ++c)
+        QCOMPARE(grid.cell(0, c), std::string(titles[c]));
+    QCOMPARE(grid.cell(1, 0), std::string("7"));
+    QCOMPARE(grid.cell(2, 0), std::string("9"));
+    QCOMPARE(grid.cell(2, 3), std::string("HOT BIRD 13C"));
+    const PlanGrid shown = grid;
+    toolbox::PlanEditor* const editor = &w.editor();
+
+    editor->close();
+    QVERIFY(!editor->isVisible());
+    button(w, "cmd_Newplan")->click();
+
+    QCOMPARE(&w.editor(), editor);
+    QVERIFY(editor->isVisible());
+    QVERIFY(grid == shown);
+}
+
+void MeterWindowTest::startDownloadsThePlan_data()
+{
+    QTest::addColumn<bool>("loadFirst");
+    QTest::addColumn<QString>("typedName");  // typed into the message line after loading
+
+    QTest::newRow("empty message line: Start asks for the file") << false << QString();
+    QTest::newRow("loaded before: the count skips the dialog") << true << QString();
+    QTest::newRow("a name in the message line skips the dialog") << true << QString("plan.txt");
+}
+
+// The meter receives the factory image with the three records in the first
+// slots, the count 00 03 and its own handshake bytes, once each block.
+void MeterWindowTest::startDownloadsThePlan()
+{
+    QFETCH(bool, loadFirst);
+    QFETCH(QString, typedName);
+    writeSampleFactoryFile();
+    m_dialogs.fileNames = {writePlanFile("plan.txt", QByteArray::fromStdString(SamplePlanText))};
+    MeterWindow& w = window();
+    if (loadFirst)
+        button(w, "Cmd_Import")->click();
+    if (!typedName.isEmpty()) {
+        auto* line = w.findChild<QLineEdit*>("Txt_Name");
+        line->clear();
+        QTest::keyClicks(line, typedName);
+    }
+
+    button(w, "Cmd_Down")->click();
+
+    QCOMPARE(m_dialogs.asked, QStringList{"open|Open plan|Data Files(*.txt)|*.txt|"});
+    QCOMPARE(messageLine(w), QString("Download Complete              "));
+    QVERIFY(m_device->finished());
+    QCOMPARE(m_device->blocksAccepted(), 479);
+    QCOMPARE(m_device->frames().size(), std::size_t(479));
+    QCOMPARE(m_sim->port.sent().back().value, std::uint8_t(4));
+    const Bytes expected = toolbox::testing::sampleDownload(toolbox::DeviceModel::defaultHandshake());
+    QCOMPARE(difference(m_device->image(), expected), QString());
+    QCOMPARE(difference(toolbox::testing::readFile(programFile("testtxt.bin").toStdString()), expected), QString());
+    QVERIFY(!w.editor().isVisible());
+}
+
+void MeterWindowTest::startRefusesAndSendsNothing_data()
+{
+    QTest::addColumn<int>("factorySize");       // -1: no factory file
+    QTest::addColumn<bool>("loadSampleFirst");  // a good plan loaded, then the message line cleared
+    QTest::addColumn<QByteArray>("plan");       // the file Start's dialog answers with; null: cancelled
+    QTest::addColumn<QString>("message");
+
+    const QByteArray sample = QByteArray::fromStdString(SamplePlanText);
+    QTest::newRow("factory file missing") << -1 << false << sample << "Tv3ovl.dll missing";
+    QTest::newRow("factory file short") << 64127 << false << sample << "Tv3ovl.dll too short (64127 of 64128 bytes)";
+    QTest::newRow("dialog cancelled on the empty grid") << 64128 << false << QByteArray() << "The plan has no channels";
+    QTest::newRow("header line only") << 64128 << false << planText(0) << "The plan has no channels";
+    QTest::newRow("W/E empty") << 64128 << false << planText(3, 2, "2,19.2,,SAT 2,11494,H,OFF,27500,9750")
+                               << "Row 2: W/E is empty";
+    QTest::newRow("LO 70000") << 64128 << false << planText(12, 12, "12,19.2,E,SAT 12,11494,H,OFF,27500,70000")
+                              << "Row 12: LO 70000 is out of range 0..65535";
+    QTest::newRow("230 channels") << 64128 << false << planText(230)
+                                  << "The plan has more than 229 channels; the meter holds 229";
+    QTest::newRow("301 channel lines") << 64128 << false << planText(301)
+                                       << "plan.txt has 301 channel lines; a plan holds at most 300";
+    // The plan loaded before must not go out in place of the refused file.
+    QTest::newRow("301 channel lines after a good plan")
+        << 64128 << true << planText(301) << "plan.txt has 301 channel lines; a plan holds at most 300";
+}
+
+void MeterWindowTest::startRefusesAndSendsNothing()
+{
+    QFETCH(int, factorySize);
+    QFETCH(bool, loadSampleFirst);
+    QFETCH(QByteArray, plan);
+    QFETCH(QString, message);
+    if (factorySize >= 0)
+        writeSampleFactoryFile(factorySize);
+    MeterWindow& w = window();
+    if (loadSampleFirst) {
+        m_dialogs.fileNames = {writePlanFile("sample.txt", QByteArray::fromStdString(SamplePlanText))};
+        button(w, "Cmd_Import")->click();
+        w.findChild<QLineEdit*>("Txt_Name")->clear();
+    }
+    m_dialogs.fileNames = {plan.isNull() ? QString() : writePlanFile("plan.txt", plan)};
+
+    button(w, "Cmd_Down")->click();
+
+    QCOMPARE(messageLine(w), message);
+    QVERIFY(m_sim->port.sent().empty());
+    QCOMPARE(m_device->transfersStarted(), 0);
+    QVERIFY(std::all_of(w.planImage().begin(), w.planImage().end(), [](std::uint8_t b) { return b == 0; }));
+    QVERIFY(!QFile::exists(programFile("testtxt.bin")));
+}
+
+void MeterWindowTest::saveAsAndSaveBinWriteIntoTheWorkingDirectory()
+{
+    writeSampleFactoryFile();
+    const QString work = enterWorkingDirectory();
+    m_dialogs.fileNames = {writePlanFile("plan.txt", QByteArray::fromStdString(SamplePlanText))};
+    MeterWindow& w = window();
+    button(w, "Cmd_Import")->click();
+
+    button(w, "Command2")->click();
+    button(w, "Command3")->click();
+
+    QCOMPARE(messageLine(w), QString("3"));
+    QCOMPARE(fileContents(work + "/PagePlan.C"),
+             QByteArray("192,    'E',\"SAT A1              \",  0xff, 0xff, 11494, 'H',27500,  9750, \r\n"
+                        "130,    'E',\"HOT BIRD 13C        \",  0xff, 0xff, 10723, 'V',29900, 10600, \r\n"
+                        "300,    'W',\"Hispasat 1C         \",  0xff, 0xff, 12000, 'H',27500, 10750, \r\n"));
+    // "Save as" built the image; no download put a reply into it.
+    Bytes expected = toolbox::testing::samplePlanImage();
+    expected.resize(60000);
+    QCOMPARE(difference(toolbox::testing::readFile((work + "/temp.dat").toStdString()), expected), QString());
+    QVERIFY(m_sim->port.sent().empty());
+    QCOMPARE(QDir(m_programDir->path()).entryList(QDir::Files), QStringList{"Tv3ovl.dll"});
+}
+
+void MeterWindowTest::saveFailuresShowOnTheMessageLine_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("Save bin") << "Command3" << "temp.dat";
+    QTest::newRow("Save as") << "Command2" << "PagePlan.C";
+}
+
+void MeterWindowTest::saveFailuresShowOnTheMessageLine()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, fileName);
+    writeSampleFactoryFile();
+    const QString work = enterWorkingDirectory();
+    QVERIFY(QDir(work).mkdir(fileName));  // a directory in the file's way
+    m_dialogs.fileNames = {writePlanFile("plan.txt", QByteArray::fromStdString(SamplePlanText))};
+    MeterWindow& w = window();
+    button(w, "Cmd_Import")->click();
+
+    button(w, buttonName.toLatin1().constData())->click();
+
+    QCOMPARE(messageLine(w), "cannot write " + work + "/" + fileName + ": Is a directory");
+}
+
+void MeterWindowTest::closingDuringStartSendsNothingMore()
+{
+    writeSampleFactoryFile();
+    m_dialogs.fileNames = {writePlanFile("plan.txt", QByteArray::fromStdString(SamplePlanText))};
+    MeterWindow& w = window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // One second in, the blocks are going out.
+    std::size_t sentAtClose = 0;
+    at(1'000'000, [&] {
+        w.close();
+        sentAtClose = m_sim->port.sent().size();
+    });
+    button(w, "Cmd_Down")->click();
+
+    QVERIFY(sentAtClose > 1 + 10 * 133);
+    QCOMPARE(m_sim->port.sent().size(), sentAtClose);
+    QVERIFY(!m_device->finished());
+    QVERIFY(!w.link().portIsOpen());
+    QVERIFY(!w.link().transferRunning());
+    QVERIFY(!QFile::exists(programFile("testtxt.bin")));
 }
 
 void MeterWindowTest::qtPortSendsAndReceives()
