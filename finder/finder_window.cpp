@@ -49,9 +49,8 @@ QString toText(const std::filesystem::path& path)
 
 }  // namespace
 
-FinderWindow::FinderWindow(Platform platform, UserDialogs& dialogs, const std::filesystem::path& programDir,
-                           QWidget* parent)
-    : LinkWindow(platform, parent), m_dialogs(dialogs), m_programDir(programDir)
+FinderWindow::FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent)
+    : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders))
 {
     designWindow("ToolBox", Caption, 4800, 3540);
     createControls();
@@ -114,10 +113,15 @@ void FinderWindow::connectControls()
     onClick(Command1, [this] { succeeded(writePlanTextListing(std::filesystem::current_path() / PlanTextFileName, m_plan)); });
     onClick(Command4, [this] { download(); });
     onClick(Command7, [this] { succeeded(writePlanCListing(std::filesystem::current_path() / PlanCFileName, m_plan)); });
-    onClick(Command2, [this] { succeeded(SaveBIN(m_plan, m_programDir / PlanBinFileName)); });
+    onClick(Command2, [this] { succeeded(SaveBIN(m_plan, filesFolder() / PlanBinFileName)); });
     // Clearing the log touches neither the port nor the plan, so it also
     // works while a download waits for the device.
     connect(Command3, &QPushButton::clicked, Text3, &QPlainTextEdit::clear);
+}
+
+std::filesystem::path FinderWindow::filesFolder() const
+{
+    return m_folders.holding(DeviceImageFileName).value_or(m_folders.program);
 }
 
 bool FinderWindow::succeeded(const std::optional<std::string>& problem)
@@ -144,11 +148,16 @@ bool FinderWindow::importWorkbook(const QString& path)
 
 void FinderWindow::download()
 {
-    const std::filesystem::path planBin = m_programDir / PlanBinFileName;
-    if (!importWorkbook(toText(m_programDir / PlanWorkbookFileName)) || !succeeded(SaveBIN(m_plan, planBin)) ||
-        !succeeded(Composite(planBin, m_programDir / DeviceImageFileName)))
+    const auto folder = m_folders.holding(DeviceImageFileName);
+    if (!folder) {
+        showMessage(m_folders.missing(DeviceImageFileName));
         return;
-    runFinderDownload(transfer(), m_programDir);
+    }
+    const std::filesystem::path planBin = *folder / PlanBinFileName;
+    if (!importWorkbook(toText(*folder / PlanWorkbookFileName)) || !succeeded(SaveBIN(m_plan, planBin)) ||
+        !succeeded(Composite(planBin, *folder / DeviceImageFileName)))
+        return;
+    runFinderDownload(transfer(), *folder);
 }
 
 void FinderWindow::logReplyByte(std::uint8_t byte)

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "app/data_folders.h"
 #include "finder/finder_plan.h"
 #include "ui/link_window.h"
 
@@ -23,8 +24,9 @@ class FinderWindow : public LinkWindow {
 public:
     static constexpr const char* Caption = "Satellite Finder";
 
-    FinderWindow(Platform platform, UserDialogs& dialogs, const std::filesystem::path& programDir,
-                 QWidget* parent = nullptr);
+    // The finder's files ("qkovl.dat", "Plan.xls", "Plan.bin") live together
+    // in the first of `folders` that holds "qkovl.dat".
+    FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent = nullptr);
 
     const FinderPlan& plan() const { return m_plan; }
 
@@ -43,6 +45,8 @@ private:
     void download();
     // Imports a workbook, showing its path first; false when it failed.
     bool importWorkbook(const QString& path);
+    // The folder of the finder's files: where "qkovl.dat" is, else beside the program.
+    std::filesystem::path filesFolder() const;
     // Shows the message when there is one; true when there was none.
     bool succeeded(const std::optional<std::string>& problem);
 
@@ -64,7 +68,7 @@ private:
     QPushButton* Command3;
 
     UserDialogs& m_dialogs;
-    std::filesystem::path m_programDir;
+    DataFolders m_folders;
     FinderPlan m_plan;
 };
 

@@ -26,6 +26,8 @@ public:
 
     explicit FactoryImageFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
+    std::filesystem::path folder() const { return m_path.parent_path(); }
+
     // "Ver:" and the six version bytes as hexadecimal pairs ("Ver:12050A00FF01");
     // "Ver: Tv3ovl.dll missing" or "Ver: Tv3ovl.dll too short" when unreadable.
     std::string versionReadout() const;

@@ -1,7 +1,7 @@
 // Tv3ToolBox: the meter tool. Shows its main window and runs on its events.
 #include <QApplication>
-#include <filesystem>
 
+#include "app/data_folders.h"
 #include "link/qt/qt_platform.h"
 #include "meter/meter_window.h"
 #include "ui/qt_user_dialogs.h"
@@ -9,11 +9,9 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // The factory image file and the download dump live beside the program.
-    const std::filesystem::path programDir(QCoreApplication::applicationDirPath().toStdU16String());
     toolbox::QtPlatform platform;
     toolbox::QtUserDialogs dialogs;
-    toolbox::MeterWindow window(platform.platform(), dialogs, programDir);
+    toolbox::MeterWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Tv3ToolBox"));
     window.show();
     return app.exec();
 }

@@ -36,20 +36,19 @@ QGroupBox* groupBox(QWidget* parent, const char* name, const char* caption, QRec
 
 }  // namespace
 
-MeterWindow::MeterWindow(Platform platform, UserDialogs& dialogs, const std::filesystem::path& programDir,
-                         QWidget* parent)
-    : LinkWindow(platform, parent),
-      m_dialogs(dialogs),
-      m_programDir(programDir),
-      m_factoryFile(programDir / FactoryImageFile::FileName)
+MeterWindow::MeterWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent)
+    : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders))
 {
     designWindow("ToolBox", Caption, 3855, 4125);
     createControls();
     arrangeTabOrder();
     connectControls();
 
-    // Read once: the file ships with the program and does not change while it runs.
-    m_versionPanel->setText(QString::fromStdString(m_factoryFile.versionReadout()));
+    // Read once: the file ships with the meter and does not change while the
+    // program runs.
+    const auto folder = m_folders.holding(FactoryImageFile::FileName);
+    m_versionPanel->setText(QString::fromStdString(
+        FactoryImageFile(folder.value_or(m_folders.program) / FactoryImageFile::FileName).versionReadout()));
 }
 
 MeterWindow::~MeterWindow() = default;
@@ -102,7 +101,10 @@ void MeterWindow::arrangeTabOrder()
 
 void MeterWindow::connectControls()
 {
-    onClick(Command1, [this] { runFactoryRestore(transfer(), PlanImage, m_factoryFile); });
+    onClick(Command1, [this] {
+        if (const auto file = factoryFile())
+            runFactoryRestore(transfer(), PlanImage, *file);
+    });
     onClick(Cmd_Import, [this] { loadFile(); });
     onClick(cmd_Newplan, [this] { newFile(); });
     onClick(Cmd_Down, [this] { start(); });
@@ -146,6 +148,14 @@ void MeterWindow::newFile()
     planEditor.newPlan();
 }
 
+std::optional<FactoryImageFile> MeterWindow::factoryFile()
+{
+    if (const auto folder = m_folders.holding(FactoryImageFile::FileName))
+        return FactoryImageFile(*folder / FactoryImageFile::FileName);
+    showMessage(m_folders.missing(FactoryImageFile::FileName));
+    return std::nullopt;
+}
+
 bool MeterWindow::builtPlan(const std::optional<std::string>& problem)
 {
     if (m_editor) {
@@ -164,13 +174,15 @@ void MeterWindow::start()
     // stops here, or the plan from before would go out in its place.
     if (Txt_Name->text().isEmpty() && !loadFile())
         return;
-    if (builtPlan(m_plan.ImportPlan(m_factoryFile, PlanImage)))
-        runMeterDownload(transfer(), PlanImage, m_programDir);
+    const auto file = factoryFile();
+    if (file && builtPlan(m_plan.ImportPlan(*file, PlanImage)))
+        runMeterDownload(transfer(), PlanImage, file->folder());
 }
 
 void MeterWindow::saveAs()
 {
-    builtPlan(m_plan.SaveAs(m_factoryFile, PlanImage, std::filesystem::current_path()));
+    if (const auto file = factoryFile())
+        builtPlan(m_plan.SaveAs(*file, PlanImage, std::filesystem::current_path()));
 }
 
 void MeterWindow::saveBin()

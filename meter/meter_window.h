@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/data_folders.h"
 #include "meter/factory_image_file.h"
 #include "meter/meter_plan.h"
 #include "ui/link_window.h"
@@ -26,8 +27,9 @@ class MeterWindow : public LinkWindow {
 public:
     static constexpr const char* Caption = "Satellite Meter V2.0";
 
-    MeterWindow(Platform platform, UserDialogs& dialogs, const std::filesystem::path& programDir,
-                QWidget* parent = nullptr);
+    // The factory image file is looked for in `folders`; the download dump
+    // goes beside it.
+    MeterWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent = nullptr);
 
     ~MeterWindow() override;
 
@@ -50,6 +52,9 @@ private:
     // "Start": loads a file when the message line is empty, builds the image
     // and downloads it. A refused file or plan sends nothing.
     void start();
+    // The factory image file where it is found; when it is nowhere, the
+    // message line says where it was looked for.
+    std::optional<FactoryImageFile> factoryFile();
     // After a build (or a refused one): the editor shows the grid as the
     // build left it and is hidden; the message says why it was refused.
     bool builtPlan(const std::optional<std::string>& problem);
@@ -77,8 +82,7 @@ private:
     QProgressBar* ProgressBar1;
 
     UserDialogs& m_dialogs;
-    std::filesystem::path m_programDir;
-    FactoryImageFile m_factoryFile;
+    DataFolders m_folders;
     MeterPlan m_plan;
     std::unique_ptr<PlanEditor> m_editor;
     Image PlanImage{};

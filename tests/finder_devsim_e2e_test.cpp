@@ -55,7 +55,7 @@ TEST(FinderDownloadThroughDevsim, DeviceReceivesTheImageFileWithThePlanAndItsOwn
 
     QtPlatform qt;
     ScriptedDialogs dialogs;
-    FinderWindow window(qt.platform(), dialogs, programDir.toStdString());
+    FinderWindow window(qt.platform(), dialogs, {programDir.toStdString(), programDir.toStdString() + "/user"});
     window.findChild<QPushButton*>("Command4")->click();
 
     EXPECT_EQ(window.findChild<QLineEdit*>("Text1")->text(), QString(" End "));

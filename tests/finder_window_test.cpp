@@ -121,6 +121,7 @@ private slots:
     void downloadStopsAtTheFirstStepThatFails_data();
     void downloadStopsAtTheFirstStepThatFails();
     void downloadSendsTheDeviceImageWithThePlan();
+    void filesInTheUserDataFolderServeWhenNoneAreBesideTheProgram();
     void clrWorksWhileADownloadRuns();
 
 private:
@@ -129,6 +130,12 @@ private:
     QPlainTextEdit* text3() { return window().findChild<QPlainTextEdit*>("Text3"); }
     QPushButton* button(const char* name) { return window().findChild<QPushButton*>(name); }
     QString programFile(const char* name) const { return m_programDir->filePath(name); }
+    // Beside the program, and a user data folder that the tests leave empty
+    // unless they say otherwise.
+    toolbox::DataFolders folders() const
+    {
+        return {m_programDir->path().toStdString(), m_programDir->filePath("user").toStdString()};
+    }
     QString workFile(const char* name) const { return m_workDir->filePath(name); }
     // Imports a fixture workbook through "ImportPlan" and its dialog.
     void importThroughDialog(const QString& workbook);
@@ -169,7 +176,7 @@ void FinderWindowTest::cleanup()
 FinderWindow& FinderWindowTest::window()
 {
     if (!m_window)
-        m_window = std::make_unique<FinderWindow>(m_sim->platform(), m_dialogs, m_programDir->path().toStdString());
+        m_window = std::make_unique<FinderWindow>(m_sim->platform(), m_dialogs, folders());
     return *m_window;
 }
 
@@ -473,7 +480,7 @@ void FinderWindowTest::downloadStopsAtTheFirstStepThatFails_data()
     QTest::newRow("frequency above 32767")
         << fixture("frequency_above_32767.xls") << 64000
         << "Row 2: frequency 40000 cannot be stored; the finder takes at most 32767";
-    QTest::newRow("no qkovl.dat") << row2 << -1 << "Cannot build the device image: qkovl.dat missing";
+    QTest::newRow("no qkovl.dat") << row2 << -1 << "qkovl.dat missing: it is neither in %1 nor in %1/user";
     QTest::newRow("short qkovl.dat") << row2 << 63999
                                      << "Cannot build the device image: qkovl.dat too short (63999 of 64000 bytes)";
 }
@@ -528,6 +535,21 @@ void FinderWindowTest::downloadSendsTheDeviceImageWithThePlan()
     QCOMPARE(text3()->toPlainText(), "15 6 " + QString("6 ").repeated(452));
     QVERIFY(!window().link().portIsOpen());
     QCOMPARE(window().findChild<QProgressBar*>("ProgressBar1")->value(), 0);
+}
+
+void FinderWindowTest::filesInTheUserDataFolderServeWhenNoneAreBesideTheProgram()
+{
+    QVERIFY(QDir().mkpath(programFile("user")));
+    QVERIFY(QFile::copy(fixture("row2_only.xls"), programFile("user/Plan.xls")));
+    writeFile(programFile("user/qkovl.dat"), deviceImageFile());
+
+    button("Command4")->click();
+
+    QCOMPARE(text1()->text(), QString(" End "));
+    QCOMPARE(m_device->blocksAccepted(), 453);
+    QCOMPARE(readFile(programFile("user/qkovl.dat")), deviceImageWithExamplePlan());
+    QCOMPARE(readFile(programFile("user/Plan.bin")), ExampleRecord);
+    QCOMPARE(QDir(m_programDir->path()).entryList(QDir::Files), QStringList());
 }
 
 // CLR touches neither the port nor the plan: it works while the download

@@ -46,7 +46,7 @@ TEST(MeterDownloadThroughDevsim, DeviceReceivesTheLoadedPlanInTheFactoryImageWit
     QtPlatform qt;
     ScriptedDialogs dialogs;
     dialogs.fileNames = {QString::fromStdString(planFile.string())};
-    MeterWindow window(qt.platform(), dialogs, programDir);
+    MeterWindow window(qt.platform(), dialogs, {programDir, programDir / "user"});
     auto* messageLine = window.findChild<QLineEdit*>("Txt_Name");
 
     window.findChild<QPushButton*>("Cmd_Import")->click();

@@ -182,6 +182,8 @@ private slots:
 
     void versionReadout_data();
     void versionReadout();
+    void factoryFileInTheUserDataFolderServes();
+    void factoryFileNowhereIsReportedWithBothPlaces();
 
     void openAndCloseShowThePortOnTheLamp();
     void portThatCannotBeOpenedIsReported();
@@ -220,6 +222,12 @@ private:
     // A plan file in its own directory, for the dialogs to answer with.
     QString writePlanFile(const char* name, const QByteArray& text);
     QString programFile(const char* name) const { return m_programDir->filePath(name); }
+    // Beside the program, and a user data folder that the tests leave empty
+    // unless they say otherwise.
+    toolbox::DataFolders folders() const
+    {
+        return {m_programDir->path().toStdString(), m_programDir->filePath("user").toStdString()};
+    }
     // The working directory for the test's exports; restored by cleanup().
     QString enterWorkingDirectory();
 
@@ -264,7 +272,7 @@ void MeterWindowTest::cleanup()
 MeterWindow& MeterWindowTest::window()
 {
     if (!m_window)
-        m_window = std::make_unique<MeterWindow>(m_sim->platform(), m_dialogs, m_programDir->path().toStdString());
+        m_window = std::make_unique<MeterWindow>(m_sim->platform(), m_dialogs, folders());
     return *m_window;
 }
 
@@ -272,7 +280,7 @@ MeterWindow& MeterWindowTest::qtWindow()
 {
     if (!m_window) {
         m_qt = std::make_unique<toolbox::QtPlatform>();
-        m_window = std::make_unique<MeterWindow>(m_qt->platform(), m_dialogs, m_programDir->path().toStdString());
+        m_window = std::make_unique<MeterWindow>(m_qt->platform(), m_dialogs, folders());
     }
     return *m_window;
 }
@@ -453,6 +461,35 @@ void MeterWindowTest::versionReadout()
     auto* panel = window().findChild<QStatusBar*>("StatusBar1")->findChild<QLabel*>("Panel1");
     QVERIFY(panel);
     QCOMPARE(panel->text(), readout);
+}
+
+void MeterWindowTest::factoryFileInTheUserDataFolderServes()
+{
+    QVERIFY(QDir().mkpath(programFile("user")));
+    QByteArray contents(64128, char(0x5A));
+    contents.replace(33, 6, QByteArray("\x12\x05\x0A\x00\xFF\x01", 6));
+    QFile file(programFile("user/Tv3ovl.dll"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+    MeterWindow& w = window();
+    QCOMPARE(w.findChild<QLabel*>("Panel1")->text(), QString("Ver:12050A00FF01"));
+
+    button(w, "Command1")->click();
+
+    QCOMPARE(m_device->blocksAccepted(), 453);
+    QCOMPARE(m_device->image().front(), std::uint8_t(0x5A));  // stored 5A is image 5A
+}
+
+void MeterWindowTest::factoryFileNowhereIsReportedWithBothPlaces()
+{
+    MeterWindow& w = window();
+
+    button(w, "Command1")->click();
+
+    QCOMPARE(messageLine(w), "Tv3ovl.dll missing: it is neither in " + m_programDir->path() + " nor in " +
+                                 programFile("user"));
+    QVERIFY(m_sim->port.sent().empty());
 }
 
 void MeterWindowTest::openAndCloseShowThePortOnTheLamp()
@@ -658,7 +695,8 @@ void MeterWindowTest::startRefusesAndSendsNothing_data()
     QTest::addColumn<QString>("message");
 
     const QByteArray sample = QByteArray::fromStdString(SamplePlanText);
-    QTest::newRow("factory file missing") << -1 << false << sample << "Tv3ovl.dll missing";
+    QTest::newRow("factory file missing") << -1 << false << sample
+                                          << "Tv3ovl.dll missing: it is neither in %1 nor in %1/user";
     QTest::newRow("factory file short") << 64127 << false << sample << "Tv3ovl.dll too short (64127 of 64128 bytes)";
     QTest::newRow("dialog cancelled on the empty grid") << 64128 << false << QByteArray() << "The plan has no channels";
     QTest::newRow("header line only") << 64128 << false << planText(0) << "The plan has no channels";
@@ -693,7 +731,7 @@ void MeterWindowTest::startRefusesAndSendsNothing()
 
     button(w, "Cmd_Down")->click();
 
-    QCOMPARE(messageLine(w), message);
+    QCOMPARE(messageLine(w), QString(message).replace("%1", m_programDir->path()));
     QVERIFY(m_sim->port.sent().empty());
     QCOMPARE(m_device->transfersStarted(), 0);
     QVERIFY(std::all_of(w.planImage().begin(), w.planImage().end(), [](std::uint8_t b) { return b == 0; }));
