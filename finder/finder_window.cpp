@@ -11,6 +11,7 @@
 #include <QTextCursor>
 
 #include "finder/finder_c_listing.h"
+#include "finder/download_workbook.h"
 #include "finder/finder_download.h"
 #include "finder/plan_records.h"
 #include "finder/plan_text_listing.h"
@@ -20,34 +21,6 @@
 #include "ui/user_dialogs.h"
 
 namespace toolbox {
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry)
-{
-    auto* control = place<QPushButton>(parent, name, geometry);
-    control->setText(caption);
-    return control;
-}
-
-QGroupBox* groupBox(QWidget* parent, const char* name, const char* caption, QRect geometry)
-{
-    auto* control = place<QGroupBox>(parent, name, geometry);
-    control->setTitle(caption);
-    return control;
-}
-
-std::filesystem::path toPath(const QString& name)
-{
-    return std::filesystem::path(name.toStdU16String());
-}
-
-QString toText(const std::filesystem::path& path)
-{
-    return QString::fromStdU16String(path.u16string());
-}
-
-}  // namespace
 
 FinderWindow::FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent)
     : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders))
@@ -134,7 +107,7 @@ bool FinderWindow::succeeded(const std::optional<std::string>& problem)
 void FinderWindow::importChosenWorkbook()
 {
     m_plan.PlanCount = 0;
-    const QString name = m_dialogs.openFileName(this, "Open Plan", "dat files(*.xls)|*.xls");
+    const QString name = m_dialogs.openFileName(this, "Open Plan", PlanWorkbookFilter);
     if (name.isEmpty())
         return;
     importWorkbook(name);
@@ -143,7 +116,7 @@ void FinderWindow::importChosenWorkbook()
 bool FinderWindow::importWorkbook(const QString& path)
 {
     showMessage(" " + path.toStdString());
-    return succeeded(importPlanWorkbook(toPath(path), m_plan, [this](int value) { setProgress(value); }));
+    return succeeded(importPlanWorkbook(filePath(path), m_plan, [this](int value) { setProgress(value); }));
 }
 
 void FinderWindow::download()
@@ -153,8 +126,14 @@ void FinderWindow::download()
         showMessage(m_folders.missing(DeviceImageFileName));
         return;
     }
+    const DownloadWorkbook choice = chooseDownloadWorkbook(*folder);
+    if (choice.error) {
+        m_plan.PlanCount = 0;  // as an import that failed to open its workbook
+        showMessage(*choice.error);
+        return;
+    }
     const std::filesystem::path planBin = *folder / PlanBinFileName;
-    if (!importWorkbook(toText(*folder / PlanWorkbookFileName)) || !succeeded(SaveBIN(m_plan, planBin)) ||
+    if (!importWorkbook(fileNameText(choice.workbook)) || !succeeded(SaveBIN(m_plan, planBin)) ||
         !succeeded(Composite(planBin, *folder / DeviceImageFileName)))
         return;
     runFinderDownload(transfer(), *folder);

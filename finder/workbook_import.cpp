@@ -1,14 +1,71 @@
 #include "workbook_import.h"
 
-#include "finder/xls_plan_sheet.h"
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "finder/workbook_format.h"
+#include "finder/xlsx_ods_plan_sheet.h"
 
 namespace toolbox {
+
+namespace {
+
+// What a file of this name should have been; the name is all there is to go by.
+std::string notAWorkbook(const std::filesystem::path& workbook)
+{
+    std::string extension = workbook.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (extension == ".xls")
+        return "not an Excel 97-2003 workbook (.xls)";
+    if (extension == ".xlsx")
+        return "not an Excel workbook (.xlsx)";
+    if (extension == ".ods")
+        return "not an OpenDocument spreadsheet (.ods)";
+    return "not a workbook (.xls, .xlsx or .ods)";
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (!file.good() && !file.eof())
+        return std::nullopt;
+    return content;
+}
+
+}  // namespace
+
+OpenedPlanSheet openPlanWorkbook(const std::filesystem::path& workbook)
+{
+    const std::string cannotOpen = "Cannot open " + workbook.string() + ": ";
+    std::error_code error;
+    if (!std::filesystem::exists(workbook, error))
+        return {nullptr, cannotOpen + "no such file"};
+    // Not a folder, nor a pipe that would keep the reading waiting.
+    std::optional<std::string> content;
+    if (std::filesystem::is_regular_file(workbook, error))
+        content = readWholeFile(workbook);
+    if (!content)
+        return {nullptr, cannotOpen + "the file cannot be read"};
+    switch (const WorkbookFormat format = workbookFormat(*content)) {
+    case WorkbookFormat::Xls:
+        return openXlsPlanSheet(workbook);
+    case WorkbookFormat::Xlsx:
+    case WorkbookFormat::Ods:
+        return readXlsxOdsPlanSheet(workbook, format, *content);
+    case WorkbookFormat::Unknown:
+        break;
+    }
+    return {nullptr, cannotOpen + notAWorkbook(workbook)};
+}
 
 std::optional<std::string> importPlanWorkbook(const std::filesystem::path& workbook, FinderPlan& plan,
                                               const ImportProgress& progress)
 {
     plan.PlanCount = 0;
-    const OpenedPlanSheet opened = openXlsPlanSheet(workbook);
+    const OpenedPlanSheet opened = openPlanWorkbook(workbook);
     if (!opened.sheet)
         return opened.error;
     return importPlanSheet(*opened.sheet, plan, progress);

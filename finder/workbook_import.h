@@ -1,5 +1,7 @@
 // Importing the plan from a workbook file: the "ImportPlan" button's chosen
-// workbook, or "Plan.xls" beside the program before every download.
+// workbook, or the plan workbook beside the program before every download.
+// Excel 97-2003 (.xls), Excel (.xlsx) and OpenDocument (.ods) workbooks are
+// read, each as its content says, whatever its name.
 #pragma once
 
 #include <filesystem>
@@ -8,10 +10,21 @@
 
 #include "finder/finder_plan.h"
 #include "finder/plan_import.h"
+#include "finder/xls_plan_sheet.h"
 
 namespace toolbox {
 
 constexpr const char* PlanWorkbookFileName = "Plan.xls";
+
+// The "ImportPlan" dialog's choice of files, "description|pattern|..." with
+// the patterns of one entry separated by ";".
+constexpr const char* PlanWorkbookFilter = "Workbooks (*.xls;*.xlsx;*.ods)|*.xls;*.xlsx;*.ods|"
+                                           "Excel 97-2003 (*.xls)|*.xls|"
+                                           "Excel (*.xlsx)|*.xlsx|"
+                                           "OpenDocument (*.ods)|*.ods";
+
+// The sheet "Sheet1" of the workbook, or why there is none.
+OpenedPlanSheet openPlanWorkbook(const std::filesystem::path& workbook);
 
 // Empties the plan first, then reads the workbook's sheet "Sheet1" into it;
 // the message says why the workbook or a row of it could not be imported.

@@ -18,24 +18,6 @@
 
 namespace toolbox {
 
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry)
-{
-    auto* control = place<QPushButton>(parent, name, geometry);
-    control->setText(caption);
-    return control;
-}
-
-QGroupBox* groupBox(QWidget* parent, const char* name, const char* caption, QRect geometry)
-{
-    auto* control = place<QGroupBox>(parent, name, geometry);
-    control->setTitle(caption);
-    return control;
-}
-
-}  // namespace
-
 MeterWindow::MeterWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent)
     : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders))
 {
@@ -128,7 +110,7 @@ bool MeterWindow::loadFile()
     // The editor exists before its grid is replaced: creating it numbers
     // the rows, and the file's own numbers must stay.
     PlanEditor& planEditor = editor();
-    const auto problem = m_plan.LoadFile(std::filesystem::path(name.toStdU16String()),
+    const auto problem = m_plan.LoadFile(filePath(name),
                                          [this](int value) { setProgress(value); });
     setProgress(0);
     if (problem) {

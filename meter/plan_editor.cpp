@@ -167,7 +167,7 @@ void PlanEditor::save()
         !m_dialogs.askYesNo(this, "Prompt box", "Of the original file exists,it covered"))
         return;
     // The old file is replaced only once the new one is written whole.
-    if (const auto problem = writePlanTextFile(std::filesystem::path(name.toStdU16String()), m_model->grid()))
+    if (const auto problem = writePlanTextFile(filePath(name), m_model->grid()))
         m_dialogs.tell(this, "Save", QString::fromStdString(*problem));
 }
 

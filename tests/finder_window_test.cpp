@@ -17,10 +17,12 @@
 #include <memory>
 
 #include "finder/finder_window.h"
+#include "finder/workbook_import.h"
 #include "scripted_dialogs.h"
 #include "sim/device_model.h"
 #include "sim/sim_platform.h"
 #include "ui/port_lamp.h"
+#include "ui/qt_user_dialogs.h"
 
 using toolbox::Bytes;
 using toolbox::FinderWindow;
@@ -122,6 +124,10 @@ private slots:
     void downloadStopsAtTheFirstStepThatFails();
     void downloadSendsTheDeviceImageWithThePlan();
     void filesInTheUserDataFolderServeWhenNoneAreBesideTheProgram();
+    void downloadTakesTheOnePlanXlsxOrOds_data();
+    void downloadTakesTheOnePlanXlsxOrOds();
+    void dialogFiltersReachQtAsNameFilters_data();
+    void dialogFiltersReachQtAsNameFilters();
     void clrWorksWhileADownloadRuns();
 
 private:
@@ -330,7 +336,9 @@ void FinderWindowTest::importPlan()
 
     importThroughDialog(workbook);
 
-    QCOMPARE(m_dialogs.asked, QStringList({"open|Open Plan|dat files(*.xls)|*.xls"}));
+    QCOMPARE(m_dialogs.asked, QStringList({"open|Open Plan|Workbooks (*.xls;*.xlsx;*.ods)|*.xls;*.xlsx;*.ods|"
+                                           "Excel 97-2003 (*.xls)|*.xls|Excel (*.xlsx)|*.xlsx|"
+                                           "OpenDocument (*.ods)|*.ods"}));
     QCOMPARE(window().plan().PlanCount, planCount);
     QCOMPARE(text1()->text(), QString(message).replace("%1", workbook));
     QCOMPARE(window().findChild<QProgressBar*>("ProgressBar1")->value(), 0);
@@ -550,6 +558,55 @@ void FinderWindowTest::filesInTheUserDataFolderServeWhenNoneAreBesideTheProgram(
     QCOMPARE(readFile(programFile("user/qkovl.dat")), deviceImageWithExamplePlan());
     QCOMPARE(readFile(programFile("user/Plan.bin")), ExampleRecord);
     QCOMPARE(QDir(m_programDir->path()).entryList(QDir::Files), QStringList());
+}
+
+void FinderWindowTest::downloadTakesTheOnePlanXlsxOrOds_data()
+{
+    QTest::addColumn<QStringList>("workbooks");  // fixture, name beside the program
+    QTest::addColumn<QString>("message");        // %1: the program's directory
+
+    QTest::newRow("Plan.xlsx") << QStringList{"row2_only.xlsx", "Plan.xlsx"} << " End ";
+    QTest::newRow("Plan.ods") << QStringList{"row2_only.ods", "Plan.ods"} << " End ";
+    QTest::newRow("both") << QStringList{"row2_only.xlsx", "Plan.xlsx", "row2_only.ods", "Plan.ods"}
+                          << "Cannot choose the plan: both %1/Plan.xlsx and %1/Plan.ods are there and no Plan.xls; "
+                             "keep only the one that holds the plan";
+}
+
+void FinderWindowTest::downloadTakesTheOnePlanXlsxOrOds()
+{
+    QFETCH(QStringList, workbooks);
+    QFETCH(QString, message);
+    for (qsizetype i = 0; i + 1 < workbooks.size(); i += 2)
+        QVERIFY(QFile::copy(fixture(qPrintable(workbooks[i])), programFile(qPrintable(workbooks[i + 1]))));
+    writeFile(programFile("qkovl.dat"), deviceImageFile());
+
+    button("Command4")->click();
+
+    QCOMPARE(text1()->text(), QString(message).replace("%1", m_programDir->path()));
+    const bool sent = message == " End ";
+    QCOMPARE(m_device->blocksAccepted(), sent ? 453 : 0);
+    if (sent)
+        QCOMPARE(readFile(programFile("Plan.bin")), ExampleRecord);
+}
+
+void FinderWindowTest::dialogFiltersReachQtAsNameFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("nameFilters");
+
+    QTest::newRow("pattern in the description") << "dat files(*.xls)|*.xls" << "dat files(*.xls)";
+    QTest::newRow("trailing bar") << "Data Files(*.txt)|*.txt|" << "Data Files(*.txt)";
+    QTest::newRow("pattern apart") << "Data Files *.txt|*.txt" << "Data Files *.txt (*.txt)";
+    QTest::newRow("workbooks") << QString(toolbox::PlanWorkbookFilter)
+                               << "Workbooks (*.xls *.xlsx *.ods);;Excel 97-2003 (*.xls);;Excel (*.xlsx);;"
+                                  "OpenDocument (*.ods)";
+}
+
+void FinderWindowTest::dialogFiltersReachQtAsNameFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, nameFilters);
+    QCOMPARE(toolbox::qtNameFilters(filter), nameFilters);
 }
 
 // CLR touches neither the port nor the plan: it works while the download

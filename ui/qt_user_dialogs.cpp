@@ -13,9 +13,12 @@ QString qtNameFilters(const QString& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString description = parts[i].trimmed();
         const QString pattern = parts[i + 1].trimmed();
+        // Qt separates the patterns of one entry by blanks, the filter here by ";".
+        const QString qtPattern = QString(pattern).replace(';', ' ');
         // Qt reads the patterns from the description's parentheses.
-        filters << (description.endsWith("(" + pattern + ")") ? description
-                                                                : description + " (" + pattern + ")");
+        filters << (description.endsWith("(" + pattern + ")")
+                        ? description.chopped(pattern.size() + 1) + qtPattern + ")"
+                        : description + " (" + qtPattern + ")");
     }
     return filters.join(";;");
 }

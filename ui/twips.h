@@ -2,10 +2,10 @@
 // twips to a pixel, as at 96 dots per inch.
 #pragma once
 
+#include <QGroupBox>
+#include <QPushButton>
 #include <QRect>
 #include <QSize>
-
-class QWidget;
 
 namespace toolbox {
 
@@ -33,6 +33,20 @@ Control* place(QWidget* parent, const char* name, QRect geometry)
     auto* control = new Control(parent);
     control->setObjectName(name);
     control->setGeometry(geometry);
+    return control;
+}
+
+inline QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry)
+{
+    auto* control = place<QPushButton>(parent, name, geometry);
+    control->setText(caption);
+    return control;
+}
+
+inline QGroupBox* groupBox(QWidget* parent, const char* name, const char* caption, QRect geometry)
+{
+    auto* control = place<QGroupBox>(parent, name, geometry);
+    control->setTitle(caption);
     return control;
 }
 

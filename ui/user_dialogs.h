@@ -3,10 +3,22 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 
 class QWidget;
 
 namespace toolbox {
+
+// A file name as a dialog gives it, as a path, and back.
+inline std::filesystem::path filePath(const QString& name)
+{
+    return std::filesystem::path(name.toStdU16String());
+}
+
+inline QString fileNameText(const std::filesystem::path& path)
+{
+    return QString::fromStdU16String(path.u16string());
+}
 
 class UserDialogs {
 public:

@@ -1,0 +1,28 @@
+#include "download_workbook.h"
+
+#include "finder/workbook_import.h"
+
+namespace toolbox {
+
+DownloadWorkbook chooseDownloadWorkbook(const std::filesystem::path& programDir)
+{
+    const auto there = [](const std::filesystem::path& path) {
+        std::error_code error;
+        return std::filesystem::exists(path, error);
+    };
+    const std::filesystem::path xls = programDir / PlanWorkbookFileName;
+    const std::filesystem::path xlsx = programDir / PlanXlsxFileName;
+    const std::filesystem::path ods = programDir / PlanOdsFileName;
+    if (there(xls))
+        return {xls, std::nullopt};
+    if (there(xlsx) && there(ods))
+        return {{}, "Cannot choose the plan: both " + xlsx.string() + " and " + ods.string() +
+                        " are there and no " + PlanWorkbookFileName + "; keep only the one that holds the plan"};
+    if (there(xlsx))
+        return {xlsx, std::nullopt};
+    if (there(ods))
+        return {ods, std::nullopt};
+    return {{}, "Cannot open " + xls.string() + ": no such file"};
+}
+
+}  // namespace toolbox

@@ -1,0 +1,24 @@
+// "Download"'s plan workbook beside the program: "Plan.xls" as ever, or, when
+// there is none, the one "Plan.xlsx" or "Plan.ods" that is there.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace toolbox {
+
+constexpr const char* PlanXlsxFileName = "Plan.xlsx";
+constexpr const char* PlanOdsFileName = "Plan.ods";
+
+struct DownloadWorkbook {
+    std::filesystem::path workbook;    // the one to import
+    std::optional<std::string> error;  // why there is none
+};
+
+// Refuses when there is no workbook, and when both "Plan.xlsx" and
+// "Plan.ods" are there without "Plan.xls": which of them holds the plan the
+// user means cannot be told.
+DownloadWorkbook chooseDownloadWorkbook(const std::filesystem::path& programDir);
+
+}  // namespace toolbox

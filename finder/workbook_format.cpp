@@ -1,0 +1,33 @@
+#include "workbook_format.h"
+
+#include <orcus/format_detection.hpp>
+
+namespace toolbox {
+
+namespace {
+
+// The first bytes of an OLE2 compound file and of a zip's first entry.
+constexpr std::string_view CompoundFileSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+constexpr std::string_view ZipSignature = "PK\x03\x04";
+
+}  // namespace
+
+WorkbookFormat workbookFormat(std::string_view content)
+{
+    // FreeXL tells an Excel compound file from other ones (a Word document)
+    // when it opens it.
+    if (content.starts_with(CompoundFileSignature))
+        return WorkbookFormat::Xls;
+    if (!content.starts_with(ZipSignature))
+        return WorkbookFormat::Unknown;
+    switch (orcus::detect(reinterpret_cast<const unsigned char*>(content.data()), content.size())) {
+    case orcus::format_t::xlsx:
+        return WorkbookFormat::Xlsx;
+    case orcus::format_t::ods:
+        return WorkbookFormat::Ods;
+    default:
+        return WorkbookFormat::Unknown;
+    }
+}
+
+}  // namespace toolbox

@@ -1,0 +1,18 @@
+// The plan sheet "Sheet1" of an Excel (.xlsx) or OpenDocument (.ods)
+// workbook, read with liborcus, so that no spreadsheet application is needed.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "finder/workbook_format.h"
+#include "finder/xls_plan_sheet.h"  // OpenedPlanSheet, PlanSheetName
+
+namespace toolbox {
+
+// `content` is the whole file, of the given format (.xlsx or .ods); the path
+// only names the workbook in messages.
+OpenedPlanSheet readXlsxOdsPlanSheet(const std::filesystem::path& workbook, WorkbookFormat format,
+                                     std::string_view content);
+
+}  // namespace toolbox

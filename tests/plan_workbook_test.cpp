@@ -1,0 +1,251 @@
+// The plan workbooks in every format the finder reads, made with LibreOffice
+// from the same CSVs (tests/fixtures/finder, see make_workbooks.sh there): the
+// same cells, plans and refusals from .xls, .xlsx and .ods; the format told by
+// the content; workbooks liborcus cannot read; "Download"'s choice of workbook.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "finder/download_workbook.h"
+#include "finder/plan_text_listing.h"
+#include "finder/workbook_import.h"
+#include "temp_dir.h"
+
+using namespace toolbox;
+using namespace toolbox::testing;
+
+namespace {
+
+const std::filesystem::path Fixtures = FINDER_FIXTURES_DIR;
+
+std::string listing(const FinderPlan& plan)
+{
+    std::string lines;
+    for (const PlanEntry& entry : plan.entries())
+        lines += planTextLine(entry);
+    return lines;
+}
+
+// The plan of row2_only (19.2, E, TEST, 11778, V, 27500, 9750) as listed.
+const std::string Row2OnlyListing = "192,    'E', \"TEST                \" , 11778, 'V', 27500,  9750, \r\n";
+
+// Each test runs on the workbooks of one format, named by its extension.
+class EveryFormat : public ::testing::TestWithParam<std::string> {
+protected:
+    std::filesystem::path fixture(const std::string& name) const { return Fixtures / (name + GetParam()); }
+};
+
+}  // namespace
+
+TEST_P(EveryFormat, CellsAreNumbersTextsOrEmpty)
+{
+    const OpenedPlanSheet opened = openPlanWorkbook(fixture("rows2to4"));
+    ASSERT_TRUE(opened.sheet) << opened.error.value_or("");
+    const PlanSheet& sheet = *opened.sheet;
+    EXPECT_EQ(sheet.cell(1, 2), SheetCell(std::string("Longitude")));
+    EXPECT_EQ(sheet.cell(2, 2), SheetCell(13.0));
+    EXPECT_EQ(sheet.cell(3, 2), SheetCell(19.2));
+    EXPECT_EQ(sheet.cell(3, 4), SheetCell(19.2)) << "a name typed as a number stays a number";
+    EXPECT_EQ(sheet.cell(2, 3), SheetCell(std::string("E")));
+    EXPECT_EQ(sheet.cell(5, 2), SheetCell()) << "an empty row";
+    EXPECT_EQ(sheet.cell(6, 4), SheetCell(std::string("NOT READ")));
+    EXPECT_EQ(sheet.cell(7, 2), SheetCell()) << "below the used area";
+    EXPECT_EQ(sheet.cell(2, 9), SheetCell()) << "right of the used area";
+    EXPECT_EQ(sheet.cell(0, 0), SheetCell());
+    EXPECT_EQ(sheet.cell(2000000, 2), SheetCell()) << "beyond the largest sheet";
+
+    const OpenedPlanSheet asText = openPlanWorkbook(fixture("numbers_as_text"));
+    ASSERT_TRUE(asText.sheet) << asText.error.value_or("");
+    EXPECT_EQ(asText.sheet->cell(2, 2), SheetCell(std::string("19.2")));
+    EXPECT_EQ(asText.sheet->cell(2, 4), SheetCell(std::string("0815")));
+
+    const OpenedPlanSheet degree = openPlanWorkbook(fixture("degree_sign"));
+    ASSERT_TRUE(degree.sheet) << degree.error.value_or("");
+    EXPECT_EQ(degree.sheet->cell(2, 4), SheetCell(std::string("SAT+13\xB0" "E"))) << "Latin-1";
+}
+
+TEST_P(EveryFormat, WorkbooksGiveThesePlans)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"row2_only", Row2OnlyListing},
+        {"rows2to4",  // row 6 lies after the empty row 5
+         "130,    'E', \"HOT BIRD            \" , 11034, 'V', 27500,  9750, \r\n"
+         "192,    'E', \"19.2                \" , 12515, 'H', 22000, 10600, \r\n"
+         "300,    'W', \"HISPASAT-1          \" , 11539, 'V', 24500,  9750, \r\n"},
+        {"numbers_as_text",
+         "192,    'E', \"0815                \" , 11778, 'V', 27500,  9750, \r\n"
+         "1800,   'W', \"SAT B               \" , 12000, 'H', 30000, 10600, \r\n"},
+        {"degree_sign", "130,    'E', \"SAT13E              \" , 11034, 'V', 27500,  9750, \r\n"},
+    };
+    for (const auto& [name, lines] : cases) {
+        SCOPED_TRACE(name);
+        FinderPlan plan;
+        std::vector<int> shown;
+        ASSERT_EQ(importPlanWorkbook(fixture(name), plan, [&](int value) { shown.push_back(value); }),
+                  std::nullopt);
+        EXPECT_EQ(listing(plan), lines);
+        EXPECT_EQ(shown.back(), 0);
+    }
+}
+
+TEST_P(EveryFormat, RefusalsSayWhy)
+{
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {fixture("empty_sheet"), "Row 2, column C (W/E) is empty"},
+        {fixture("no_sheet1"),
+         "Cannot import " + fixture("no_sheet1").string() + ": the workbook has no sheet \"Sheet1\""},
+        {fixture("Plan"), "Cannot open " + fixture("Plan").string() + ": no such file"},
+    };
+    for (const auto& [workbook, message] : cases) {
+        SCOPED_TRACE(workbook);
+        FinderPlan plan;
+        plan.PlanCount = 5;  // an earlier plan
+        EXPECT_EQ(importPlanWorkbook(workbook, plan), message);
+        EXPECT_EQ(plan.PlanCount, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbooks, EveryFormat, ::testing::Values(".xls", ".xlsx", ".ods"),
+                         [](const auto& info) { return info.param.substr(1); });
+
+TEST(WorkbookFormat, TheContentDecidesNotTheName)
+{
+    TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"rows2to4.xlsx", "plan.xls"},
+        {"rows2to4.ods", "plan.xlsx"},
+        {"rows2to4.xls", "plan.ods"},
+        {"rows2to4.xlsx", "plan"},
+    };
+    for (const auto& [fixture, name] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::copy_file(Fixtures / fixture, dir / name);
+        FinderPlan plan;
+        ASSERT_EQ(importPlanWorkbook(dir / name, plan), std::nullopt);
+        EXPECT_EQ(plan.PlanCount, 3);
+        std::filesystem::remove(dir / name);
+    }
+}
+
+TEST(WorkbookFormat, FilesThatAreNoWorkbookAreNamedAsTheirNameSays)
+{
+    TempDir dir;
+    const std::vector<std::uint8_t> csv = readFile(Fixtures / "row2_only.csv");
+    const std::vector<std::uint8_t> xlsx = readFile(Fixtures / "row2_only.xlsx");
+    for (const char* name : {"plan.xlsx", "plan.ods", "plan.csv", "PLAN.ODS"})
+        writeFile(dir / name, csv);
+    writeFile(dir / "empty.xlsx", {});
+    writeFile(dir / "cut.xlsx", std::span(xlsx).first(1000));  // its zip directory lost
+    writeFile(dir / "zip start.xls", std::vector<std::uint8_t>{'P', 'K', 3, 4});
+    std::filesystem::create_directory(dir / "folder.xlsx");
+    ASSERT_EQ(mkfifo((dir / "pipe.xls").c_str(), 0600), 0);  // reading it would wait for ever
+
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {Fixtures / "not_a_workbook.xls", "not an Excel 97-2003 workbook (.xls)"},
+        {Fixtures / "not_a_workbook.xlsx", "not an Excel workbook (.xlsx)"},  // a zip of a CSV
+        {dir / "plan.xlsx", "not an Excel workbook (.xlsx)"},
+        {dir / "plan.ods", "not an OpenDocument spreadsheet (.ods)"},
+        {dir / "PLAN.ODS", "not an OpenDocument spreadsheet (.ods)"},
+        {dir / "plan.csv", "not a workbook (.xls, .xlsx or .ods)"},
+        {dir / "empty.xlsx", "not an Excel workbook (.xlsx)"},
+        {dir / "cut.xlsx", "not an Excel workbook (.xlsx)"},
+        {dir / "zip start.xls", "not an Excel 97-2003 workbook (.xls)"},
+        {dir / "folder.xlsx", "the file cannot be read"},
+        {dir / "pipe.xls", "the file cannot be read"},
+    };
+    for (const auto& [workbook, reason] : cases) {
+        SCOPED_TRACE(workbook);
+        FinderPlan plan;
+        EXPECT_EQ(importPlanWorkbook(workbook, plan), "Cannot open " + workbook.string() + ": " + reason);
+    }
+}
+
+TEST(XlsxOdsPlanSheet, FormulasGiveTheirSavedResults)
+{
+    // TRUE, =10+9.2, ="E", TEST, =11000+778, V, 27500, 9750
+    const std::filesystem::path workbook = Fixtures / "formula_results.xlsx";
+    FinderPlan plan;
+    ASSERT_EQ(importPlanWorkbook(workbook, plan), std::nullopt);
+    EXPECT_EQ(listing(plan), Row2OnlyListing);
+    const OpenedPlanSheet opened = openPlanWorkbook(workbook);
+    ASSERT_TRUE(opened.sheet);
+    EXPECT_EQ(opened.sheet->cell(2, 1), SheetCell(1.0)) << "TRUE as 1, as FreeXL gives it";
+}
+
+TEST(XlsxOdsPlanSheet, StylesAndPropertiesMayBeNamedByAbsolutePaths)
+{
+    FinderPlan plan;
+    ASSERT_EQ(importPlanWorkbook(Fixtures / "absolute_styles_path.xlsx", plan), std::nullopt);
+    EXPECT_EQ(listing(plan), Row2OnlyListing);
+}
+
+// liborcus 0.17 leaves cells empty, or a whole sheet out, for some forms of
+// workbook; these are refused instead of imported as a plan of blanks.
+TEST(XlsxOdsPlanSheet, WorkbooksTheLibraryCannotReadAreRefused)
+{
+    const std::string resave = ", which this program cannot read; open it in Excel or LibreOffice and save it again";
+    const std::string noResult = " holds a formula whose result cannot be read here (an error, or text in an .ods "
+                                 "workbook); put the value itself there";
+    const std::pair<const char*, std::string> cases[] = {
+        {"inline_strings.xlsx", "the workbook holds text as inline strings" + resave},
+        {"absolute_sheet_path.xlsx", "the workbook names its parts by absolute paths" + resave},
+        {"formula_results.ods", "row 2, column C" + noResult},  // the text result of ="E"
+        {"formula_error.xlsx", "row 2, column G" + noResult},    // =1/0
+        {"formula_error.ods", "row 2, column G" + noResult},
+    };
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file);
+        FinderPlan plan;
+        plan.PlanCount = 5;
+        EXPECT_EQ(importPlanWorkbook(Fixtures / file, plan),
+                  "Cannot import " + (Fixtures / file).string() + ": " + reason);
+        EXPECT_EQ(plan.PlanCount, 0);
+    }
+
+    const std::string cutOff = (Fixtures / "sheet_cut_off.xlsx").string();
+    FinderPlan plan;
+    const std::optional<std::string> message = importPlanWorkbook(cutOff, plan);
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->starts_with("Cannot open " + cutOff + ": the workbook cannot be read (")) << *message;
+}
+
+TEST(DownloadWorkbook, PlanXlsFirstThenTheOneOtherWorkbook)
+{
+    struct Case {
+        std::vector<const char*> files;
+        const char* chosen;   // or nullptr
+        std::string message;  // when refused; "<dir>" stands for the folder
+    };
+    const Case cases[] = {
+        {{"Plan.xls"}, "Plan.xls", {}},
+        {{"Plan.xls", "Plan.xlsx", "Plan.ods"}, "Plan.xls", {}},
+        {{"Plan.xlsx"}, "Plan.xlsx", {}},
+        {{"Plan.ods"}, "Plan.ods", {}},
+        {{"Plan.xlsx", "plan.xls", "Plan.csv"}, "Plan.xlsx", {}},
+        {{"Plan.xlsx", "Plan.ods"},
+         nullptr,
+         "Cannot choose the plan: both <dir>/Plan.xlsx and <dir>/Plan.ods are there and no Plan.xls; keep only "
+         "the one that holds the plan"},
+        {{}, nullptr, "Cannot open <dir>/Plan.xls: no such file"},
+        {{"plan.xlsx", "Plan.ods.bak"}, nullptr, "Cannot open <dir>/Plan.xls: no such file"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string present;
+        for (const char* file : c.files) {
+            writeFile(dir / file, std::vector<std::uint8_t>{1});
+            present += std::string(file) + " ";
+        }
+        SCOPED_TRACE(present);
+        const DownloadWorkbook choice = chooseDownloadWorkbook(dir.path());
+        if (c.chosen) {
+            EXPECT_EQ(choice.workbook, dir / c.chosen);
+            EXPECT_EQ(choice.error, std::nullopt);
+            continue;
+        }
+        std::string message = c.message;
+        for (std::size_t at; (at = message.find("<dir>")) != std::string::npos;)
+            message.replace(at, 5, dir.path().string());
+        EXPECT_EQ(choice.error, message);
+    }
+}
