@@ -47,6 +47,8 @@ void PlanEditor::createControls()
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->horizontalHeader()->setHighlightSections(false);
     MSFlexGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // One line of the grid's font a row, as a plan is read down the rows.
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 4);
     MSFlexGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Hidden until a cell is opened: just below the visible client area.
