@@ -72,27 +72,29 @@ PlanSheetCheck checkPlanSheet(const PlanSheet& sheet)
     MendedSheet mended(sheet);
     auto plan = std::make_unique<FinderPlan>();
     auto scratch = std::make_unique<FinderPlan>();
+    // The import's refusal of the sheet at the same row as the plan's.
+    const auto refusedAtSameRow = [&](const PlanSheet& tried) {
+        auto fault = importPlanSheet(tried, *scratch);
+        return scratch->PlanCount == plan->PlanCount ? fault : std::nullopt;
+    };
     std::vector<Fault> faults;
     while (const auto stop = importPlanSheet(mended, *plan)) {
         const int row = FirstRow + plan->PlanCount;
-        std::vector<const CheckedColumn*> faulty;
-        for (const CheckedColumn& tried : CheckedColumns) {
-            MendedSheet probe = mended;
-            for (const CheckedColumn& other : CheckedColumns)
-                if (&other != &tried)
-                    probe.set(row, other.column, other.acceptable);
-            const auto fault = importPlanSheet(probe, *scratch);
-            if (fault && scratch->PlanCount == plan->PlanCount) {
-                faults.push_back({row, *fault});
-                faulty.push_back(&tried);
-            }
-        }
-        if (faulty.empty()) {  // not a cell's fault (too many entries): nothing to mend
+        MendedSheet acceptable = mended;
+        for (const CheckedColumn& column : CheckedColumns)
+            acceptable.set(row, column.column, column.acceptable);
+        if (refusedAtSameRow(acceptable)) {  // not a cell's fault (too many entries): nothing to mend
             faults.push_back({row, *stop});
             break;
         }
-        for (const CheckedColumn* column : faulty)
-            mended.set(row, column->column, column->acceptable);
+        for (const CheckedColumn& tried : CheckedColumns) {
+            MendedSheet probe = acceptable;
+            probe.set(row, tried.column, mended.cell(row, tried.column));
+            if (auto fault = refusedAtSameRow(probe)) {
+                faults.push_back({row, std::move(*fault)});
+                mended.set(row, tried.column, tried.acceptable);
+            }
+        }
     }
     addFrequencyFaults(*plan, faults);
     std::stable_sort(faults.begin(), faults.end(), [](const Fault& a, const Fault& b) { return a.row < b.row; });

@@ -28,19 +28,20 @@ void addCellFaults(PlanGrid& probe, int row, PlanRecordTable& scratch, std::vect
     if (!rowFault)
         return;
     std::vector<std::string> original;
-    for (const CheckedColumn& checked : CheckedColumns)
+    for (const CheckedColumn& checked : CheckedColumns) {
         original.push_back(probe.cell(row, checked.column));
-
-    const std::size_t before = faults.size();
-    for (std::size_t k = 0; k < std::size(CheckedColumns); ++k) {
-        for (std::size_t other = 0; other < std::size(CheckedColumns); ++other)
-            probe.setCell(row, CheckedColumns[other].column,
-                          other == k ? original[other] : CheckedColumns[other].acceptable);
-        if (auto fault = convertChannelRow(probe, row, scratch))
-            faults.push_back(std::move(*fault));
+        probe.setCell(row, checked.column, checked.acceptable);
     }
-    if (faults.size() == before)  // a fault of the row as a whole
-        faults.push_back(*rowFault);
+    if (convertChannelRow(probe, row, scratch)) {
+        faults.push_back(*rowFault);  // not a cell's fault
+    } else {
+        for (std::size_t k = 0; k < std::size(CheckedColumns); ++k) {
+            probe.setCell(row, CheckedColumns[k].column, original[k]);
+            if (auto fault = convertChannelRow(probe, row, scratch))
+                faults.push_back(std::move(*fault));
+            probe.setCell(row, CheckedColumns[k].column, CheckedColumns[k].acceptable);
+        }
+    }
     for (std::size_t k = 0; k < std::size(CheckedColumns); ++k)
         probe.setCell(row, CheckedColumns[k].column, original[k]);
 }

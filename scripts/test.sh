@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once as released, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer (any report fails the run).
+# UndefinedBehaviorSanitizer (any report fails the run); then builds the Debian
+# package, installs it, runs it and removes it again.
 set -euo pipefail
 
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -14,3 +15,48 @@ echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 BUILD_TYPE=Debug "$top/scripts/setup.sh" build-sanitize -DTOOLBOX_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$top/build-sanitize" --output-on-failure
+
+echo "== Debian package: build, install, run, remove"
+# Packs the release build above. The package holds exactly the programs, their
+# desktop entries and icons: no factory or device image file.
+package_dir="$top/build/package"
+rm -rf "$package_dir"
+cpack --config "$top/build/CPackConfig.cmake" -B "$package_dir" >/dev/null
+package=("$package_dir"/satellite-toolbox_*.deb)
+expected="./usr/bin/Kp7ToolBox
+./usr/bin/Tv3ToolBox
+./usr/bin/toolbox
+./usr/share/applications/Kp7ToolBox.desktop
+./usr/share/applications/Tv3ToolBox.desktop
+./usr/share/icons/hicolor/scalable/apps/kp7toolbox.svg
+./usr/share/icons/hicolor/scalable/apps/tv3toolbox.svg"
+if ! diff <(echo "$expected") <(dpkg-deb --fsys-tarfile "${package[0]}" | tar -t | grep -v '/$' | LC_ALL=C sort); then
+  echo "The package's files differ from the expected ones (< expected, > packed)" >&2
+  exit 1
+fi
+echo "${package[0]##*/} depends on: $(dpkg-deb -f "${package[0]}" Depends)"
+
+# Installing needs root (or sudo); the install is removed again whatever happens.
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="$(command -v sudo || true)"
+if [ "$(id -u)" -ne 0 ] && [ -z "$sudo" ]; then
+  echo "Skipped installing the package: that needs root or sudo."
+else
+  trap '$sudo apt-get remove -y -qq satellite-toolbox >/dev/null' EXIT
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "${package[0]}" >/dev/null
+  for file in $expected; do
+    test -f "${file#.}" || { echo "Not installed: ${file#.}" >&2; exit 1; }
+  done
+  shown="$(/usr/bin/toolbox --version)"
+  echo "/usr/bin/toolbox --version: $shown"
+  if ! grep -qF "$(dpkg-deb -f "${package[0]}" Version)" <<<"$shown"; then
+    echo "toolbox --version does not show the package's version" >&2
+    exit 1
+  fi
+  $sudo apt-get remove -y -qq satellite-toolbox >/dev/null
+  trap - EXIT
+  for program in Tv3ToolBox Kp7ToolBox toolbox; do
+    test ! -e "/usr/bin/$program" || { echo "Removing the package left /usr/bin/$program" >&2; exit 1; }
+  done
+  echo "Installed, ran and removed again."
+fi

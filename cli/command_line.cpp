@@ -1,0 +1,285 @@
+#include "command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include "cli/exit_status.h"
+#include "finder/finder_download.h"
+#include "meter/factory_image_file.h"
+
+namespace toolbox {
+
+namespace {
+
+// The options a command takes besides --quiet and --help.
+enum Takes : unsigned {
+    None = 0,
+    Port = 1,
+    Factory = 2,
+    DeviceImage = 4,
+    Out = 8,
+    Trace = 16,
+};
+
+struct Subcommand {
+    const char* tool;
+    const char* name;
+    const char* argument;  // the file it works on, or nullptr
+    const char* summary;   // one line in the overview
+    const char* description;
+    unsigned takes;
+};
+
+constexpr const char* PlanHelp = "The text plan file, as the plan editor saves it.";
+constexpr const char* WorkbookHelp = "The plan workbook; its sheet \"Sheet1\" holds the plan.";
+
+const Subcommand Subcommands[] = {
+    {"meter", "restore", nullptr, "send the factory image to the meter",
+     "Puts the meter back into its factory state: sends the factory image file's image (453 blocks), as "
+     "\"Restore\" does.",
+     Port | Factory | Trace},
+    {"meter", "download", "PLAN.txt", "send the plan to the meter",
+     "Builds the plan image from PLAN.txt and the factory image file, with the checks of \"Start\", and sends it "
+     "to the meter (479 blocks). Afterwards the bytes sent are written to testtxt.bin.",
+     Port | Factory | Out | Trace},
+    {"meter", "check", "PLAN.txt", "list every fault a download would refuse",
+     "Lists every row and column of PLAN.txt that a download would refuse, one per line. Sends and writes "
+     "nothing.",
+     None},
+    {"meter", "export-c", "PLAN.txt", "write the channels as C source to PagePlan.C",
+     "Builds the plan image from PLAN.txt and the factory image file and writes its channels as C source to "
+     "PagePlan.C, as \"Save as\" does.",
+     Factory | Out},
+    {"meter", "save-bin", "PLAN.txt", "write the plan image to temp.dat",
+     "Builds the plan image from PLAN.txt and the factory image file and writes its first 60000 bytes to "
+     "temp.dat, as \"Save bin\" does after a build (in place: a longer file keeps its tail).",
+     Factory | Out},
+    {"finder", "download", "WORKBOOK", "send the plan to the finder",
+     "Imports the plan from WORKBOOK, writes it to Plan.bin beside the device image file, patches it into the "
+     "device image file and sends that to the finder (453 blocks), as \"Download\" does.",
+     Port | DeviceImage | Trace},
+    {"finder", "check", "WORKBOOK", "list every fault a download would refuse",
+     "Lists every cell of WORKBOOK that a download would refuse, one per line. Sends and writes nothing.", None},
+    {"finder", "export-text", "WORKBOOK", "write the plan as the text listing Plan.txt",
+     "Imports the plan from WORKBOOK and writes it as the text listing Plan.txt, as \"Save as Text\" does.", Out},
+    {"finder", "export-c", "WORKBOOK", "write the plan as C source to Plan.C",
+     "Imports the plan from WORKBOOK and writes it as C source to Plan.C, as \"Save as C\" does.", Out},
+    {"finder", "save-bin", "WORKBOOK", "write the plan as records to Plan.bin",
+     "Imports the plan from WORKBOOK and writes it as records to Plan.bin, as \"Save as bin\" does (in place: a "
+     "longer file keeps its tail).",
+     Out},
+};
+
+const QCommandLineOption PortOption(
+    "port", "The serial port: COM1 to COM8 as the windows name them, or a device such as /dev/ttyUSB0. COMn is "
+            "the device in the environment variable TOOLBOX_COMn, else /dev/ttyS<n-1>. Default: COM1.",
+    "PORT", "COM1");
+const QCommandLineOption FactoryOption(
+    "factory",
+    QString("The factory image file. Default: %1 beside the program, else in the user's data folder "
+            "(~/.local/share/Tv3ToolBox).")
+        .arg(FactoryImageFile::FileName),
+    "FILE");
+const QCommandLineOption DeviceImageOption(
+    "device-image",
+    QString("The device image file, patched in place with the plan; Plan.bin is written beside it. Default: %1 "
+            "beside the program, else in the user's data folder (~/.local/share/Kp7ToolBox).")
+        .arg(DeviceImageFileName),
+    "FILE");
+const QCommandLineOption OutOption("out", "Where the written files go. Default: the working directory.", "DIR");
+const QCommandLineOption QuietOption("quiet", "Print nothing but failures.");
+const QCommandLineOption TraceOption("trace", "Log every byte on the port to FILE, as TOOLBOX_TRACE does.", "FILE");
+const QCommandLineOption HelpOption(QStringList{"h", "help"}, "Show this help.");
+const QCommandLineOption VersionOption("version", "Show the version.");
+
+std::filesystem::path toPath(const QString& text)
+{
+    return std::filesystem::path(text.toStdU16String());
+}
+
+// Help paragraphs broken into lines of at most 79 characters at blanks.
+QString wrapped(const QString& paragraph)
+{
+    constexpr int Width = 79;
+    QString text;
+    int lineLength = 0;
+    for (const QString& word : paragraph.split(' ', Qt::SkipEmptyParts)) {
+        if (lineLength > 0 && lineLength + 1 + word.size() > Width) {
+            text += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            text += ' ';
+            ++lineLength;
+        }
+        text += word;
+        lineLength += word.size();
+    }
+    return text;
+}
+
+// The usage line QCommandLineParser writes names the program as it was
+// started; the help names it as the user types it.
+QString withUsageLine(const QString& help, const QString& usage)
+{
+    QString text = help;
+    text.replace(0, text.indexOf('\n'), "Usage: " + usage);
+    return text;
+}
+
+QString commandList(const QString& tool)
+{
+    QString text;
+    for (const Subcommand& sub : Subcommands) {
+        if (!tool.isEmpty() && tool != sub.tool)
+            continue;
+        const QString call = QString("%1 %2 %3").arg(sub.tool, sub.name, sub.argument ? sub.argument : "");
+        text += QString("  %1%2\n").arg(call.leftJustified(30), sub.summary);
+    }
+    return text;
+}
+
+// `toolbox --help` (tool empty) or `toolbox meter --help`.
+QString overviewHelp(const QString& tool)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        wrapped("Does from the command line what the Tv3ToolBox and Kp7ToolBox windows do: sends channel plans to "
+                "Tv3 satellite meters and Kp7 satellite finders over a serial port, and checks and converts the "
+                "plans.") +
+        "\n\nCommands:\n" +
+        commandList(tool) + "\nEach command has its own --help.");
+    parser.addOption(HelpOption);
+    parser.addOption(VersionOption);
+    const QString usage = tool.isEmpty() ? "toolbox meter|finder COMMAND [options] [FILE]"
+                                         : "toolbox " + tool + " COMMAND [options] [FILE]";
+    return withUsageLine(parser.helpText(), usage) + "\n" + ExitStatusHelp;
+}
+
+void addOptions(QCommandLineParser& parser, const Subcommand& sub)
+{
+    if (sub.takes & Port)
+        parser.addOption(PortOption);
+    if (sub.takes & Factory)
+        parser.addOption(FactoryOption);
+    if (sub.takes & DeviceImage)
+        parser.addOption(DeviceImageOption);
+    if (sub.takes & Out)
+        parser.addOption(OutOption);
+    parser.addOption(QuietOption);
+    if (sub.takes & Trace)
+        parser.addOption(TraceOption);
+    parser.addOption(HelpOption);
+}
+
+QString callOf(const Subcommand& sub)
+{
+    return QString("toolbox %1 %2").arg(sub.tool, sub.name);
+}
+
+QString subcommandHelp(const Subcommand& sub)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(wrapped(sub.description));
+    addOptions(parser, sub);
+    if (sub.argument)
+        parser.addPositionalArgument(sub.argument, QString(sub.argument) == "PLAN.txt" ? PlanHelp : WorkbookHelp);
+    const QString usage = callOf(sub) + " [options]" + (sub.argument ? QString(" ") + sub.argument : "");
+    return withUsageLine(parser.helpText(), usage) + "\n" + ExitStatusHelp;
+}
+
+ParsedCommandLine usageError(const QString& problem, const QString& helpCall)
+{
+    return {std::nullopt, (problem + "\nTry '" + helpCall + " --help'.\n").toStdString(), UsageError};
+}
+
+ParsedCommandLine shown(const QString& text)
+{
+    return {std::nullopt, text.toStdString(), Done};
+}
+
+const Subcommand* findSubcommand(const QString& tool, const QString& name)
+{
+    for (const Subcommand& sub : Subcommands)
+        if (tool == sub.tool && name == sub.name)
+            return &sub;
+    return nullptr;
+}
+
+ParsedCommandLine parseSubcommand(const QStringList& arguments, const Subcommand& sub)
+{
+    QCommandLineParser parser;
+    addOptions(parser, sub);
+    const QString call = callOf(sub);
+    if (!parser.parse(arguments))
+        return usageError(call + ": " + parser.errorText(), call);
+    if (parser.isSet(HelpOption))
+        return shown(subcommandHelp(sub));
+
+    const QStringList files = parser.positionalArguments().mid(2);
+    if (sub.argument && files.isEmpty())
+        return usageError(call + ": name the " + (QString(sub.argument) == "PLAN.txt" ? "plan file" : "workbook") +
+                              " (" + sub.argument + ")",
+                          call);
+    if (files.size() > (sub.argument ? 1 : 0))
+        return usageError(call + ": unexpected argument '" + files.last() + "'", call);
+
+    CommandLine line;
+    line.tool = sub.tool;
+    line.command = sub.name;
+    if (sub.argument)
+        line.input = toPath(files.first());
+    if (sub.takes & Port) {
+        line.port = parser.value(PortOption).toStdString();
+        if (line.port.empty())
+            return usageError(call + ": --port needs a port such as COM1 or /dev/ttyUSB0", call);
+    }
+    if (sub.takes & Factory)
+        line.factoryFile = toPath(parser.value(FactoryOption));
+    if (sub.takes & DeviceImage)
+        line.deviceImage = toPath(parser.value(DeviceImageOption));
+    if (sub.takes & Out)
+        line.outDir = toPath(parser.isSet(OutOption) ? parser.value(OutOption) : QDir::currentPath());
+    line.quiet = parser.isSet(QuietOption);
+    if (sub.takes & Trace)
+        line.trace = toPath(parser.value(TraceOption));
+    return {line, {}, Done};
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const QStringList& arguments)
+{
+    // Every option is known here, so that their values are not taken for the
+    // tool or the command; the command's own parser then refuses the options
+    // it does not take.
+    QCommandLineParser parser;
+    parser.addOptions({PortOption, FactoryOption, DeviceImageOption, OutOption, QuietOption, TraceOption,
+                       HelpOption, VersionOption});
+    if (!parser.parse(arguments))
+        return usageError("toolbox: " + parser.errorText(), "toolbox");
+    if (parser.isSet(VersionOption))
+        return shown("toolbox " + QCoreApplication::applicationVersion() + "\n");
+
+    const QStringList words = parser.positionalArguments();
+    const bool help = parser.isSet(HelpOption);
+    if (words.isEmpty())
+        return help ? shown(overviewHelp({})) : usageError("toolbox: name a tool: meter or finder", "toolbox");
+    const QString tool = words[0];
+    if (tool != "meter" && tool != "finder")
+        return usageError("toolbox: unknown tool '" + tool + "': meter or finder", "toolbox");
+    if (words.size() < 2) {
+        return help ? shown(overviewHelp(tool))
+                    : usageError("toolbox " + tool + ": name a command:\n" + commandList(tool).chopped(1),
+                                 "toolbox " + tool);
+    }
+    const Subcommand* sub = findSubcommand(tool, words[1]);
+    if (!sub) {
+        return usageError("toolbox " + tool + ": unknown command '" + words[1] + "'; the commands are:\n" +
+                              commandList(tool).chopped(1),
+                          "toolbox " + tool);
+    }
+    return parseSubcommand(arguments, *sub);
+}
+
+}  // namespace toolbox

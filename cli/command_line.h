@@ -1,0 +1,37 @@
+// The command line of `toolbox`: a tool ("meter" or "finder"), one of its
+// commands, the plan or workbook it works on, and the options that apply to
+// that command. Each command has its own --help.
+#pragma once
+
+#include <QStringList>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace toolbox {
+
+struct CommandLine {
+    std::string tool;                   // "meter" or "finder"
+    std::string command;                // "download", "check", ...
+    std::filesystem::path input;        // PLAN.txt or WORKBOOK; empty for "meter restore"
+    std::string port = "COM1";          // "COM1".."COM8" or a device such as /dev/ttyUSB0
+    // Empty where no option names them: the commands look for them.
+    std::filesystem::path factoryFile;  // the meter's factory image file
+    std::filesystem::path deviceImage;  // the finder's device image file, patched in place
+    std::filesystem::path outDir;       // where written files go
+    bool quiet = false;                 // print nothing but failures
+    std::filesystem::path trace;        // empty: no wire trace
+};
+
+struct ParsedCommandLine {
+    std::optional<CommandLine> command;
+    // Without a command: what to print (help, version or what is wrong) and
+    // the exit status; printed on standard output for status 0.
+    std::string text;
+    int status = 0;
+};
+
+// `arguments` as QCoreApplication::arguments() gives them, program first.
+ParsedCommandLine parseCommandLine(const QStringList& arguments);
+
+}  // namespace toolbox

@@ -1,0 +1,54 @@
+// How a command of the command line ended: the exit status scripts tell the
+// failures apart by, and the message that says what happened.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace toolbox {
+
+enum ExitStatus : int {
+    Done = 0,
+    Failed = 1,        // an unexpected failure of the program itself
+    UsageError = 2,    // the command line is wrong
+    BadInput = 3,      // the plan or workbook was refused, or a file it needs or writes could not be used
+    PortFailed = 4,    // the port cannot be opened
+    DeviceFailed = 5,  // the device did not answer, stopped answering or hung up
+};
+
+// A transfer stopped by a signal exits as the shell reports a program it
+// killed: 128 + the signal number (130 for Ctrl+C).
+inline int interruptedStatus(int signalNumber)
+{
+    return 128 + signalNumber;
+}
+
+struct CommandOutcome {
+    int status = Done;
+    // Printed on standard output when done, on standard error otherwise.
+    std::string message;
+};
+
+// A check's faults, one per line.
+inline CommandOutcome faultsFound(const std::vector<std::string>& faults)
+{
+    CommandOutcome outcome{BadInput, {}};
+    for (const std::string& fault : faults)
+        outcome.message += (outcome.message.empty() ? "" : "\n") + fault;
+    return outcome;
+}
+
+// The help's description of the statuses.
+inline constexpr const char* ExitStatusHelp =
+    "Exit status:\n"
+    "  0    done\n"
+    "  1    anything else went wrong\n"
+    "  2    the command line is wrong\n"
+    "  3    the plan or workbook was refused, or a file it needs or writes\n"
+    "       could not be used\n"
+    "  4    the port cannot be opened\n"
+    "  5    the device did not answer, stopped answering or hung up\n"
+    "  130  interrupted by Ctrl+C (143: terminated); nothing more was sent and\n"
+    "       the port is closed\n";
+
+}  // namespace toolbox

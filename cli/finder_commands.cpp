@@ -1,0 +1,91 @@
+#include "finder_commands.h"
+
+#include <fstream>
+#include <memory>
+
+#include "cli/data_files.h"
+#include "cli/transfer_session.h"
+#include "finder/finder_c_listing.h"
+#include "finder/finder_download.h"
+#include "finder/plan_records.h"
+#include "finder/plan_sheet_check.h"
+#include "finder/plan_text_listing.h"
+#include "finder/workbook_import.h"
+
+namespace toolbox {
+
+namespace {
+
+CommandOutcome written(const std::filesystem::path& path, const std::optional<std::string>& problem)
+{
+    if (problem)
+        return {BadInput, *problem};
+    return {Done, "Wrote " + path.string()};
+}
+
+// "Download": the plan goes to Plan.bin beside the device image file, is
+// patched into that file, and the file is sent.
+CommandOutcome download(const CommandLine& line)
+{
+    TransferSession session({line.port, line.trace, line.quiet});
+    const DataFile deviceImage = dataFile(line.deviceImage, "Kp7ToolBox", DeviceImageFileName);
+    if (deviceImage.missing)
+        return {BadInput, *deviceImage.missing};
+    auto plan = std::make_unique<FinderPlan>();
+    if (const auto problem = importPlanWorkbook(line.input, *plan))
+        return {BadInput, *problem};
+    const std::filesystem::path planBin = deviceImage.path.parent_path() / PlanBinFileName;
+    if (const auto problem = SaveBIN(*plan, planBin))
+        return {BadInput, *problem};
+    if (const auto problem = Composite(planBin, deviceImage.path))
+        return {BadInput, *problem};
+
+    // The file may have any name, so it is read here rather than by the
+    // window's download, which reads "qkovl.dat" of a folder. Composite has
+    // checked that it holds a whole image.
+    auto image = std::make_unique<Image>();
+    std::ifstream file(deviceImage.path, std::ios::binary);
+    file.read(reinterpret_cast<char*>(image->data()), ImageSize);
+    if (file.gcount() < ImageSize)
+        return {BadInput, "Cannot download: cannot read " + deviceImage.path.string()};
+    return session.run(finderDownloadProfile(),
+                       [&](BlockTransfer& transfer) { return transfer.run(*image, finderDownloadProfile()); });
+}
+
+CommandOutcome check(const CommandLine& line)
+{
+    const OpenedPlanSheet opened = openPlanWorkbook(line.input);
+    if (!opened.sheet)
+        return {BadInput, opened.error.value_or("")};
+    const PlanSheetCheck check = checkPlanSheet(*opened.sheet);
+    if (!check.faults.empty())
+        return faultsFound(check.faults);
+    return {Done, line.input.filename().string() + ": " + std::to_string(check.entries) +
+                      (check.entries == 1 ? " entry" : " entries") + ", no faults"};
+}
+
+}  // namespace
+
+CommandOutcome runFinderCommand(const CommandLine& line)
+{
+    if (line.command == "download")
+        return download(line);
+    if (line.command == "check")
+        return check(line);
+
+    auto plan = std::make_unique<FinderPlan>();
+    if (const auto problem = importPlanWorkbook(line.input, *plan))
+        return {BadInput, *problem};
+    if (line.command == "export-text") {
+        const auto path = line.outDir / PlanTextFileName;
+        return written(path, writePlanTextListing(path, *plan));
+    }
+    if (line.command == "export-c") {
+        const auto path = line.outDir / PlanCFileName;
+        return written(path, writePlanCListing(path, *plan));
+    }
+    const auto path = line.outDir / PlanBinFileName;
+    return written(path, SaveBIN(*plan, path));
+}
+
+}  // namespace toolbox

@@ -1,0 +1,63 @@
+// toolbox: the command line of both tools, for scripted and headless work.
+// `toolbox meter download PLAN.txt`, `toolbox finder check WORKBOOK`, ...;
+// `toolbox --help` lists the commands and the exit statuses.
+#include <QCoreApplication>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "cli/command_line.h"
+#include "cli/finder_commands.h"
+#include "cli/meter_commands.h"
+
+namespace {
+
+// Tried before anything is done: the link would run on without its trace.
+std::optional<std::string> traceProblem(const std::filesystem::path& trace)
+{
+    if (trace.empty())
+        return std::nullopt;
+    std::ofstream file(trace, std::ios::app);
+    if (file)
+        return std::nullopt;
+    return "cannot write the trace " + trace.string() + ": " + std::strerror(errno);
+}
+
+toolbox::CommandOutcome run(const toolbox::CommandLine& line)
+{
+    if (const auto problem = traceProblem(line.trace))
+        return {toolbox::BadInput, *problem};
+    return line.tool == "meter" ? toolbox::runMeterCommand(line) : toolbox::runFinderCommand(line);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("toolbox");
+    QCoreApplication::setApplicationVersion(TOOLBOX_VERSION);
+
+    const toolbox::ParsedCommandLine parsed = toolbox::parseCommandLine(QCoreApplication::arguments());
+    if (!parsed.command) {
+        (parsed.status == toolbox::Done ? std::cout : std::cerr) << parsed.text << std::flush;
+        return parsed.status;
+    }
+
+    toolbox::CommandOutcome outcome;
+    try {
+        outcome = run(*parsed.command);
+    } catch (const std::exception& failure) {
+        outcome = {toolbox::Failed, std::string("toolbox: ") + failure.what()};
+    }
+    if (outcome.status != toolbox::Done)
+        std::cerr << outcome.message << '\n' << std::flush;
+    else if (!parsed.command->quiet && !outcome.message.empty())
+        std::cout << outcome.message << '\n' << std::flush;
+    return outcome.status;
+}

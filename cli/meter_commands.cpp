@@ -1,0 +1,106 @@
+#include "meter_commands.h"
+
+#include <memory>
+
+#include "cli/data_files.h"
+#include "cli/transfer_session.h"
+#include "meter/factory_restore.h"
+#include "meter/meter_download.h"
+#include "meter/meter_plan.h"
+#include "meter/plan_grid_check.h"
+#include "meter/plan_image.h"
+
+namespace toolbox {
+
+namespace {
+
+SessionOptions sessionOptions(const CommandLine& line)
+{
+    return {line.port, line.trace, line.quiet};
+}
+
+CommandOutcome restore(const CommandLine& line, const FactoryImageFile& factoryFile)
+{
+    TransferSession session(sessionOptions(line));
+    auto PlanImage = std::make_unique<Image>();
+    // Read here too, so that a failed start below can only be the port's.
+    if (const auto problem = factoryFile.loadInto(*PlanImage, RestoreImageBytes))
+        return {BadInput, "Cannot restore: " + *problem};
+    return session.run(factoryRestoreProfile(), [&](BlockTransfer& transfer) {
+        return runFactoryRestore(transfer, *PlanImage, factoryFile);
+    });
+}
+
+CommandOutcome download(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
+{
+    TransferSession session(sessionOptions(line));
+    auto PlanImage = std::make_unique<Image>();
+    if (const auto problem = plan.ImportPlan(factoryFile, *PlanImage))
+        return {BadInput, *problem};
+    return session.run(meterDownloadProfile(), [&](BlockTransfer& transfer) {
+        return runMeterDownload(transfer, *PlanImage, line.outDir);
+    });
+}
+
+CommandOutcome check(const CommandLine& line, const MeterPlan& plan)
+{
+    const PlanGridCheck check = checkPlanGrid(plan.grid);
+    if (!check.faults.empty())
+        return faultsFound(check.faults);
+    std::string message = line.input.filename().string() + ": " + std::to_string(check.channels) +
+                          (check.channels == 1 ? " channel" : " channels") + ", no faults";
+    // A download takes the rows up to the first empty Longitude cell.
+    if (plan.PlanCount > check.channels) {
+        message += "; row " + std::to_string(check.channels + 1) + " has no Longitude, so rows " +
+                   std::to_string(check.channels + 1) + " to " + std::to_string(plan.PlanCount) +
+                   " are not part of the plan";
+    }
+    return {Done, message};
+}
+
+CommandOutcome exportC(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
+{
+    auto PlanImage = std::make_unique<Image>();
+    if (const auto problem = plan.SaveAs(factoryFile, *PlanImage, line.outDir))
+        return {BadInput, *problem};
+    return {Done, "Wrote " + (line.outDir / CSourceFileName).string()};
+}
+
+CommandOutcome saveBin(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
+{
+    auto PlanImage = std::make_unique<Image>();
+    if (const auto problem = plan.ImportPlan(factoryFile, *PlanImage))
+        return {BadInput, *problem};
+    if (const auto problem = SaveBin(*PlanImage, line.outDir))
+        return {BadInput, *problem};
+    return {Done, "Wrote " + (line.outDir / SaveBinFileName).string()};
+}
+
+}  // namespace
+
+CommandOutcome runMeterCommand(const CommandLine& line)
+{
+    MeterPlan plan;
+    if (line.command == "check") {
+        if (const auto problem = plan.LoadFile(line.input))
+            return {BadInput, *problem};
+        return check(line, plan);
+    }
+
+    const DataFile factory = dataFile(line.factoryFile, "Tv3ToolBox", FactoryImageFile::FileName);
+    if (factory.missing)
+        return {BadInput, *factory.missing};
+    const FactoryImageFile factoryFile(factory.path);
+    if (line.command == "restore")
+        return restore(line, factoryFile);
+
+    if (const auto problem = plan.LoadFile(line.input))
+        return {BadInput, *problem};
+    if (line.command == "download")
+        return download(line, factoryFile, plan);
+    if (line.command == "export-c")
+        return exportC(line, factoryFile, plan);
+    return saveBin(line, factoryFile, plan);
+}
+
+}  // namespace toolbox

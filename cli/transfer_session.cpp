@@ -1,0 +1,101 @@
+#include "transfer_session.h"
+
+#include <unistd.h>
+
+#include <QtGlobal>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+
+namespace toolbox {
+
+namespace {
+
+// The port as the windows' chooser names it; any other text is a device,
+// which the link reaches as COM1 through TOOLBOX_COM1.
+std::string choosePort(const std::string& port)
+{
+    for (int n = 1; n <= 8; ++n)
+        if (port == "COM" + std::to_string(n))
+            return port;
+    qputenv("TOOLBOX_COM1", QByteArray::fromStdString(port));
+    return "COM1";
+}
+
+ProgressDisplay progressDisplay(bool quiet)
+{
+    if (quiet)
+        return ProgressDisplay::Quiet;
+    return ::isatty(STDOUT_FILENO) ? ProgressDisplay::Terminal : ProgressDisplay::Lines;
+}
+
+ConsoleView::Clock steadySeconds()
+{
+    return [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+}
+
+}  // namespace
+
+TransferSession::TransferSession(const SessionOptions& options)
+{
+    // The platform reads both when it is made and when it opens the port.
+    const std::string chooserText = choosePort(options.port);
+    if (!options.trace.empty())
+        qputenv("TOOLBOX_TRACE", QByteArray::fromStdString(options.trace.string()));
+    m_qt = std::make_unique<QtPlatform>();
+    m_view = std::make_unique<ConsoleView>(std::cout, progressDisplay(options.quiet), chooserText, steadySeconds());
+    m_link = std::make_unique<SerialLink>(m_qt->platform(), *m_view);
+    m_transfer = std::make_unique<BlockTransfer>(*m_link);
+    // Stops the transfer at its next wait: nothing more is sent, the port closes.
+    m_interrupts = std::make_unique<InterruptWatch>([this] { m_link->shutdown(); });
+}
+
+TransferSession::~TransferSession() = default;
+
+CommandOutcome TransferSession::run(const TransferProfile& profile,
+                                    const std::function<TransferResult(BlockTransfer&)>& transfer)
+{
+    if (m_interrupts->signalNumber() != 0)
+        return interrupted();
+    m_view->expectBlocks(profile.blockCount);
+    const TransferResult result = transfer(*m_transfer);
+    // A transfer that ended on a time-out leaves the port open, as the window
+    // does; the command line is done with it either way.
+    m_link->shutdown();
+    return outcomeOf(result, profile);
+}
+
+CommandOutcome TransferSession::outcomeOf(const TransferResult& result, const TransferProfile& profile)
+{
+    std::string message = m_view->finish();
+    if (m_interrupts->signalNumber() != 0)
+        return interrupted();
+    switch (result.outcome) {
+    case TransferOutcome::Completed:
+        if (result.unansweredBlocks > 0)
+            return {DeviceFailed, message};
+        // Anything but the finished message tells of a step after the
+        // transfer that failed (the meter's dump file).
+        return {message == profile.finishedMessage ? Done : BadInput, message};
+    case TransferOutcome::TimedOut:
+    case TransferOutcome::Unanswered:
+    case TransferOutcome::Stopped:  // the port was lost: the device hung up or went away
+        return {DeviceFailed, message};
+    case TransferOutcome::NotStarted:  // the input files were checked before: the port did not open
+    case TransferOutcome::Busy:        // cannot happen: one transfer per run
+        return {PortFailed, message};
+    }
+    return {Failed, message};
+}
+
+CommandOutcome TransferSession::interrupted()
+{
+    const int signalNumber = m_interrupts->signalNumber();
+    return {interruptedStatus(signalNumber),
+            std::string(signalNumber == SIGINT ? "Interrupted by Ctrl+C" : "Terminated") +
+                ": nothing more was sent and the port is closed"};
+}
+
+}  // namespace toolbox

@@ -1,0 +1,162 @@
+// Checking plans before a build or an import: every faulty cell is listed in
+// the words the build or import uses, in row and column order, and a clean
+// plan passes with the count the download would take.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "finder/plan_sheet_check.h"
+#include "meter/plan_grid_check.h"
+
+using namespace toolbox;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A grid with the nine column titles in row 0 and then the given rows.
+PlanGrid meterGrid(const std::vector<Strings>& rows, int columns = PlanColumns::Count)
+{
+    PlanGrid grid;
+    grid.clear();
+    grid.setColumnCount(columns);
+    grid.appendRow();
+    for (int c = 0; c < columns; ++c)
+        grid.setCell(0, c, PlanColumns::Titles[c]);
+    for (const Strings& cells : rows) {
+        grid.appendRow();
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            grid.setCell(grid.rowCount() - 1, static_cast<int>(c), cells[c]);
+    }
+    return grid;
+}
+
+const Strings GoodChannel = {"1", "19.2", "E", "SAT A1", "11494", "H", "OFF", "27500", "9750"};
+
+}  // namespace
+
+TEST(MeterPlanCheck, ListsEveryFaultyCellOfEveryRow)
+{
+    const PlanGrid grid = meterGrid({
+        GoodChannel,
+        {"2", "19.2", "", "SAT B", "70000", "H", "OFF", "27500", "9750"},
+        GoodChannel,
+        {"4", "-4", "E", "SAT C", "11034", "", "ON", "-1", "65536"},
+        {"5", "3276.75", "W", "SAT D", "12000", "V", "ON", "22000", "10600"},
+    });
+
+    const PlanGridCheck check = checkPlanGrid(grid);
+
+    EXPECT_EQ(check.faults, (Strings{
+                                "Row 2: W/E is empty",
+                                "Row 2: Freq 70000 is out of range 0..65535",
+                                "Row 4: Longitude -4 is out of range 0..3276.7",
+                                "Row 4: H/V is empty",
+                                "Row 4: SR -1 is out of range 0..65535",
+                                "Row 4: LO 65536 is out of range 0..65535",
+                                "Row 5: Longitude 3276.75 is out of range 0..3276.7",  // 32767.5 rounds to 32768
+                            }));
+    EXPECT_EQ(check.channels, 5);
+}
+
+TEST(MeterPlanCheck, RefusesWhatTheBuildRefusesAsAWhole)
+{
+    struct Case {
+        const char* name;
+        PlanGrid grid;
+        Strings faults;
+        int channels;
+    };
+    std::vector<Strings> tooMany(230, GoodChannel);
+    // An empty Longitude cell ends the plan: the faulty row after it is not part of it.
+    const std::vector<Strings> endsAtRow3 = {GoodChannel, GoodChannel,
+                                             {"3", "", "E", "X", "1", "H", "ON", "1", "1"},
+                                             {"4", "1", "", "X", "99999", "H", "ON", "1", "1"}};
+    const Case cases[] = {
+        {"FewerColumns", meterGrid({{"1", "19.2", "E", "X", "11494"}}, 5), {"The plan has 5 columns; a channel needs 9"}, 0},
+        {"NoChannels", meterGrid({}), {"The plan has no channels"}, 0},
+        {"MoreThan229", meterGrid(tooMany), {"The plan has more than 229 channels; the meter holds 229"}, 230},
+        {"EmptyLongitudeEndsThePlan", meterGrid(endsAtRow3), {}, 2},
+        {"Clean", meterGrid({GoodChannel}), {}, 1},
+    };
+    for (const Case& c : cases) {
+        const PlanGridCheck check = checkPlanGrid(c.grid);
+        EXPECT_EQ(check.faults, c.faults) << c.name;
+        EXPECT_EQ(check.channels, c.channels) << c.name;
+    }
+}
+
+namespace {
+
+class FakeSheet : public PlanSheet {
+public:
+    // Columns B..H of `row`.
+    void setRow(int row, std::vector<SheetCell> columnsBToH)
+    {
+        for (std::size_t k = 0; k < columnsBToH.size(); ++k)
+            cells[{row, static_cast<int>(k) + 2}] = columnsBToH[k];
+    }
+    SheetCell cell(int row, int column) const override
+    {
+        const auto found = cells.find({row, column});
+        return found == cells.end() ? SheetCell{} : found->second;
+    }
+
+    std::map<std::pair<int, int>, SheetCell> cells;
+};
+
+std::vector<SheetCell> goodEntry()
+{
+    return {19.2, std::string("E"), std::string("TEST"), 11778.0, std::string("V"), 27500.0, 9750.0};
+}
+
+}  // namespace
+
+TEST(FinderPlanCheck, ListsEveryFaultyCellAndEveryFrequencyTheRecordsCannotHold)
+{
+    FakeSheet sheet;
+    sheet.setRow(2, goodEntry());
+    sheet.setRow(3, {std::string("abc"), std::string(""), std::string("X"), 11778.0, std::string("H"), 70000.0,
+                     9750.0});
+    sheet.setRow(4, {13.0, std::string("E"), std::string("BIG"), 40000.0, std::string("V"), 27500.0, 9750.0});
+    sheet.setRow(5, goodEntry());
+    sheet.setRow(6, {3276.8, std::string("W"), std::string("Y"), -1.0, std::string(""), 27500.0, 65535.5});
+    // Row 7 is empty: the plan ends; row 8's fault is not part of it.
+    sheet.setRow(8, {1.0, std::string(""), std::string("Z"), 1.0, std::string("H"), 1.0, 1.0});
+
+    const PlanSheetCheck check = checkPlanSheet(sheet);
+
+    EXPECT_EQ(check.faults, (Strings{
+                                "Row 3, column B: \"abc\" is not a number",
+                                "Row 3, column C (W/E) is empty",
+                                "Row 3, column G: 70000 is out of range 0..65535",
+                                "Row 4: frequency 40000 cannot be stored; the finder takes at most 32767",
+                                "Row 6, column B: 3276.8 is out of range 0..3276.7",
+                                "Row 6, column E: -1 is out of range 0..65535",
+                                "Row 6, column F (H/V) is empty",
+                                "Row 6, column H: 65535.5 is out of range 0..65535",  // rounds to 65536
+                            }));
+    EXPECT_EQ(check.entries, 5);
+}
+
+TEST(FinderPlanCheck, MoreEntriesThanThePlanHoldsIsOneFaultAtTheFirstRowTooMany)
+{
+    FakeSheet sheet;
+    for (int row = 2; row <= 303; ++row)
+        sheet.setRow(row, goodEntry());
+    const PlanSheetCheck check = checkPlanSheet(sheet);
+    EXPECT_EQ(check.faults, (Strings{"Row 303: a plan holds at most 301 entries (rows 2..302)"}));
+    EXPECT_EQ(check.entries, 301);
+}
+
+TEST(FinderPlanCheck, CleanSheetPassesWithItsEntryCount)
+{
+    FakeSheet sheet;
+    sheet.setRow(2, goodEntry());
+    sheet.setRow(3, goodEntry());
+    const PlanSheetCheck check = checkPlanSheet(sheet);
+    EXPECT_TRUE(check.faults.empty());
+    EXPECT_EQ(check.entries, 2);
+}

@@ -1,0 +1,463 @@
+// The command line `toolbox` as a user runs it: the program started as a
+// process, against devsim on a pseudo-terminal where a device is needed, and
+// judged by its exit status, what it prints, the files it writes and the
+// image the device received.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+
+#include "devsim/devsim_process.h"
+#include "temp_dir.h"
+
+using namespace toolbox::testing;
+using toolbox::devsim::DevsimProcess;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int RunTimeoutMs = 60000;
+
+struct Finished {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+QProcessEnvironment cleanEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys())
+        if (name.startsWith("TOOLBOX_"))
+            environment.remove(name);
+    return environment;
+}
+
+Finished toolbox(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(cleanEnvironment());
+    process.start(TOOLBOX_PATH, arguments);
+    EXPECT_TRUE(process.waitForFinished(RunTimeoutMs)) << "toolbox did not finish";
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+std::string text(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Bytes bytesOf(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+// A plan of two channels; the first is the example channel of the plan file.
+const std::string MeterPlan =
+    "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"
+    "1,19.2,E,SAT A1,11494,H,OFF,27500,9750\r\n"
+    "2,13,W,HOT BIRD,11034,V,ON,22000,10600\r\n";
+
+// Its two channel records, worked out by hand: position in tenths, W/E, name
+// padded to 20, FF, 22K, frequency, H/V, symbol rate, LO, low bytes first.
+const Bytes MeterRecords = {
+    0xC0, 0x00, 0x45, 'S', 'A', 'T', ' ', 'A', '1', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+    ' ', 0xFF, 0x00, 0xE6, 0x2C, 0x48, 0x6C, 0x6B, 0x16, 0x26,  // 192, E, SAT A1, OFF, 11494, H, 27500, 9750
+    0x82, 0x00, 0x57, 'H', 'O', 'T', ' ', 'B', 'I', 'R', 'D', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+    ' ', 0xFF, 0xFF, 0x1A, 0x2B, 0x56, 0xF0, 0x55, 0x68, 0x29,  // 130, W, HOT BIRD, ON, 11034, V, 22000, 10600
+};
+
+// rows2to4.xls (13 E HOT BIRD 11034 V 27500 9750; 19.2 E 19.2 12515 H 22000
+// 10600; 30 W HISPASAT-1 11539 V 24500 9750) as finder records, worked out by
+// hand: position, W/E, name, 0 0, frequency, H/V, symbol rate, LO, low bytes first.
+const Bytes FinderRecords = {
+    0x82, 0x00, 0x45, 'H', 'O', 'T', ' ', 'B', 'I', 'R', 'D', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+    ' ', 0x00, 0x00, 0x1A, 0x2B, 0x56, 0x6C, 0x6B, 0x16, 0x26,
+    0xC0, 0x00, 0x45, '1', '9', '.', '2', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+    ' ', 0x00, 0x00, 0xE3, 0x30, 0x48, 0xF0, 0x55, 0x68, 0x29,
+    0x2C, 0x01, 0x57, 'H', 'I', 'S', 'P', 'A', 'S', 'A', 'T', '-', '1', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+    ' ', 0x00, 0x00, 0x13, 0x2D, 0x56, 0xB4, 0x5F, 0x16, 0x26,
+};
+
+// The factory image file of the tests: a zero header, then stored bytes that
+// vary within and across blocks.
+Bytes factoryFile()
+{
+    Bytes file(128 + 64000, 0);
+    for (int o = 0; o < 64000; ++o)
+        file[128 + o] = static_cast<std::uint8_t>(o * 5 + o / 128);
+    return file;
+}
+
+// The stored factory byte as an image byte: complement, then swap the halves.
+std::uint8_t fromStored(std::uint8_t stored)
+{
+    const auto c = static_cast<std::uint8_t>(~stored);
+    return static_cast<std::uint8_t>((c & 0x0F) << 4 | c >> 4);
+}
+
+// MeterPlan's image: the factory image with the two records in the channel
+// table (offset 1164, 229 slots up to 8491, the rest zero) and the count 00 02
+// at 57342.
+Bytes meterImage(int length)
+{
+    const Bytes factory = factoryFile();
+    Bytes image(length);
+    for (int o = 0; o < length; ++o)
+        image[o] = fromStored(factory[128 + o]);
+    std::fill(image.begin() + 1164, image.begin() + 8492, 0);
+    std::copy(MeterRecords.begin(), MeterRecords.end(), image.begin() + 1164);
+    image[57342] = 0x00;
+    image[57343] = 0x02;
+    return image;
+}
+
+// The device image file of the tests: no byte is 0.
+Bytes deviceImageFile()
+{
+    Bytes image(64000);
+    for (int o = 0; o < 64000; ++o)
+        image[o] = static_cast<std::uint8_t>(o % 251 + 1);
+    return image;
+}
+
+// devsim's handshake answer: (k * 7 + 3) & 0xFF.
+Bytes devsimReply()
+{
+    Bytes reply(512);
+    for (int k = 0; k < 512; ++k)
+        reply[k] = static_cast<std::uint8_t>((k * 7 + 3) & 0xFF);
+    return reply;
+}
+
+Bytes withReply(Bytes image)
+{
+    const Bytes reply = devsimReply();
+    std::copy(reply.begin(), reply.end(), image.begin() + 57344);
+    return image;
+}
+
+// A folder with the plan, the factory file and the device image file.
+class ToolboxCli : public ::testing::Test {
+protected:
+    TempDir dir;
+    QString plan = path("plan.txt");
+    QString factory = path("Tv3ovl.dll");
+    QString deviceImage = path("qkovl.dat");
+    QString out = path("out");
+    QString linkPath = path("ttyDEVSIM");
+    QString imageOut = path("received.bin");
+    std::unique_ptr<DevsimProcess> devsim;
+
+    void SetUp() override
+    {
+        // The user's data folders of the tools: <data>/Tv3ToolBox and <data>/Kp7ToolBox.
+        qputenv("XDG_DATA_HOME", path("data").toLocal8Bit());
+        writeFile(dir / "plan.txt", bytesOf(MeterPlan));
+        writeFile(dir / "Tv3ovl.dll", factoryFile());
+        writeFile(dir / "qkovl.dat", deviceImageFile());
+        std::filesystem::create_directory(dir / "out");
+    }
+
+    QString path(const char* name) const { return QString::fromStdString((dir / name).string()); }
+
+    void startDevsim(QStringList arguments)
+    {
+        arguments << "--link" << linkPath << "--image-out" << imageOut << "--once";
+        devsim = std::make_unique<DevsimProcess>(arguments);
+    }
+
+    Bytes received() const { return readFile(imageOut.toStdString()); }
+};
+
+TEST_F(ToolboxCli, MeterDownloadSendsThePlanImageAndKeepsWhatItSent)
+{
+    startDevsim({"--no-line-timing"});
+    const Finished run = toolbox({"meter", "download", plan, "--factory", factory, "--port", linkPath, "--out", out});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    // Not a terminal: plain lines, the blocks every tenth, the window's last message.
+    EXPECT_TRUE(run.out.starts_with("Please Wait .....\nDownload ......\nblock 48 of 479, ")) << run.out;
+    EXPECT_NE(run.out.find("\nblock 479 of 479, "), std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.ends_with("\nDownload Complete              \n")) << run.out;
+
+    EXPECT_TRUE(devsim->waitForExit(5000)) << devsim->output().toStdString();
+    const Bytes expected = withReply(meterImage(61312));
+    EXPECT_TRUE(received() == expected);
+    EXPECT_TRUE(readFile(dir / "out" / "testtxt.bin") == expected);
+}
+
+TEST_F(ToolboxCli, FinderDownloadPatchesTheDeviceImageInPlaceAndSendsIt)
+{
+    startDevsim({"--no-line-timing"});
+    const Finished run = toolbox({"finder", "download", FINDER_FIXTURES_DIR "/rows2to4.xls", "--device-image",
+                             deviceImage, "--port", linkPath, "--quiet"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");  // --quiet
+    EXPECT_EQ(run.err, "");
+
+    // The plan area at 1150: the records, zeros up to 8382 (Plan.bin was
+    // new), then the 0 at 8383.
+    Bytes patched = deviceImageFile();
+    std::fill(patched.begin() + 1150, patched.begin() + 8384, 0);
+    std::copy(FinderRecords.begin(), FinderRecords.end(), patched.begin() + 1150);
+    EXPECT_TRUE(readFile(dir / "qkovl.dat") == patched);
+    EXPECT_TRUE(readFile(dir / "Plan.bin") == FinderRecords);
+
+    EXPECT_TRUE(devsim->waitForExit(5000)) << devsim->output().toStdString();
+    const Bytes sent(patched.begin(), patched.begin() + 57984);
+    EXPECT_TRUE(received() == withReply(sent));
+}
+
+TEST_F(ToolboxCli, MeterDownloadWhoseDumpCannotBeWrittenIsNoSilentSuccess)
+{
+    startDevsim({"--no-line-timing"});
+    const QString noFolder = path("none");
+    const Finished run =
+        toolbox({"meter", "download", plan, "--factory", factory, "--port", linkPath, "--out", noFolder});
+
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "Download complete, but cannot write " + (noFolder + "/testtxt.bin").toStdString() +
+                           ": No such file or directory\n");
+    EXPECT_TRUE(devsim->waitForExit(5000)) << devsim->output().toStdString();
+    EXPECT_TRUE(received() == withReply(meterImage(61312)));
+}
+
+TEST_F(ToolboxCli, RefusalsBeforeThePortSayWhyWithTheirStatus)
+{
+    writeFile(dir / "bad.txt", bytesOf("NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"
+                                       "1,19.2,E,SAT A1,11494,H,OFF,27500,9750\r\n"
+                                       "2,13,W,HOT BIRD,11034,V,ON,22000,70000\r\n"));
+    // No device anywhere: a command that got as far as the port would end with 4.
+    const QString noPort = path("ttyNONE");
+    const std::string programFolder = std::filesystem::path(TOOLBOX_PATH).parent_path().string();
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"PlanRefused",
+         {"meter", "download", path("bad.txt"), "--factory", factory, "--port", noPort},
+         3,
+         "Row 2: LO 70000 is out of range 0..65535\n"},
+        {"PlanMissing",
+         {"meter", "download", path("none.txt"), "--factory", factory, "--port", noPort},
+         3,
+         "cannot read " + path("none.txt").toStdString() + ": No such file or directory\n"},
+        {"FactoryFileMissing",
+         {"meter", "restore", "--factory", path("none.dll"), "--port", noPort},
+         3,
+         "Cannot restore: Tv3ovl.dll missing\n"},
+        {"FactoryFileNowhere",
+         {"meter", "restore", "--port", noPort},
+         3,
+         "Tv3ovl.dll missing: it is neither in " + programFolder + " nor in " + path("data/Tv3ToolBox").toStdString() +
+             "\n"},
+        {"DeviceImageNowhere",
+         {"finder", "download", FINDER_FIXTURES_DIR "/row2_only.xls", "--port", noPort},
+         3,
+         "qkovl.dat missing: it is neither in " + programFolder + " nor in " + path("data/Kp7ToolBox").toStdString() +
+             "\n"},
+        {"FrequencyTheFinderCannotStore",
+         {"finder", "download", FINDER_FIXTURES_DIR "/frequency_above_32767.xls", "--device-image", deviceImage,
+          "--port", noPort},
+         3,
+         "Row 2: frequency 40000 cannot be stored; the finder takes at most 32767\n"},
+        {"DeviceImageMissing",
+         {"finder", "download", FINDER_FIXTURES_DIR "/row2_only.xls", "--device-image", path("missing.dat"),
+          "--port", noPort},
+         3,
+         "Cannot build the device image: missing.dat missing\n"},
+        {"OptionTheCommandDoesNotTake",
+         {"meter", "check", plan, "--port", "COM2"},
+         2,
+         "toolbox meter check: Unknown option 'port'.\nTry 'toolbox meter check --help'.\n"},
+    };
+    for (const Case& c : cases) {
+        const Finished run = toolbox(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+    }
+    EXPECT_TRUE(readFile(dir / "qkovl.dat") == deviceImageFile()) << "a refused plan patched the device image";
+}
+
+TEST_F(ToolboxCli, PortThatCannotBeOpenedEndsWithStatus4)
+{
+    const QString noPort = path("ttyNONE");
+    const Finished run = toolbox({"meter", "download", plan, "--factory", factory, "--port", noPort});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_TRUE(run.err.starts_with("Cannot open COM1 (" + noPort.toStdString() + "): ")) << run.err;
+}
+
+TEST_F(ToolboxCli, DeviceThatFallsSilentOrHangsUpEndsWithStatus5)
+{
+    struct Case {
+        const char* name;
+        QStringList devsim;
+        QStringList arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"MeterHandshakeUnanswered",
+         {"--handshake-bytes", "0"},
+         {"meter", "download", plan, "--factory", factory, "--out", out},
+         "Download failed               \n"},
+        {"FinderBlockUnanswered",
+         {"--silent-after", "3"},
+         {"finder", "download", FINDER_FIXTURES_DIR "/row2_only.xls", "--device-image", deviceImage},
+         "Download Failure of  Hn4.....\n"},
+        {"MeterHungUp",
+         {"--hang-up-after", "5"},
+         {"meter", "download", plan, "--factory", factory, "--out", out},
+         "Connection lost on COM1 (" + linkPath.toStdString() + "): the device hung up\n"},
+    };
+    for (const Case& c : cases) {
+        startDevsim(QStringList{"--no-line-timing"} << c.devsim);
+        const Finished run = toolbox(QStringList(c.arguments) << "--port" << linkPath);
+        EXPECT_EQ(run.status, 5) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        devsim.reset();
+    }
+}
+
+TEST_F(ToolboxCli, ChecksListEveryFaultOrPassTheCleanPlan)
+{
+    writeFile(dir / "bad.txt", bytesOf("NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"
+                                       "1,19.2,,SAT A1,70000,H,OFF,27500,9750\r\n"
+                                       "2,13,E,HOT BIRD,11034,V,ON,27500,9750\r\n"
+                                       "3,-4,E,X,11034,,ON,-1,9750\r\n"));
+    const Finished bad = toolbox({"meter", "check", path("bad.txt")});
+    EXPECT_EQ(bad.status, 3);
+    EXPECT_EQ(bad.err,
+              "Row 1: W/E is empty\n"
+              "Row 1: Freq 70000 is out of range 0..65535\n"
+              "Row 3: Longitude -4 is out of range 0..3276.7\n"
+              "Row 3: H/V is empty\n"
+              "Row 3: SR -1 is out of range 0..65535\n");
+
+    const Finished good = toolbox({"meter", "check", plan});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(good.out, "plan.txt: 2 channels, no faults\n");
+
+    const Finished badWorkbook = toolbox({"finder", "check", FINDER_FIXTURES_DIR "/frequency_above_32767.xlsx"});
+    EXPECT_EQ(badWorkbook.status, 3);
+    EXPECT_EQ(badWorkbook.err, "Row 2: frequency 40000 cannot be stored; the finder takes at most 32767\n");
+
+    const Finished goodWorkbook = toolbox({"finder", "check", FINDER_FIXTURES_DIR "/rows2to4.xls"});
+    EXPECT_EQ(goodWorkbook.status, 0) << goodWorkbook.err;
+    EXPECT_EQ(goodWorkbook.out, "rows2to4.xls: 3 entries, no faults\n");
+}
+
+TEST_F(ToolboxCli, ExportsWriteTheirFilesIntoTheOutputFolder)
+{
+    const QString workbook = FINDER_FIXTURES_DIR "/rows2to4.xls";
+    struct Case {
+        QStringList arguments;
+        const char* file;
+        Bytes content;
+    };
+    std::filesystem::create_directories(dir / "data" / "Tv3ToolBox");
+    std::filesystem::copy_file(dir / "Tv3ovl.dll", dir / "data" / "Tv3ToolBox" / "Tv3ovl.dll");
+    const Bytes meterSaveBin = meterImage(60000);
+    const Case cases[] = {
+        {{"meter", "export-c", plan, "--factory", factory},
+         "PagePlan.C",
+         bytesOf("192,    'E',\"SAT A1              \",  0xff, 0xff, 11494, 'H',27500,  9750, \r\n"
+                 "130,    'W',\"HOT BIRD            \",  0xff, 0xff, 11034, 'V',22000, 10600, \r\n")},
+        // The factory image file from the user's data folder.
+        {{"meter", "save-bin", plan}, "temp.dat", meterSaveBin},
+        {{"finder", "export-text", workbook},
+         "Plan.txt",
+         bytesOf("130,    'E', \"HOT BIRD            \" , 11034, 'V', 27500,  9750, \r\n"
+                 "192,    'E', \"19.2                \" , 12515, 'H', 22000, 10600, \r\n"
+                 "300,    'W', \"HISPASAT-1          \" , 11539, 'V', 24500,  9750, \r\n")},
+        {{"finder", "export-c", workbook},
+         "Plan.C",
+         bytesOf("130,    'E',\"HOT BIRD            \",  0xff, 0xff, 11034, 'V',27500,  9750, \r\n"
+                 "192,    'E',\"19.2                \",  0xff, 0xff, 12515, 'H',22000, 10600, \r\n"
+                 "300,    'W',\"HISPASAT-1          \",  0xff, 0xff, 11539, 'V',24500,  9750, \r\n")},
+        {{"finder", "save-bin", workbook}, "Plan.bin", FinderRecords},
+    };
+    for (const Case& c : cases) {
+        const Finished run = toolbox(QStringList(c.arguments) << "--out" << out);
+        const std::filesystem::path written = dir / "out" / c.file;
+        EXPECT_EQ(run.status, 0) << c.file << ": " << run.err;
+        EXPECT_EQ(run.out, "Wrote " + written.string() + "\n");
+        EXPECT_TRUE(readFile(written) == c.content) << c.file;
+    }
+}
+
+TEST_F(ToolboxCli, CtrlCStopsTheTransferAtOnceAndClosesThePort)
+{
+    startDevsim({});  // at line speed: the transfer takes long enough to be interrupted
+    const QString trace = path("trace.log");
+    QProcess process;
+    process.setProcessEnvironment(cleanEnvironment());
+    process.start(TOOLBOX_PATH, {"meter", "download", plan, "--factory", factory, "--port", linkPath, "--out", out,
+                                 "--trace", trace});
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray progress;
+    while (!progress.contains("block ") && process.waitForReadyRead(10000))
+        progress += process.readAllStandardOutput();
+    ASSERT_TRUE(progress.contains("block ")) << progress.toStdString();
+
+    QElapsedTimer stopping;
+    stopping.start();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(2000));
+    EXPECT_LT(stopping.elapsed(), 1000);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              "Interrupted by Ctrl+C: nothing more was sent and the port is closed\n");
+
+    // The port was closed, and the end byte never reached the device: it
+    // wrote no image.
+    const std::string log = text(readFile(trace.toStdString()));
+    EXPECT_TRUE(log.ends_with(" close\n")) << log.substr(log.size() > 200 ? log.size() - 200 : 0);
+    EXPECT_TRUE(devsim->stop(5000));
+    EXPECT_FALSE(std::filesystem::exists(imageOut.toStdString()));
+}
+
+TEST(ToolboxHelp, EachCommandHasItsOwnUsage)
+{
+    const char* usages[][3] = {
+        {"meter", "restore", "Usage: toolbox meter restore [options]\n"},
+        {"meter", "download", "Usage: toolbox meter download [options] PLAN.txt\n"},
+        {"meter", "check", "Usage: toolbox meter check [options] PLAN.txt\n"},
+        {"meter", "export-c", "Usage: toolbox meter export-c [options] PLAN.txt\n"},
+        {"meter", "save-bin", "Usage: toolbox meter save-bin [options] PLAN.txt\n"},
+        {"finder", "download", "Usage: toolbox finder download [options] WORKBOOK\n"},
+        {"finder", "check", "Usage: toolbox finder check [options] WORKBOOK\n"},
+        {"finder", "export-text", "Usage: toolbox finder export-text [options] WORKBOOK\n"},
+        {"finder", "export-c", "Usage: toolbox finder export-c [options] WORKBOOK\n"},
+        {"finder", "save-bin", "Usage: toolbox finder save-bin [options] WORKBOOK\n"},
+    };
+    for (const auto& usage : usages) {
+        const Finished run = toolbox({usage[0], usage[1], "--help"});
+        EXPECT_EQ(run.status, 0) << usage[1];
+        EXPECT_TRUE(run.out.starts_with(usage[2])) << run.out;
+        EXPECT_NE(run.out.find("Exit status:"), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "") << usage[0] << ' ' << usage[1];
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
