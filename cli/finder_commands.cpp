@@ -1,6 +1,5 @@
 #include "finder_commands.h"
 
-#include <fstream>
 #include <memory>
 
 #include "cli/data_files.h"
@@ -40,16 +39,8 @@ CommandOutcome download(const CommandLine& line)
     if (const auto problem = Composite(planBin, deviceImage.path))
         return {BadInput, *problem};
 
-    // The file may have any name, so it is read here rather than by the
-    // window's download, which reads "qkovl.dat" of a folder. Composite has
-    // checked that it holds a whole image.
-    auto image = std::make_unique<Image>();
-    std::ifstream file(deviceImage.path, std::ios::binary);
-    file.read(reinterpret_cast<char*>(image->data()), ImageSize);
-    if (file.gcount() < ImageSize)
-        return {BadInput, "Cannot download: cannot read " + deviceImage.path.string()};
     return session.run(finderDownloadProfile(),
-                       [&](BlockTransfer& transfer) { return transfer.run(*image, finderDownloadProfile()); });
+                       [&](BlockTransfer& transfer) { return runFinderDownload(transfer, deviceImage.path); });
 }
 
 CommandOutcome check(const CommandLine& line)

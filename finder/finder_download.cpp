@@ -17,21 +17,22 @@ TransferProfile finderDownloadProfile()
     return profile;
 }
 
-TransferResult runFinderDownload(BlockTransfer& transfer, const std::filesystem::path& programDir)
+TransferResult runFinderDownload(BlockTransfer& transfer, const std::filesystem::path& deviceImage)
 {
     if (transfer.running())
         return {TransferOutcome::Busy};
 
     // A missing or cut-off file would send zeros into the device: refuse it.
+    const std::string name = deviceImage.filename().string();
     auto image = std::make_unique<Image>();
-    std::ifstream file(programDir / DeviceImageFileName, std::ios::binary);
+    std::ifstream file(deviceImage, std::ios::binary);
     if (!file) {
-        transfer.link().view().showMessage(std::string("Cannot download: ") + DeviceImageFileName + " missing");
+        transfer.link().view().showMessage("Cannot download: " + name + " missing");
         return {TransferOutcome::NotStarted};
     }
     file.read(reinterpret_cast<char*>(image->data()), ImageSize);
     if (file.gcount() < ImageSize) {
-        transfer.link().view().showMessage(std::string("Cannot download: ") + DeviceImageFileName + " too short (" +
+        transfer.link().view().showMessage("Cannot download: " + name + " too short (" +
                                            std::to_string(file.gcount()) + " of " + std::to_string(ImageSize) +
                                            " bytes)");
         return {TransferOutcome::NotStarted};

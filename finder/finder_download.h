@@ -13,6 +13,7 @@ constexpr const char* DeviceImageFileName = "qkovl.dat";
 // 453 blocks, 500 ms resend pause, the finder's messages.
 TransferProfile finderDownloadProfile();
 
-TransferResult runFinderDownload(BlockTransfer& transfer, const std::filesystem::path& programDir);
+// Sends the device image file (read afresh, 64000 bytes; 453 blocks of it go out).
+TransferResult runFinderDownload(BlockTransfer& transfer, const std::filesystem::path& deviceImage);
 
 }  // namespace toolbox

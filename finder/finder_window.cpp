@@ -136,7 +136,7 @@ void FinderWindow::download()
     if (!importWorkbook(fileNameText(choice.workbook)) || !succeeded(SaveBIN(m_plan, planBin)) ||
         !succeeded(Composite(planBin, *folder / DeviceImageFileName)))
         return;
-    runFinderDownload(transfer(), *folder);
+    runFinderDownload(transfer(), *folder / DeviceImageFileName);
 }
 
 void FinderWindow::logReplyByte(std::uint8_t byte)

@@ -35,9 +35,9 @@ std::string FactoryImageFile::versionReadout() const
 {
     const auto bytes = readPrefix(m_path, VersionOffset + VersionLength);
     if (!bytes)
-        return std::string("Ver: ") + FileName + " missing";
+        return "Ver: " + name() + " missing";
     if (bytes->size() < VersionOffset + VersionLength)
-        return std::string("Ver: ") + FileName + " too short";
+        return "Ver: " + name() + " too short";
     std::string readout = "Ver:";
     for (int i = VersionOffset; i < VersionOffset + VersionLength; ++i)
         readout += hexByteText((*bytes)[i]);
@@ -48,10 +48,10 @@ std::optional<std::string> FactoryImageFile::loadInto(Image& image, int count) c
 {
     const auto bytes = readPrefix(m_path, FileSize);
     if (!bytes)
-        return std::string(FileName) + " missing";
+        return name() + " missing";
     if (bytes->size() < FileSize) {
         // A cut-off file would put zeros or garbage into the meter.
-        return std::string(FileName) + " too short (" + std::to_string(bytes->size()) + " of " +
+        return name() + " too short (" + std::to_string(bytes->size()) + " of " +
                std::to_string(FileSize) + " bytes)";
     }
     for (int o = 0; o < count; ++o)

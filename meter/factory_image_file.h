@@ -37,6 +37,9 @@ public:
     std::optional<std::string> loadInto(Image& image, int count) const;
 
 private:
+    // The file's own name, as messages show it.
+    std::string name() const { return m_path.filename().string(); }
+
     std::filesystem::path m_path;
 };
 

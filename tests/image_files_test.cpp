@@ -63,7 +63,7 @@ TEST(FinderDownload, SendsTheDeviceImageFileAfresh)
     TempDir dir;
     const auto fileImage = patternImage(4);
     writeFile(dir / "qkovl.dat", *fileImage);
-    EXPECT_EQ(runFinderDownload(f.transfer, dir.path()).outcome, TransferOutcome::Completed);
+    EXPECT_EQ(runFinderDownload(f.transfer, dir / "qkovl.dat").outcome, TransferOutcome::Completed);
     ASSERT_EQ(f.device.frames.size(), 453u);
     EXPECT_EQ(Bytes(f.device.frames[0].bytes.begin() + 3, f.device.frames[0].bytes.begin() + 131),
               Bytes(fileImage->begin(), fileImage->begin() + 128));
@@ -85,7 +85,7 @@ TEST(FinderDownload, MissingOrShortImageFileSendsNothing)
         TempDir dir;
         if (size > 0)
             writeFile(dir / "qkovl.dat", Bytes(size, 0x11));
-        EXPECT_EQ(runFinderDownload(f.transfer, dir.path()).outcome, TransferOutcome::NotStarted);
+        EXPECT_EQ(runFinderDownload(f.transfer, dir / "qkovl.dat").outcome, TransferOutcome::NotStarted);
         EXPECT_EQ(f.view.messages, std::vector<std::string>{message});
         EXPECT_TRUE(f.sim.port.calls().empty());
     }

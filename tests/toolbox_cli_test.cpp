@@ -258,7 +258,7 @@ TEST_F(ToolboxCli, RefusalsBeforeThePortSayWhyWithTheirStatus)
         {"FactoryFileMissing",
          {"meter", "restore", "--factory", path("none.dll"), "--port", noPort},
          3,
-         "Cannot restore: Tv3ovl.dll missing\n"},
+         "Cannot restore: none.dll missing\n"},
         {"FactoryFileNowhere",
          {"meter", "restore", "--port", noPort},
          3,
