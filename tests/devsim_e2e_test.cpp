@@ -427,6 +427,22 @@ TEST(MakeDemoFactoryImage, WritesARecognisablyFakeFactoryFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"demo.dll"});
 }
 
+TEST(MakeDemoFactoryImage, WritesARecognisablyFakeFinderImage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("qkovl.dat");
+    QProcess maker;
+    maker.start(QStringLiteral(MAKE_DEMO_FACTORY_IMAGE_PATH), {"--finder", path});
+    ASSERT_TRUE(maker.waitForFinished(ExitTimeoutMs));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+
+    const Bytes file = readFile(path.toStdString());
+    ASSERT_EQ(file.size(), 64000u);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 20), "SYNTHETIC DEMO IMAGE");
+    EXPECT_EQ(file[128], std::uint8_t(128 * 13 + 1));  // offset o holds o * 13 + o / 128
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"qkovl.dat"});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
