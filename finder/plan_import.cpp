@@ -20,8 +20,6 @@ constexpr int ColumnF = 6;  // H/V
 constexpr int ColumnG = 7;  // symbol rate, kS/s
 constexpr int ColumnH = 8;  // LO, MHz
 
-constexpr int FirstRow = 2;  // row 1 holds the titles
-
 // The shortest text that reads back as the same number, without exponent:
 // 13 as "13", 19.2 as "19.2".
 std::string numberText(double number)
@@ -108,35 +106,47 @@ void storeHighFirst(unsigned value, PlanEntry& entry, int highField)
     entry[highField + 1] = static_cast<std::uint8_t>(value & 0xFF);
 }
 
-std::optional<std::string> convertRow(const PlanSheet& sheet, int row, PlanEntry& entry)
+}  // namespace
+
+PlanRowConversion convertPlanRow(const PlanSheet& sheet, int row)
 {
+    PlanRowConversion converted;
+    PlanEntry& entry = converted.entry;
+    const auto keep = [&](std::optional<std::string> fault) {
+        if (fault)
+            converted.faults.push_back(std::move(*fault));
+    };
     unsigned longitude = 0;
     unsigned frequency = 0;
     unsigned symbolRate = 0;
     unsigned lo = 0;
-    if (auto problem = readRounded(sheet, row, ColumnB, 10, 32767, longitude))
-        return problem;
-    if (auto problem = readCharacter(sheet, row, ColumnC, "W/E", entry[FinderField::Hemisphere]))
-        return problem;
+    keep(readRounded(sheet, row, ColumnB, 10, 32767, longitude));
+    keep(readCharacter(sheet, row, ColumnC, "W/E", entry[FinderField::Hemisphere]));
     storeName(cellText(sheet.cell(row, ColumnD)), entry);
-    if (auto problem = readRounded(sheet, row, ColumnE, 1, 65535, frequency))
-        return problem;
-    if (auto problem = readCharacter(sheet, row, ColumnF, "H/V", entry[FinderField::Polarisation]))
-        return problem;
-    if (auto problem = readRounded(sheet, row, ColumnG, 1, 65535, symbolRate))
-        return problem;
-    if (auto problem = readRounded(sheet, row, ColumnH, 1, 65535, lo))
-        return problem;
+    keep(readRounded(sheet, row, ColumnE, 1, 65535, frequency));
+    keep(readCharacter(sheet, row, ColumnF, "H/V", entry[FinderField::Polarisation]));
+    keep(readRounded(sheet, row, ColumnG, 1, 65535, symbolRate));
+    keep(readRounded(sheet, row, ColumnH, 1, 65535, lo));
 
     storeHighFirst(longitude, entry, FinderField::Longitude);
     for (int k = 0; k < 4; ++k)
         entry[FinderField::Frequency + k] = static_cast<std::uint8_t>(frequency >> (24 - 8 * k));
     storeHighFirst(symbolRate, entry, FinderField::SymbolRate);
     storeHighFirst(lo, entry, FinderField::Lo);
-    return std::nullopt;
+    return converted;
 }
 
-}  // namespace
+bool planGoesOnAfter(const PlanSheet& sheet, int row)
+{
+    return !cellText(sheet.cell(row + 1, ColumnB)).empty();
+}
+
+std::string tooManyEntriesFault(int row)
+{
+    return "Row " + std::to_string(row) + ": a plan holds at most " + std::to_string(PlanEntries) +
+           " entries (rows " + std::to_string(FirstPlanRow) + ".." + std::to_string(FirstPlanRow + PlanEntries - 1) +
+           ")";
+}
 
 std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& plan, const ImportProgress& progress)
 {
@@ -148,20 +158,21 @@ std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& p
     std::optional<std::string> problem;
     // Row 2 is converted whatever it holds; the plan ends before the first
     // later row whose column B is empty.
-    do {
-        const int row = FirstRow + plan.PlanCount;
+    for (int row = FirstPlanRow;; ++row) {
         if (plan.PlanCount == PlanEntries) {
-            problem = "Row " + std::to_string(row) + ": a plan holds at most " + std::to_string(PlanEntries) +
-                      " entries (rows 2.." + std::to_string(FirstRow + PlanEntries - 1) + ")";
+            problem = tooManyEntriesFault(row);
             break;
         }
-        PlanEntry entry{};
-        problem = convertRow(sheet, row, entry);
-        if (problem)
+        PlanRowConversion converted = convertPlanRow(sheet, row);
+        if (!converted.faults.empty()) {
+            problem = std::move(converted.faults.front());
             break;
-        plan.PlanTable[plan.PlanCount++] = entry;
+        }
+        plan.PlanTable[plan.PlanCount++] = converted.entry;
         report(plan.PlanCount % 100);
-    } while (!cellText(sheet.cell(FirstRow + plan.PlanCount, ColumnB)).empty());
+        if (!planGoesOnAfter(sheet, row))
+            break;
+    }
     report(0);
     return problem;
 }

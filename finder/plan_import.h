@@ -6,11 +6,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "finder/finder_plan.h"
 #include "finder/plan_sheet.h"
 
 namespace toolbox {
+
+constexpr int FirstPlanRow = 2;  // entry 0; row 1 holds the titles
 
 // Receives PlanCount mod 100 after every entry and 0 when the import ends.
 using ImportProgress = std::function<void(int)>;
@@ -21,5 +24,20 @@ using ImportProgress = std::function<void(int)>;
 // entries completed before it.
 std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& plan,
                                            const ImportProgress& progress = {});
+
+// One sheet row as an entry, with every cell the entry cannot take, in column
+// order and in the import's words ("Row 5, column C (W/E) is empty"). The
+// fields of such a cell stay 0.
+struct PlanRowConversion {
+    PlanEntry entry{};
+    std::vector<std::string> faults;
+};
+PlanRowConversion convertPlanRow(const PlanSheet& sheet, int row);
+
+// Whether the plan goes on after `row`: the next row's column B is not empty.
+bool planGoesOnAfter(const PlanSheet& sheet, int row);
+
+// The refusal of `row` when the plan already holds its 301 entries.
+std::string tooManyEntriesFault(int row);
 
 }  // namespace toolbox

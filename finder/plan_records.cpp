@@ -41,15 +41,22 @@ void appendRecord(const PlanEntry& entry, std::vector<std::uint8_t>& records)
 
 }  // namespace
 
+std::optional<std::string> recordFrequencyFault(const PlanEntry& entry, std::size_t index)
+{
+    const int frequency = storedFrequency(entry);
+    if (frequency >= 0 && frequency <= FinderMaximumFrequency)
+        return std::nullopt;
+    // Named by its workbook row, where the user can mend it: entry i is row i + 2.
+    return "Row " + std::to_string(index + 2) + ": frequency " + std::to_string(frequency) +
+           " cannot be stored; the finder takes at most " + std::to_string(FinderMaximumFrequency);
+}
+
 std::optional<std::string> SaveBIN(FinderPlan& plan, const std::filesystem::path& planBin)
 {
     const auto entries = plan.entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int frequency = storedFrequency(entries[i]);
-        if (frequency < 0 || frequency > FinderMaximumFrequency)
-            // Named by its workbook row, where the user can mend it: entry i is row i + 2.
-            return "Row " + std::to_string(i + 2) + ": frequency " + std::to_string(frequency) +
-                   " cannot be stored; the finder takes at most " + std::to_string(FinderMaximumFrequency);
+        if (auto fault = recordFrequencyFault(entries[i], i))
+            return fault;
     }
     std::vector<std::uint8_t> records;
     records.reserve(entries.size() * FinderRecordSize);

@@ -3,6 +3,7 @@
 // patched into the image file that the download sends.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@ constexpr int FinderRecordSize = 32;
 constexpr int PlanAreaOffset = 1150;
 constexpr int PlanAreaLength = 7233;
 constexpr int FinderMaximumFrequency = 32767;  // what the record's frequency field holds
+
+// The refusal of entry `index` when the record's frequency field cannot hold
+// its frequency, named by the entry's workbook row:
+// "Row 4: frequency 40000 cannot be stored; the finder takes at most 32767".
+std::optional<std::string> recordFrequencyFault(const PlanEntry& entry, std::size_t index);
 
 // Writes entries 0..PlanCount-1 as records in place: an existing file is not
 // shortened, so records beyond the plan keep what an earlier, longer plan left.

@@ -1,7 +1,7 @@
 #include "channel_record.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 
 #include "meter/channel_name.h"
 #include "meter/decimal_text.h"
@@ -28,15 +28,39 @@ std::string columnTitle(int column)
     return PlanColumns::Titles[column];
 }
 
-// Reads the cells of one grid row into record fields and keeps the first
-// cell that does not fit, in column order.
+using RecordFields = std::array<std::uint8_t, ChannelRecordSize + 1>;
+
+// Reads the cells of one grid row into record fields and keeps every cell
+// that does not fit, in column order. Fields are numbered as in the table:
+// record byte f - 1 is field f.
 class RowConverter {
 public:
-    RowConverter(const PlanGrid& grid, int row) : m_grid(grid), m_row(row) {}
+    RowConverter(const PlanGrid& grid, int row) : m_grid(grid), m_row(row)
+    {
+        if (row < 1 || row >= PlanTableRows) {
+            m_faults.push_back("Row " + std::to_string(row) + " is beyond the plan table's rows 1.." +
+                               std::to_string(PlanTableRows - 1));
+            return;
+        }
+        position(&m_fields[1]);
+        letter(PlanColumns::Hemisphere, m_fields[3]);
 
+        const ChannelName name = channelName(text(PlanColumns::Name));
+        std::copy(name.begin(), name.end(), &m_fields[4]);
+
+        m_fields[24] = 0xFF;
+        m_fields[25] = text(PlanColumns::Tone) == "OFF" ? 0x00 : 0xFF;
+        word(PlanColumns::Frequency, &m_fields[26]);
+        letter(PlanColumns::Polarisation, m_fields[28]);
+        word(PlanColumns::SymbolRate, &m_fields[29]);
+        word(PlanColumns::Lo, &m_fields[31]);
+    }
+
+    const RecordFields& fields() const { return m_fields; }
+    const std::vector<std::string>& faults() const { return m_faults; }
+
+private:
     const std::string& text(int column) const { return m_grid.cell(m_row, column); }
-
-    std::optional<std::string> problem() const { return m_problem; }
 
     // A cell's whole number, 0..65535, into two fields, low byte first.
     void word(int column, std::uint8_t* fields)
@@ -64,7 +88,6 @@ public:
             field = static_cast<std::uint8_t>(text(column)[0]);
     }
 
-private:
     template <typename Message>
     void store(double value, double max, std::uint8_t* fields, Message message)
     {
@@ -77,43 +100,28 @@ private:
         fields[1] = static_cast<std::uint8_t>(word / 256);
     }
 
-    void fail(const std::string& message)
-    {
-        if (!m_problem)
-            m_problem = "Row " + std::to_string(m_row) + ": " + message;
-    }
+    void fail(const std::string& message) { m_faults.push_back("Row " + std::to_string(m_row) + ": " + message); }
 
     const PlanGrid& m_grid;
     int m_row;
-    std::optional<std::string> m_problem;
+    RecordFields m_fields{};
+    std::vector<std::string> m_faults;
 };
 
 }  // namespace
 
 std::optional<std::string> convertChannelRow(const PlanGrid& grid, int row, PlanRecordTable& table)
 {
-    if (row < 1 || row >= PlanTableRows)
-        return "Row " + std::to_string(row) + " is beyond the plan table's rows 1.." + std::to_string(PlanTableRows - 1);
-    // Fields are numbered as in the table: record byte f - 1 is field f.
-    std::array<std::uint8_t, ChannelRecordSize + 1> fields{};
-    RowConverter convert(grid, row);
-    convert.position(&fields[1]);
-    convert.letter(PlanColumns::Hemisphere, fields[3]);
-
-    const ChannelName name = channelName(convert.text(PlanColumns::Name));
-    std::copy(name.begin(), name.end(), &fields[4]);
-
-    fields[24] = 0xFF;
-    fields[25] = convert.text(PlanColumns::Tone) == "OFF" ? 0x00 : 0xFF;
-    convert.word(PlanColumns::Frequency, &fields[26]);
-    convert.letter(PlanColumns::Polarisation, fields[28]);
-    convert.word(PlanColumns::SymbolRate, &fields[29]);
-    convert.word(PlanColumns::Lo, &fields[31]);
-
-    if (const auto problem = convert.problem())
-        return problem;
-    table[row] = fields;
+    RowConverter converted(grid, row);
+    if (!converted.faults().empty())
+        return converted.faults().front();
+    table[row] = converted.fields();
     return std::nullopt;
+}
+
+std::vector<std::string> channelRowFaults(const PlanGrid& grid, int row)
+{
+    return RowConverter(grid, row).faults();
 }
 
 }  // namespace toolbox

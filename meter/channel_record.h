@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "meter/plan_grid.h"
 
@@ -21,8 +22,12 @@ using PlanRecordTable = std::array<std::array<std::uint8_t, ChannelRecordSize + 
 
 // Converts columns 1..8 of grid row `row` into PlanTable row `row`. A cell
 // the record cannot hold (an empty W/E or H/V cell, a number out of range)
-// leaves the table row untouched and is named in the message:
-// "Row 12: LO 70000 is out of range 0..65535".
+// leaves the table row untouched and the first such cell, in column order, is
+// named in the message: "Row 12: LO 70000 is out of range 0..65535".
 std::optional<std::string> convertChannelRow(const PlanGrid& grid, int row, PlanRecordTable& table);
+
+// Every cell of grid row `row` that the record cannot hold, in column order
+// and in the words of convertChannelRow; empty when the row converts.
+std::vector<std::string> channelRowFaults(const PlanGrid& grid, int row);
 
 }  // namespace toolbox

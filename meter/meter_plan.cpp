@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "meter/c_source_line.h"
+#include "meter/plan_grid_check.h"
 #include "meter/plan_image.h"
 #include "meter/plan_text_file.h"
 
@@ -52,28 +53,21 @@ std::optional<std::string> MeterPlan::ImportPlan(const FactoryImageFile& factory
     if (const auto problem = factoryFile.loadInto(*image, ImageSize))
         return problem;
 
-    if (grid.columnCount() < PlanColumns::Count) {
-        return "The plan has " + std::to_string(grid.columnCount()) + " columns; a channel needs " +
-               std::to_string(PlanColumns::Count);
-    }
-    if (grid.cell(1, PlanColumns::Longitude).empty())
-        return std::string("The plan has no channels");
+    // The first of the faults a check of the plan lists: the plan as a whole,
+    // then each row in order.
+    const PlanGridCheck check = checkPlanGrid(grid);
+    if (!check.faults.empty())
+        return check.faults.front();
 
     auto table = std::make_unique<PlanRecordTable>(PlanTable);
-    int row = 1;
-    for (; !grid.cell(row, PlanColumns::Longitude).empty(); ++row) {
-        // More records would run over the factory data behind the channel table.
-        if (row > ChannelSlots) {
-            return "The plan has more than " + std::to_string(ChannelSlots) + " channels; the meter holds " +
-                   std::to_string(ChannelSlots);
-        }
+    for (int row = 1; row <= check.channels; ++row) {
         if (const auto problem = convertChannelRow(grid, row, *table))
             return problem;
     }
 
     // The count is what was converted: an empty row inside the plan must not
     // make the meter read zero or stale records.
-    const int channels = row - 1;
+    const int channels = check.channels;
     auto slots = image->begin() + ChannelTableOffset;
     std::fill(slots, slots + ChannelSlots * ChannelRecordSize, 0);
     for (int j = 1; j <= channels; ++j)
@@ -82,7 +76,7 @@ std::optional<std::string> MeterPlan::ImportPlan(const FactoryImageFile& factory
     (*image)[CountFieldOffset + 1] = static_cast<std::uint8_t>(channels % 256);
 
     PlanTable = *table;
-    PlanRow = row;
+    PlanRow = channels + 1;
     PlanImage = *image;
     return std::nullopt;
 }

@@ -136,3 +136,16 @@ TEST(ChannelRecord, RefusesCellsNoRecordCanHold)
     EXPECT_EQ(convertChannelRow(grid, 301, table), "Row 301 is beyond the plan table's rows 1..300");
     EXPECT_EQ(convertChannelRow(grid, 0, table), "Row 0 is beyond the plan table's rows 1..300");
 }
+
+TEST(ChannelRecord, ListsEveryFaultOfARowInColumnOrder)
+{
+    RowFixture f;
+    EXPECT_TRUE(channelRowFaults(f.grid, 1).empty());
+
+    f.grid.setCell(1, 8, "70000");
+    f.grid.setCell(1, 2, "");
+    EXPECT_EQ(channelRowFaults(f.grid, 1),
+              (std::vector<std::string>{"Row 1: W/E is empty", "Row 1: LO 70000 is out of range 0..65535"}));
+    EXPECT_EQ(channelRowFaults(f.grid, 301),
+              (std::vector<std::string>{"Row 301 is beyond the plan table's rows 1..300"}));
+}

@@ -141,6 +141,21 @@ TEST(FinderPlanCheck, ListsEveryFaultyCellAndEveryFrequencyTheRecordsCannotHold)
     EXPECT_EQ(check.entries, 5);
 }
 
+TEST(FinderPlanCheck, FrequencyTooHighForTheRecordsFollowsTheRowsCellFaults)
+{
+    FakeSheet sheet;
+    // A frequency the import refuses is not also a frequency the records cannot hold.
+    sheet.setRow(2, {19.2, std::string("E"), std::string("A"), 70000.0, std::string("V"), 27500.0, 9750.0});
+    sheet.setRow(3, {19.2, std::string(""), std::string("B"), 40000.0, std::string("V"), 27500.0, 9750.0});
+    const PlanSheetCheck check = checkPlanSheet(sheet);
+    EXPECT_EQ(check.faults, (Strings{
+                                "Row 2, column E: 70000 is out of range 0..65535",
+                                "Row 3, column C (W/E) is empty",
+                                "Row 3: frequency 40000 cannot be stored; the finder takes at most 32767",
+                            }));
+    EXPECT_EQ(check.entries, 2);
+}
+
 TEST(FinderPlanCheck, MoreEntriesThanThePlanHoldsIsOneFaultAtTheFirstRowTooMany)
 {
     FakeSheet sheet;
