@@ -18,6 +18,7 @@
 
 #include "finder/finder_window.h"
 #include "finder/workbook_import.h"
+#include "designed_controls.h"
 #include "scripted_dialogs.h"
 #include "sim/device_model.h"
 #include "sim/sim_platform.h"
@@ -222,29 +223,7 @@ void FinderWindowTest::controlsAsDesigned_data()
 
 void FinderWindowTest::controlsAsDesigned()
 {
-    QFETCH(QString, kind);
-    QFETCH(QString, caption);
-    QFETCH(QString, parentName);
-    QFETCH(QRect, geometry);
-
-    auto* control = window().findChild<QWidget*>(QTest::currentDataTag());
-    QVERIFY(control);
-    QCOMPARE(QString(control->metaObject()->className()), kind);
-    QCOMPARE(control->parentWidget()->objectName(), parentName);
-    QCOMPARE(control->geometry(), geometry);
-
-    QString shown;
-    if (auto* pushButton = qobject_cast<QPushButton*>(control))
-        shown = pushButton->text();
-    else if (auto* group = qobject_cast<QGroupBox*>(control))
-        shown = group->title();
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-        shown = combo->currentText();
-    else if (auto* line = qobject_cast<QLineEdit*>(control))
-        shown = line->text();
-    else if (auto* log = qobject_cast<QPlainTextEdit*>(control))
-        shown = log->toPlainText();
-    QCOMPARE(shown, caption);
+    toolbox::testing::verifyDesignedControl(window());
 }
 
 void FinderWindowTest::windowStartsAsDesigned()

@@ -28,6 +28,7 @@
 #include "meter/meter_window.h"
 #include "meter/plan_editor.h"
 #include "sample_meter_plan.h"
+#include "designed_controls.h"
 #include "scripted_dialogs.h"
 #include "sim/device_model.h"
 #include "sim/sim_platform.h"
@@ -353,27 +354,7 @@ void MeterWindowTest::controlsAsDesigned_data()
 
 void MeterWindowTest::controlsAsDesigned()
 {
-    QFETCH(QString, kind);
-    QFETCH(QString, caption);
-    QFETCH(QString, parentName);
-    QFETCH(QRect, geometry);
-
-    auto* control = window().findChild<QWidget*>(QTest::currentDataTag());
-    QVERIFY(control);
-    QCOMPARE(QString(control->metaObject()->className()), kind);
-    QCOMPARE(control->parentWidget()->objectName(), parentName);
-    QCOMPARE(control->geometry(), geometry);
-
-    QString shown;
-    if (auto* pushButton = qobject_cast<QPushButton*>(control))
-        shown = pushButton->text();
-    else if (auto* group = qobject_cast<QGroupBox*>(control))
-        shown = group->title();
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-        shown = combo->currentText();
-    else if (auto* line = qobject_cast<QLineEdit*>(control))
-        shown = line->text();
-    QCOMPARE(shown, caption);
+    toolbox::testing::verifyDesignedControl(window());
 }
 
 void MeterWindowTest::windowStartsAsDesigned()

@@ -9,22 +9,13 @@
 #include "finder/download_workbook.h"
 #include "finder/plan_text_listing.h"
 #include "finder/workbook_import.h"
+#include "finder_fixtures.h"
 #include "temp_dir.h"
 
 using namespace toolbox;
 using namespace toolbox::testing;
 
 namespace {
-
-const std::filesystem::path Fixtures = FINDER_FIXTURES_DIR;
-
-std::string listing(const FinderPlan& plan)
-{
-    std::string lines;
-    for (const PlanEntry& entry : plan.entries())
-        lines += planTextLine(entry);
-    return lines;
-}
 
 // The plan of row2_only (19.2, E, TEST, 11778, V, 27500, 9750) as listed.
 const std::string Row2OnlyListing = "192,    'E', \"TEST                \" , 11778, 'V', 27500,  9750, \r\n";

@@ -6,24 +6,11 @@
 #include "finder/plan_text_listing.h"
 #include "finder/workbook_import.h"
 #include "finder/xls_plan_sheet.h"
+#include "finder_fixtures.h"
 #include "temp_dir.h"
 
 using namespace toolbox;
 using namespace toolbox::testing;
-
-namespace {
-
-const std::filesystem::path Fixtures = FINDER_FIXTURES_DIR;
-
-std::string listing(const FinderPlan& plan)
-{
-    std::string lines;
-    for (const PlanEntry& entry : plan.entries())
-        lines += planTextLine(entry);
-    return lines;
-}
-
-}  // namespace
 
 TEST(XlsPlanSheet, CellsAreNumbersTextsOrEmpty)
 {

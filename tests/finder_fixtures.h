@@ -1,0 +1,24 @@
+// The finder's workbook fixtures (made by fixtures/finder/make_workbooks.sh)
+// and the plan they give, written as the text listing's lines so that a
+// test can spell out what it expects.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "finder/finder_plan.h"
+#include "finder/plan_text_listing.h"
+
+namespace toolbox::testing {
+
+const std::filesystem::path Fixtures = FINDER_FIXTURES_DIR;
+
+inline std::string listing(const FinderPlan& plan)
+{
+    std::string lines;
+    for (const PlanEntry& entry : plan.entries())
+        lines += planTextLine(entry);
+    return lines;
+}
+
+}  // namespace toolbox::testing

@@ -1,0 +1,136 @@
+// Both tools end to end: each window on the Qt platform with its files beside
+// the program, its download button clicked, and devsim on a real
+// pseudo-terminal as the device, checked by the image it received.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "devsim/devsim_process.h"
+#include "finder/finder_window.h"
+#include "link/qt/qt_platform.h"
+#include "meter/meter_window.h"
+#include "sample_meter_plan.h"
+#include "scripted_dialogs.h"
+#include "temp_dir.h"
+
+using namespace toolbox;
+using namespace toolbox::testing;
+using toolbox::devsim::DevsimProcess;
+
+namespace {
+
+constexpr int ExitTimeoutMs = 5000;
+
+// devsim on COM1, without line timing, for one transfer; the program's
+// folder beside it.
+class WindowThroughDevsim : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir("program"));
+        const QString linkPath = m_dir.filePath("ttyDEVSIM");
+        m_devsim = std::make_unique<DevsimProcess>(QStringList{"--no-line-timing", "--once", "--link", linkPath,
+                                                               "--image-out", m_dir.filePath("received.bin"),
+                                                               "--report", m_dir.filePath("report.txt")});
+        ::setenv("TOOLBOX_COM1", linkPath.toLocal8Bit().constData(), 1);
+    }
+    void TearDown() override { ::unsetenv("TOOLBOX_COM1"); }
+
+    std::filesystem::path programDir() const { return m_dir.filePath("program").toStdString(); }
+    DataFolders folders() const { return {programDir(), programDir() / "user"}; }
+
+    // devsim finished, received exactly `expected` and accepted every block.
+    void expectReceived(const Bytes& expected)
+    {
+        ASSERT_TRUE(m_devsim->waitForExit(ExitTimeoutMs)) << m_devsim->output().toStdString();
+        const Bytes received = readFile(m_dir.filePath("received.bin").toStdString());
+        ASSERT_EQ(received.size(), expected.size());
+        const auto differ = std::mismatch(received.begin(), received.end(), expected.begin());
+        EXPECT_TRUE(differ.first == received.end()) << "first difference at offset " << (differ.first - received.begin());
+        const std::string report = [&] {
+            QFile file(m_dir.filePath("report.txt"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+        }();
+        EXPECT_NE(report.find("blocks accepted: " + std::to_string(expected.size() / 128) + "\n"), std::string::npos)
+            << report;
+        EXPECT_NE(report.find("frames NAKed: 0\n"), std::string::npos) << report;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DevsimProcess> m_devsim;
+    QtPlatform m_qt;
+    ScriptedDialogs m_dialogs;
+};
+
+// devsim answers the handshake with (k * 7 + 3) & 0xFF.
+Bytes devsimReply()
+{
+    Bytes reply(512);
+    for (int k = 0; k < 512; ++k)
+        reply[k] = static_cast<std::uint8_t>((k * 7 + 3) & 0xFF);
+    return reply;
+}
+
+TEST_F(WindowThroughDevsim, MeterReceivesTheLoadedPlanInTheFactoryImageWithItsOwnReply)
+{
+    writeFile(programDir() / "Tv3ovl.dll", sampleFactoryFile());
+    const std::filesystem::path planFile = programDir() / "plan.txt";
+    writeFile(planFile, Bytes(SamplePlanText.begin(), SamplePlanText.end()));
+    m_dialogs.fileNames = {QString::fromStdString(planFile.string())};
+    MeterWindow window(m_qt.platform(), m_dialogs, folders());
+    auto* messageLine = window.findChild<QLineEdit*>("Txt_Name");
+
+    window.findChild<QPushButton*>("Cmd_Import")->click();
+    EXPECT_EQ(messageLine->text(), QString("3"));
+    window.findChild<QPushButton*>("Cmd_Down")->click();
+
+    EXPECT_EQ(messageLine->text(), QString("Download Complete              "));
+    const Bytes expected = sampleDownload(devsimReply());
+    expectReceived(expected);
+    EXPECT_TRUE(readFile(programDir() / "testtxt.bin") == expected);
+}
+
+TEST_F(WindowThroughDevsim, FinderReceivesTheImageFileWithThePlanAndItsOwnReply)
+{
+    // The entry of row2_only.xls (19.2, E, TEST, 11778, V, 27500, 9750) as a record.
+    const Bytes record = {0xC0, 0x00, 0x45, 0x54, 0x45, 0x53, 0x54, 0x20, 0x20, 0x20, 0x20,
+                          0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+                          0x20, 0x00, 0x00, 0x02, 0x2E, 0x56, 0x6C, 0x6B, 0x16, 0x26};
+    ASSERT_TRUE(QFile::copy(FINDER_FIXTURES_DIR "/row2_only.xls",
+                            QString::fromStdString((programDir() / "Plan.xls").string())));
+    Bytes deviceImage(64000);
+    for (std::size_t o = 0; o < deviceImage.size(); ++o)
+        deviceImage[o] = static_cast<std::uint8_t>(o % 251 + 1);  // never 0
+    writeFile(programDir() / "qkovl.dat", deviceImage);
+    FinderWindow window(m_qt.platform(), m_dialogs, folders());
+
+    window.findChild<QPushButton*>("Command4")->click();
+
+    EXPECT_EQ(window.findChild<QLineEdit*>("Text1")->text(), QString(" End "));
+    // The first 453 blocks of the file: the record at 1150, the rest of the
+    // plan area and the byte after it zero, devsim's answer in the reply region.
+    Bytes expected(deviceImage.begin(), deviceImage.begin() + 57984);
+    std::copy(record.begin(), record.end(), expected.begin() + 1150);
+    std::fill(expected.begin() + 1182, expected.begin() + 8384, 0);
+    const Bytes reply = devsimReply();
+    std::copy(reply.begin(), reply.end(), expected.begin() + 57344);
+    expectReceived(expected);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
