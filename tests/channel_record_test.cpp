@@ -2,23 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "meter/channel_record.h"
+#include "byte_text.h"
 
 using namespace toolbox;
+using namespace toolbox::testing;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes text(const std::string& s)
-{
-    return Bytes(s.begin(), s.end());
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 const Bytes ExampleRecord = Bytes{0xC0, 0x00, 0x45} + text("SAT A1              ") +
                             Bytes{0xFF, 0x00, 0xE6, 0x2C, 0x48, 0x6C, 0x6B, 0x16, 0x26};

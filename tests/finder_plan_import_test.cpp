@@ -8,30 +8,12 @@
 #include "finder/finder_plan.h"
 #include "finder/latin1_text.h"
 #include "finder/plan_import.h"
+#include "fake_sheet.h"
 
 using namespace toolbox;
+using toolbox::testing::FakeSheet;
 
 namespace {
-
-// Cells by (row, column), both from 1; every read is logged.
-class FakeSheet : public PlanSheet {
-public:
-    // Puts columns B..H of `row`.
-    void setRow(int row, std::vector<SheetCell> columnsBToH)
-    {
-        for (std::size_t k = 0; k < columnsBToH.size(); ++k)
-            cells[{row, static_cast<int>(k) + 2}] = columnsBToH[k];
-    }
-    SheetCell cell(int row, int column) const override
-    {
-        reads.emplace_back(row, column);
-        const auto found = cells.find({row, column});
-        return found == cells.end() ? SheetCell{} : found->second;
-    }
-
-    std::map<std::pair<int, int>, SheetCell> cells;
-    mutable std::vector<std::pair<int, int>> reads;
-};
 
 std::vector<SheetCell> exampleRow()
 {

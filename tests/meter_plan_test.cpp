@@ -7,24 +7,12 @@
 #include "meter/meter_plan.h"
 #include "meter/plan_image.h"
 #include "temp_dir.h"
+#include "byte_text.h"
 
 using namespace toolbox;
 using namespace toolbox::testing;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes text(const std::string& s)
-{
-    return Bytes(s.begin(), s.end());
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 void writeText(const std::filesystem::path& path, const std::string& s)
 {

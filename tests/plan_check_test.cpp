@@ -9,8 +9,10 @@
 
 #include "finder/plan_sheet_check.h"
 #include "meter/plan_grid_check.h"
+#include "fake_sheet.h"
 
 using namespace toolbox;
+using toolbox::testing::FakeSheet;
 
 namespace {
 
@@ -89,23 +91,6 @@ TEST(MeterPlanCheck, RefusesWhatTheBuildRefusesAsAWhole)
 }
 
 namespace {
-
-class FakeSheet : public PlanSheet {
-public:
-    // Columns B..H of `row`.
-    void setRow(int row, std::vector<SheetCell> columnsBToH)
-    {
-        for (std::size_t k = 0; k < columnsBToH.size(); ++k)
-            cells[{row, static_cast<int>(k) + 2}] = columnsBToH[k];
-    }
-    SheetCell cell(int row, int column) const override
-    {
-        const auto found = cells.find({row, column});
-        return found == cells.end() ? SheetCell{} : found->second;
-    }
-
-    std::map<std::pair<int, int>, SheetCell> cells;
-};
 
 std::vector<SheetCell> goodEntry()
 {
