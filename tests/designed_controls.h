@@ -41,4 +41,17 @@ inline void verifyDesignedControl(QWidget& window)
     QCOMPARE(shown, caption);
 }
 
+// A main window as designed: its name and caption, a fixed client size and
+// a single border with a close button but no minimise or maximise button.
+inline void verifyFixedWindow(const QWidget& window, const char* caption, QSize size)
+{
+    QCOMPARE(window.objectName(), QString("ToolBox"));
+    QCOMPARE(window.windowTitle(), QString(caption));
+    QCOMPARE(window.minimumSize(), size);
+    QCOMPARE(window.maximumSize(), size);
+    QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
 }  // namespace toolbox::testing

@@ -229,15 +229,8 @@ void FinderWindowTest::controlsAsDesigned()
 void FinderWindowTest::windowStartsAsDesigned()
 {
     FinderWindow& w = window();
-    QCOMPARE(w.objectName(), QString("ToolBox"));
-    QCOMPARE(w.windowTitle(), QString("Satellite Finder"));
-
-    // 4800 by 3540 twips, not resizable, no minimise or maximise button.
-    QCOMPARE(w.minimumSize(), QSize(320, 236));
-    QCOMPARE(w.maximumSize(), QSize(320, 236));
-    QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    // 4800 by 3540 twips.
+    toolbox::testing::verifyFixedWindow(w, "Satellite Finder", QSize(320, 236));
     for (const char* name : {"Command7", "Command2", "Text3", "Command3"}) {
         const QRect placed = w.findChild<QWidget*>(name)->geometry();
         QVERIFY2(placed.left() >= w.width() || placed.top() >= w.height(), name);

@@ -360,15 +360,8 @@ void MeterWindowTest::controlsAsDesigned()
 void MeterWindowTest::windowStartsAsDesigned()
 {
     MeterWindow& w = window();
-    QCOMPARE(w.objectName(), QString("ToolBox"));
-    QCOMPARE(w.windowTitle(), QString("Satellite Meter V2.0"));
-
-    // 3855 by 4125 twips, not resizable, no minimise or maximise button.
-    QCOMPARE(w.minimumSize(), QSize(257, 275));
-    QCOMPARE(w.maximumSize(), QSize(257, 275));
-    QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    // 3855 by 4125 twips.
+    toolbox::testing::verifyFixedWindow(w, "Satellite Meter V2.0", QSize(257, 275));
 
     QComboBox* chooser = portChooser(w);
     QVERIFY(chooser->isEditable());

@@ -253,16 +253,7 @@ void PlanEditorTest::saveWritesEveryRowOfTheGrid()
     save(path("plan.txt"));
 
     QCOMPARE(m_dialogs->asked, QStringList{SaveDialog});
-    QCOMPARE(contents(path("plan.txt")),
-             QByteArray("NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
-                        "1,,,,,,,, \r\n2,,,,,,,, \r\n3,,,,,,,, \r\n4,,,,,,,, \r\n5,,,,,,,, \r\n"
-                        "6,,,,,,,, \r\n7,,,,,,,, \r\n8,,,,,,,, \r\n9,,,,,,,, \r\n10,,,,,,,, \r\n"
-                        "11,,,,,,,, \r\n12,,,,,,,, \r\n13,,,,,,,, \r\n14,,,,,,,, \r\n15,,,,,,,, \r\n"
-                        "16,,,,,,,, \r\n17,,,,,,,, \r\n18,,,,,,,, \r\n19,,,,,,,, \r\n20,,,,,,,, \r\n"
-                        "21,,,,,,,, \r\n22,,,,,,,, \r\n23,,,,,,,, \r\n24,,,,,,,, \r\n25,,,,,,,, \r\n"
-                        "26,,,,,,,, \r\n27,,,,,,,, \r\n28,,,,,,,, \r\n29,,,,,,,, \r\n30,,,,,,,, \r\n"
-                        "31,,,,,,,, \r\n32,,,,,,,, \r\n33,,,,,,,, \r\n34,,,,,,,, \r\n35,,,,,,,, \r\n"
-                        "36,,,,,,,, \r\n37,,,,,,,, \r\n38,,,,,,,, \r\n39,,,,,,,, "));
+    QCOMPARE(contents(path("plan.txt")), QByteArray::fromStdString(toolbox::testing::UntouchedPlanText));
 }
 
 void PlanEditorTest::saveOverAnExistingFile_data()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "meter/plan_text_file.h"
+#include "sample_meter_plan.h"
 #include "temp_dir.h"
 
 using namespace toolbox;
@@ -143,17 +144,7 @@ TEST(PlanTextFile, SavesAnUntouchedNewPlan)
     grid.numberRows();
     grid.writeHeaders();
     ASSERT_EQ(writePlanTextFile(dir / "new.txt", grid), std::nullopt);
-    const std::string expected =
-        "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
-        "1,,,,,,,, \r\n2,,,,,,,, \r\n3,,,,,,,, \r\n4,,,,,,,, \r\n5,,,,,,,, \r\n"
-        "6,,,,,,,, \r\n7,,,,,,,, \r\n8,,,,,,,, \r\n9,,,,,,,, \r\n10,,,,,,,, \r\n"
-        "11,,,,,,,, \r\n12,,,,,,,, \r\n13,,,,,,,, \r\n14,,,,,,,, \r\n15,,,,,,,, \r\n"
-        "16,,,,,,,, \r\n17,,,,,,,, \r\n18,,,,,,,, \r\n19,,,,,,,, \r\n20,,,,,,,, \r\n"
-        "21,,,,,,,, \r\n22,,,,,,,, \r\n23,,,,,,,, \r\n24,,,,,,,, \r\n25,,,,,,,, \r\n"
-        "26,,,,,,,, \r\n27,,,,,,,, \r\n28,,,,,,,, \r\n29,,,,,,,, \r\n30,,,,,,,, \r\n"
-        "31,,,,,,,, \r\n32,,,,,,,, \r\n33,,,,,,,, \r\n34,,,,,,,, \r\n35,,,,,,,, \r\n"
-        "36,,,,,,,, \r\n37,,,,,,,, \r\n38,,,,,,,, \r\n39,,,,,,,, ";
-    EXPECT_EQ(readText(dir / "new.txt"), expected);
+    EXPECT_EQ(readText(dir / "new.txt"), UntouchedPlanText);
 }
 
 TEST(PlanTextFile, SavedFileLoadsBackUnchanged)

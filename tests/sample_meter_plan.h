@@ -20,6 +20,20 @@ constexpr std::uint8_t fromStored(std::uint8_t stored)
 static_assert(fromStored(0xA5) == 0xA5 && fromStored(0x00) == 0xFF && fromStored(0x0F) == 0x0F &&
               fromStored(0x12) == 0xDE);
 
+// A new plan saved untouched: the header line, then 39 numbered rows of
+// empty cells, each line with its space after the last field, no line
+// break after the last line.
+inline const std::string UntouchedPlanText =
+    "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
+    "1,,,,,,,, \r\n2,,,,,,,, \r\n3,,,,,,,, \r\n4,,,,,,,, \r\n5,,,,,,,, \r\n"
+    "6,,,,,,,, \r\n7,,,,,,,, \r\n8,,,,,,,, \r\n9,,,,,,,, \r\n10,,,,,,,, \r\n"
+    "11,,,,,,,, \r\n12,,,,,,,, \r\n13,,,,,,,, \r\n14,,,,,,,, \r\n15,,,,,,,, \r\n"
+    "16,,,,,,,, \r\n17,,,,,,,, \r\n18,,,,,,,, \r\n19,,,,,,,, \r\n20,,,,,,,, \r\n"
+    "21,,,,,,,, \r\n22,,,,,,,, \r\n23,,,,,,,, \r\n24,,,,,,,, \r\n25,,,,,,,, \r\n"
+    "26,,,,,,,, \r\n27,,,,,,,, \r\n28,,,,,,,, \r\n29,,,,,,,, \r\n30,,,,,,,, \r\n"
+    "31,,,,,,,, \r\n32,,,,,,,, \r\n33,,,,,,,, \r\n34,,,,,,,, \r\n35,,,,,,,, \r\n"
+    "36,,,,,,,, \r\n37,,,,,,,, \r\n38,,,,,,,, \r\n39,,,,,,,, ";
+
 // Three channels under the editor's header line. The third name's
 // parentheses are no name characters and drop out.
 inline const std::string SamplePlanText =
