@@ -161,13 +161,14 @@ void DeviceLoop::endTransfer(Clock::time_point at)
     TransferSummary summary = TransferSummary::of(m_model, at - m_transferStart);
     summary.answersLate = m_answersLate;
     summary.latestAnswer = m_latestAnswer;
-    std::printf("devsim: %s\n", summaryLine(summary).c_str());
     if (!m_options.reportFile.empty()) {
         const std::string text = reportText(summary);
         writeFile(m_options.reportFile, "report", {text.begin(), text.end()});
     }
     if (!summary.hungUp && !m_options.imageOut.empty())
         writeFile(m_options.imageOut, "image", m_model.image());
+    // Announced once the files are written, so a watcher may read them then.
+    std::printf("devsim: %s\n", summaryLine(summary).c_str());
 }
 
 }  // namespace toolbox::devsim

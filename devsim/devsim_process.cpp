@@ -1,5 +1,7 @@
 #include "devsim_process.h"
 
+#include <QDeadlineTimer>
+
 #include <stdexcept>
 
 namespace toolbox::devsim {
@@ -16,10 +18,18 @@ DevsimProcess::DevsimProcess(const QStringList& arguments)
     m_process.start(QStringLiteral(DEVSIM_PATH), arguments);
     if (!m_process.waitForStarted(StartTimeoutMs))
         throw std::runtime_error("cannot start " DEVSIM_PATH ": " + m_process.errorString().toStdString());
-    while (!output().contains(QStringLiteral("devsim: listening on "))) {
-        if (!m_process.waitForReadyRead(StartTimeoutMs))
-            throw std::runtime_error("devsim did not start listening: " + output().toStdString());
+    if (!waitForOutput(QStringLiteral("devsim: listening on "), 1, StartTimeoutMs))
+        throw std::runtime_error("devsim did not start listening: " + output().toStdString());
+}
+
+bool DevsimProcess::waitForOutput(const QString& text, int times, int msecs)
+{
+    QDeadlineTimer deadline(msecs);
+    while (output().count(text) < times) {
+        if (!m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            return false;
     }
+    return true;
 }
 
 DevsimProcess::~DevsimProcess()

@@ -25,6 +25,10 @@ public:
     bool stop(int msecs);
     // Everything devsim has printed so far, stdout and stderr.
     QString output();
+    // Waits until devsim has printed `text` `times` times in all; false when
+    // it has not within `msecs`. A transfer's summary line comes after its
+    // report and image files are written.
+    bool waitForOutput(const QString& text, int times, int msecs);
     qint64 processId() const { return m_process.processId(); }
 
 private:

@@ -261,11 +261,11 @@ TEST_F(DevsimLink, ServesOneTransferAfterAnotherAsTheToolClosesAndReopensThePort
     Image second = otherImage();
     ASSERT_EQ(transfer.run(second, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
 
-    // The image file holds the second transfer.
+    // The image file holds the second transfer, once devsim has written it.
+    EXPECT_TRUE(devsim->waitForOutput("devsim: transfer finished: 453 blocks accepted", 2, ExitTimeoutMs))
+        << devsim->output().toStdString();
     EXPECT_TRUE(readFile(imagePath.toStdString()) == expectedImage(otherImage(), 57984, defaultReply()));
     EXPECT_TRUE(devsim->stop(ExitTimeoutMs)) << devsim->output().toStdString();
-    EXPECT_EQ(devsim->output().count("devsim: transfer finished: 453 blocks accepted"), 2)
-        << devsim->output().toStdString();
     EXPECT_FALSE(QFileInfo(linkPath).isSymLink());
 }
 
