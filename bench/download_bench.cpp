@@ -30,6 +30,8 @@
 #include "meter/meter_plan.h"
 #include "meter/plan_image.h"
 
+using namespace toolbox::meter;
+
 using namespace toolbox;
 
 namespace {

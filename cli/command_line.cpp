@@ -10,6 +10,9 @@
 
 namespace toolbox {
 
+using namespace meter;
+using namespace finder;
+
 namespace {
 
 // The options a command takes besides --quiet and --help.

@@ -9,9 +9,11 @@
 #include "finder/plan_records.h"
 #include "finder/plan_sheet_check.h"
 #include "finder/plan_text_listing.h"
-#include "finder/workbook_import.h"
+#include "finder/workbook/workbook_import.h"
 
 namespace toolbox {
+
+using namespace finder;
 
 namespace {
 

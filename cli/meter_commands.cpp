@@ -12,6 +12,8 @@
 
 namespace toolbox {
 
+using namespace meter;
+
 namespace {
 
 SessionOptions sessionOptions(const CommandLine& line)

@@ -1,8 +1,8 @@
 #include "download_workbook.h"
 
-#include "finder/workbook_import.h"
+#include "finder/workbook/workbook_import.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 DownloadWorkbook chooseDownloadWorkbook(const std::filesystem::path& programDir)
 {
@@ -25,4 +25,4 @@ DownloadWorkbook chooseDownloadWorkbook(const std::filesystem::path& programDir)
     return {{}, "Cannot open " + xls.string() + ": no such file"};
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace toolbox {
+namespace toolbox::finder {
 
 constexpr const char* PlanXlsxFileName = "Plan.xlsx";
 constexpr const char* PlanOdsFileName = "Plan.ods";
@@ -21,4 +21,4 @@ struct DownloadWorkbook {
 // user means cannot be told.
 DownloadWorkbook chooseDownloadWorkbook(const std::filesystem::path& programDir);
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

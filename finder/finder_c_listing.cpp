@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "meter/c_source_line.h"
+#include "plan/c_source_line.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 std::optional<std::string> writePlanCListing(const std::filesystem::path& path, const FinderPlan& plan)
 {
@@ -24,4 +24,4 @@ std::optional<std::string> writePlanCListing(const std::filesystem::path& path, 
     return writeCSourceFile(path, channels);
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -8,11 +8,11 @@
 
 #include "finder/finder_plan.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 constexpr const char* PlanCFileName = "Plan.C";
 
 // Creates or replaces the file with one line per entry 0..PlanCount-1.
 std::optional<std::string> writePlanCListing(const std::filesystem::path& path, const FinderPlan& plan);
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <memory>
 
-namespace toolbox {
+namespace toolbox::finder {
 
 TransferProfile finderDownloadProfile()
 {
@@ -40,4 +40,4 @@ TransferResult runFinderDownload(BlockTransfer& transfer, const std::filesystem:
     return transfer.run(*image, finderDownloadProfile());
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -6,7 +6,7 @@
 
 #include "link/block_transfer.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 constexpr const char* DeviceImageFileName = "qkovl.dat";
 
@@ -16,4 +16,4 @@ TransferProfile finderDownloadProfile();
 // Sends the device image file (read afresh, 64000 bytes; 453 blocks of it go out).
 TransferResult runFinderDownload(BlockTransfer& transfer, const std::filesystem::path& deviceImage);
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

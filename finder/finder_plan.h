@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-namespace toolbox {
+namespace toolbox::finder {
 
 constexpr int PlanEntries = 301;
 constexpr int PlanFields = 33;
@@ -46,4 +46,4 @@ inline unsigned highFirst(const PlanEntry& entry, int highField)
     return 256u * entry[highField] + entry[highField + 1];
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -1,6 +1,6 @@
 #include "latin1_text.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::string latin1ToUtf8(std::string_view latin1)
     return utf8;
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

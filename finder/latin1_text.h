@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace toolbox {
+namespace toolbox::finder {
 
 // Each character as its Latin-1 byte; a character beyond Latin-1, or a byte
 // that is not valid UTF-8, becomes "?".
@@ -13,4 +13,4 @@ std::string utf8ToLatin1(std::string_view utf8);
 
 std::string latin1ToUtf8(std::string_view latin1);
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

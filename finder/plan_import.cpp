@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "finder/latin1_text.h"
-#include "meter/channel_name.h"
+#include "plan/channel_name.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 namespace {
 
@@ -177,4 +177,4 @@ std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& p
     return problem;
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -11,7 +11,7 @@
 #include "finder/finder_plan.h"
 #include "finder/plan_sheet.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 constexpr int FirstPlanRow = 2;  // entry 0; row 1 holds the titles
 
@@ -40,4 +40,4 @@ bool planGoesOnAfter(const PlanSheet& sheet, int row);
 // The refusal of `row` when the plan already holds its 301 entries.
 std::string tooManyEntriesFault(int row);
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "link/block_transfer.h"
-#include "link/file_in_place.h"
+#include "plan/file_in_place.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::optional<std::string> Composite(const std::filesystem::path& planBin, const
     return std::nullopt;
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -10,7 +10,7 @@
 
 #include "finder/finder_plan.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 constexpr const char* PlanBinFileName = "Plan.bin";
 constexpr int FinderRecordSize = 32;
@@ -38,4 +38,4 @@ std::optional<std::string> SaveBIN(FinderPlan& plan, const std::filesystem::path
 // hold at least 64000 bytes; it is never created.
 std::optional<std::string> Composite(const std::filesystem::path& planBin, const std::filesystem::path& deviceImage);
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-namespace toolbox {
+namespace toolbox::finder {
 
 using SheetCell = std::variant<std::monostate, double, std::string>;
 
@@ -17,4 +17,4 @@ public:
     virtual SheetCell cell(int row, int column) const = 0;
 };
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -3,7 +3,7 @@
 #include "finder/plan_import.h"
 #include "finder/plan_records.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 // The rows as the import walks them, each with every fault of its cells and
 // the frequency the record file would refuse.
@@ -27,4 +27,4 @@ PlanSheetCheck checkPlanSheet(const PlanSheet& sheet)
     return check;
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -8,7 +8,7 @@
 
 #include "finder/plan_sheet.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 struct PlanSheetCheck {
     int entries = 0;  // the entries the import reads once the faults are mended
@@ -19,4 +19,4 @@ struct PlanSheetCheck {
 
 PlanSheetCheck checkPlanSheet(const PlanSheet& sheet);
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace toolbox {
+namespace toolbox::finder {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::optional<std::string> writePlanTextListing(const std::filesystem::path& pat
     return std::nullopt;
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -8,7 +8,7 @@
 
 #include "finder/finder_plan.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 constexpr const char* PlanTextFileName = "Plan.txt";
 constexpr std::size_t PlanTextLineLength = 66;
@@ -21,4 +21,4 @@ std::string planTextLine(const PlanEntry& entry);
 // (an empty file for an empty plan).
 std::optional<std::string> writePlanTextListing(const std::filesystem::path& path, const FinderPlan& plan);
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "meter/channel_name.h"
-#include "meter/decimal_text.h"
+#include "plan/channel_name.h"
+#include "plan/decimal_text.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 namespace {
 
@@ -124,4 +124,4 @@ std::vector<std::string> channelRowFaults(const PlanGrid& grid, int row)
     return RowConverter(grid, row).faults();
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

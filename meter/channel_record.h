@@ -10,7 +10,7 @@
 
 #include "meter/plan_grid.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 constexpr int ChannelRecordSize = 32;
 constexpr int PlanTableRows = 301;  // rows 1..300; row 0 unused
@@ -30,4 +30,4 @@ std::optional<std::string> convertChannelRow(const PlanGrid& grid, int row, Plan
 // and in the words of convertChannelRow; empty when the row converts.
 std::vector<std::string> channelRowFaults(const PlanGrid& grid, int row);
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

@@ -6,7 +6,7 @@
 
 #include "link/hex_text.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 std::uint8_t transformFactoryByte(std::uint8_t byte)
 {
@@ -59,4 +59,4 @@ std::optional<std::string> FactoryImageFile::loadInto(Image& image, int count) c
     return std::nullopt;
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

@@ -11,7 +11,7 @@
 
 #include "link/block_transfer.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 // Stored byte to image byte and back (the transform is its own inverse).
 std::uint8_t transformFactoryByte(std::uint8_t byte);
@@ -43,4 +43,4 @@ private:
     std::filesystem::path m_path;
 };
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

@@ -1,6 +1,6 @@
 #include "factory_restore.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 TransferProfile factoryRestoreProfile()
 {
@@ -33,4 +33,4 @@ TransferResult runFactoryRestore(BlockTransfer& transfer, Image& PlanImage, cons
     return transfer.run(PlanImage, factoryRestoreProfile());
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

@@ -6,7 +6,7 @@
 #include "meter/factory_image_file.h"
 #include "meter/plan_image.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 constexpr int RestoreImageBytes = 60000;  // offsets 0..59999 come from the file
 constexpr int FactoryChannelCount = 229;
@@ -17,4 +17,4 @@ TransferProfile factoryRestoreProfile();
 // missing or short file stops before the port is opened, with a message.
 TransferResult runFactoryRestore(BlockTransfer& transfer, Image& PlanImage, const FactoryImageFile& factoryFile);
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

@@ -1,8 +1,8 @@
 #include "meter_download.h"
 
-#include "link/file_in_place.h"
+#include "plan/file_in_place.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 TransferProfile meterDownloadProfile()
 {
@@ -27,4 +27,4 @@ TransferResult runMeterDownload(BlockTransfer& transfer, Image& PlanImage, const
     return result;
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

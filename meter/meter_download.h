@@ -6,7 +6,7 @@
 
 #include "link/block_transfer.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 constexpr const char* DumpFileName = "testtxt.bin";
 constexpr int MeterDownloadBytes = 61312;  // 479 blocks
@@ -16,4 +16,4 @@ TransferProfile meterDownloadProfile();
 
 TransferResult runMeterDownload(BlockTransfer& transfer, Image& PlanImage, const std::filesystem::path& programDir);
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

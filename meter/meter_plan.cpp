@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "meter/c_source_line.h"
+#include "plan/c_source_line.h"
 #include "meter/plan_grid_check.h"
 #include "meter/plan_image.h"
 #include "meter/plan_text_file.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::optional<std::string> MeterPlan::SaveAs(const FactoryImageFile& factoryFile
     return writeCSourceFile(directory / CSourceFileName, channels);
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

@@ -13,7 +13,7 @@
 #include "meter/factory_image_file.h"
 #include "meter/plan_grid.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 constexpr const char* CSourceFileName = "PagePlan.C";
 
@@ -44,4 +44,4 @@ public:
                                       const std::filesystem::path& directory);
 };
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace toolbox {
+namespace toolbox::meter {
 
 PlanGrid::PlanGrid() : m_rows(DesignRows, std::vector<std::string>(PlanColumns::Count)) {}
 
@@ -71,4 +71,4 @@ void PlanGrid::writeHeaders()
         m_rows[0][c] = PlanColumns::Titles[c];
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

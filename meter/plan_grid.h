@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace toolbox {
+namespace toolbox::meter {
 
 // The nine columns of a meter plan, as the editor labels and sizes them.
 struct PlanColumns {
@@ -63,4 +63,4 @@ private:
     std::vector<std::vector<std::string>> m_rows;
 };
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

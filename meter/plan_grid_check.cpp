@@ -3,7 +3,7 @@
 #include "meter/channel_record.h"
 #include "meter/plan_image.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 PlanGridCheck checkPlanGrid(const PlanGrid& grid)
 {
@@ -32,4 +32,4 @@ PlanGridCheck checkPlanGrid(const PlanGrid& grid)
     return check;
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

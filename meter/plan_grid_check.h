@@ -8,7 +8,7 @@
 
 #include "meter/plan_grid.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 struct PlanGridCheck {
     int channels = 0;  // the rows a build converts: row 1 up to the first empty Longitude cell
@@ -19,4 +19,4 @@ struct PlanGridCheck {
 
 PlanGridCheck checkPlanGrid(const PlanGrid& grid);
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

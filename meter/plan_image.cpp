@@ -2,13 +2,13 @@
 
 #include <span>
 
-#include "link/file_in_place.h"
+#include "plan/file_in_place.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 std::optional<std::string> SaveBin(const Image& PlanImage, const std::filesystem::path& directory)
 {
     return writeInPlace(directory / SaveBinFileName, std::span(PlanImage).first(SaveBinBytes));
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

@@ -8,7 +8,7 @@
 
 #include "link/block_transfer.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 constexpr int ChannelTableOffset = 1164;
 constexpr int ChannelSlots = 229;  // 32 bytes each, up to offset 8491
@@ -22,4 +22,4 @@ constexpr int SaveBinBytes = 60000;  // offsets 0..59999
 // place (an existing longer file keeps its tail). The message when it fails.
 std::optional<std::string> SaveBin(const Image& PlanImage, const std::filesystem::path& directory);
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

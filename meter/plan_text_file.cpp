@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-namespace toolbox {
+namespace toolbox::meter {
 
 namespace {
 
@@ -137,4 +137,4 @@ std::optional<std::string> writePlanTextFile(const std::filesystem::path& path, 
     return std::nullopt;
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

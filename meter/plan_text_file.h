@@ -9,7 +9,7 @@
 
 #include "meter/plan_grid.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 constexpr int MaxPlanFileChannels = 300;
 
@@ -33,4 +33,4 @@ PlanTextRead readPlanTextFile(const std::filesystem::path& path, const std::func
 // once complete, so a failed save never loses an existing file.
 std::optional<std::string> writePlanTextFile(const std::filesystem::path& path, const PlanGrid& grid);
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

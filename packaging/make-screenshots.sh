@@ -13,7 +13,7 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/${1:-build}"
 
-for program in meter/Tv3ToolBox finder/Kp7ToolBox devsim/make-demo-factory-image; do
+for program in bin/Tv3ToolBox bin/Kp7ToolBox bin/make-demo-factory-image; do
   if [ ! -x "$build/$program" ]; then
     echo "$build/$program is missing: build first (bash scripts/setup.sh ${1:-build})" >&2
     exit 1
@@ -34,9 +34,9 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 fi
-cp "$build/meter/Tv3ToolBox" "$build/finder/Kp7ToolBox" "$work/"
-"$build/devsim/make-demo-factory-image" "$work/Tv3ovl.dll" >/dev/null
-"$build/devsim/make-demo-factory-image" --finder "$work/qkovl.dat" >/dev/null
+cp "$build/bin/Tv3ToolBox" "$build/bin/Kp7ToolBox" "$work/"
+"$build/bin/make-demo-factory-image" "$work/Tv3ovl.dll" >/dev/null
+"$build/bin/make-demo-factory-image" --finder "$work/qkovl.dat" >/dev/null
 
 # shoot PROGRAM CAPTION PNG: starts the program, waits up to 10 s for its
 # window, gives it a moment to paint and saves the window (without the time

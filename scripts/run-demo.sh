@@ -21,20 +21,20 @@ demo="$top/demo/$tool"
 mkdir -p "$demo"
 if [ "$tool" = meter ]; then
   program=Tv3ToolBox
-  cp "$top/build/meter/Tv3ToolBox" "$demo/"
-  "$top/build/devsim/make-demo-factory-image" "$demo/Tv3ovl.dll" >/dev/null
+  cp "$top/build/bin/Tv3ToolBox" "$demo/"
+  "$top/build/bin/make-demo-factory-image" "$demo/Tv3ovl.dll" >/dev/null
   cp "$top/samples/plan.txt" "$demo/"
   hint="Press \"Load File\", choose plan.txt, then \"Start\" (or \"Restore\" for the synthetic factory image)."
 else
   program=Kp7ToolBox
-  cp "$top/build/finder/Kp7ToolBox" "$demo/"
-  "$top/build/devsim/make-demo-factory-image" --finder "$demo/qkovl.dat" >/dev/null
+  cp "$top/build/bin/Kp7ToolBox" "$demo/"
+  "$top/build/bin/make-demo-factory-image" --finder "$demo/qkovl.dat" >/dev/null
   cp "$top/samples/Plan.xls" "$demo/"
   hint="Press \"Download\": it imports Plan.xls, writes Plan.bin, patches qkovl.dat and sends it."
 fi
 
 rm -f "$demo/COM1"
-"$top/build/devsim/devsim" --link "$demo/COM1" --image-out "$demo/received.bin" --report "$demo/report.txt" &
+"$top/build/bin/devsim" --link "$demo/COM1" --image-out "$demo/received.bin" --report "$demo/report.txt" &
 simulator=$!
 trap 'kill $simulator 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

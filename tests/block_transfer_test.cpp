@@ -7,6 +7,9 @@
 #include "link_fixture.h"
 #include "meter/meter_download.h"
 
+using namespace toolbox::meter;
+using namespace toolbox::finder;
+
 using namespace toolbox;
 using namespace toolbox::testing;
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "meter/c_source_line.h"
+#include "plan/c_source_line.h"
 #include "temp_dir.h"
 
 using namespace toolbox;

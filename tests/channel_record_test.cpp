@@ -4,6 +4,8 @@
 #include "meter/channel_record.h"
 #include "byte_text.h"
 
+using namespace toolbox::meter;
+
 using namespace toolbox;
 using namespace toolbox::testing;
 

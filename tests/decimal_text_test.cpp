@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "meter/decimal_text.h"
+#include "plan/decimal_text.h"
 
 using namespace toolbox;
 

@@ -30,6 +30,9 @@
 #include "meter/meter_download.h"
 #include "temp_dir.h"
 
+using namespace toolbox::meter;
+using namespace toolbox::finder;
+
 using namespace toolbox;
 using namespace toolbox::testing;
 using toolbox::devsim::DevsimProcess;

@@ -5,6 +5,8 @@
 #include "meter/factory_restore.h"
 #include "temp_dir.h"
 
+using namespace toolbox::meter;
+
 using namespace toolbox;
 using namespace toolbox::testing;
 

@@ -10,6 +10,8 @@
 
 namespace toolbox::testing {
 
+using namespace toolbox::finder;
+
 class FakeSheet : public PlanSheet {
 public:
     // Puts columns B..H of `row`.

@@ -11,6 +11,8 @@
 
 namespace toolbox::testing {
 
+using namespace toolbox::finder;
+
 const std::filesystem::path Fixtures = FINDER_FIXTURES_DIR;
 
 inline std::string listing(const FinderPlan& plan)

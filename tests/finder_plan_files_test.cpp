@@ -10,6 +10,8 @@
 #include "finder/plan_text_listing.h"
 #include "temp_dir.h"
 
+using namespace toolbox::finder;
+
 using namespace toolbox;
 using namespace toolbox::testing;
 

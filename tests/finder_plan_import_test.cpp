@@ -10,6 +10,8 @@
 #include "finder/plan_import.h"
 #include "fake_sheet.h"
 
+using namespace toolbox::finder;
+
 using namespace toolbox;
 using toolbox::testing::FakeSheet;
 

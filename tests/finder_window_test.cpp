@@ -16,8 +16,8 @@
 #include <QTest>
 #include <memory>
 
-#include "finder/finder_window.h"
-#include "finder/workbook_import.h"
+#include "finder/window/finder_window.h"
+#include "finder/workbook/workbook_import.h"
 #include "designed_controls.h"
 #include "scripted_dialogs.h"
 #include "sim/device_model.h"
@@ -26,7 +26,7 @@
 #include "ui/qt_user_dialogs.h"
 
 using toolbox::Bytes;
-using toolbox::FinderWindow;
+using toolbox::finder::FinderWindow;
 using toolbox::PortLamp;
 using toolbox::SimMicros;
 using toolbox::testing::ScriptedDialogs;
@@ -569,7 +569,7 @@ void FinderWindowTest::dialogFiltersReachQtAsNameFilters_data()
     QTest::newRow("pattern in the description") << "dat files(*.xls)|*.xls" << "dat files(*.xls)";
     QTest::newRow("trailing bar") << "Data Files(*.txt)|*.txt|" << "Data Files(*.txt)";
     QTest::newRow("pattern apart") << "Data Files *.txt|*.txt" << "Data Files *.txt (*.txt)";
-    QTest::newRow("workbooks") << QString(toolbox::PlanWorkbookFilter)
+    QTest::newRow("workbooks") << QString(toolbox::finder::PlanWorkbookFilter)
                                << "Workbooks (*.xls *.xlsx *.ods);;Excel 97-2003 (*.xls);;Excel (*.xlsx);;"
                                   "OpenDocument (*.ods)";
 }
@@ -605,3 +605,5 @@ void FinderWindowTest::clrWorksWhileADownloadRuns()
 
 QTEST_MAIN(FinderWindowTest)
 #include "finder_window_test.moc"
+
+using namespace toolbox::finder;

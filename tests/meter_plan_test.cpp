@@ -9,6 +9,8 @@
 #include "temp_dir.h"
 #include "byte_text.h"
 
+using namespace toolbox::meter;
+
 using namespace toolbox;
 using namespace toolbox::testing;
 

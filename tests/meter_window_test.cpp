@@ -25,8 +25,8 @@
 #include <unistd.h>
 
 #include "link/qt/qt_platform.h"
-#include "meter/meter_window.h"
-#include "meter/plan_editor.h"
+#include "meter/window/meter_window.h"
+#include "meter/window/plan_editor.h"
 #include "sample_meter_plan.h"
 #include "designed_controls.h"
 #include "scripted_dialogs.h"
@@ -36,8 +36,8 @@
 #include "ui/port_lamp.h"
 
 using toolbox::Bytes;
-using toolbox::MeterWindow;
-using toolbox::PlanGrid;
+using toolbox::meter::MeterWindow;
+using toolbox::meter::PlanGrid;
 using toolbox::PortLamp;
 using toolbox::SimMicros;
 using toolbox::testing::ScriptedDialogs;
@@ -219,7 +219,7 @@ private:
     PseudoTerminal& pty();
     // Runs `action` at the given virtual time, from inside the window's waits.
     void at(SimMicros when, std::function<void()> action) { m_sim->clock.schedule(when, std::move(action)); }
-    void writeSampleFactoryFile(int size = toolbox::FactoryImageFile::FileSize);
+    void writeSampleFactoryFile(int size = toolbox::meter::FactoryImageFile::FileSize);
     // A plan file in its own directory, for the dialogs to answer with.
     QString writePlanFile(const char* name, const QByteArray& text);
     QString programFile(const char* name) const { return m_programDir->filePath(name); }
@@ -609,7 +609,7 @@ void MeterWindowTest::newFileShowsTheSameRowsAgain()
     QCOMPARE(grid.cell(2, 0), std::string("9"));
     QCOMPARE(grid.cell(2, 3), std::string("HOT BIRD 13C"));
     const PlanGrid shown = grid;
-    toolbox::PlanEditor* const editor = &w.editor();
+    toolbox::meter::PlanEditor* const editor = &w.editor();
 
     editor->close();
     QVERIFY(!editor->isVisible());
@@ -862,3 +862,5 @@ void MeterWindowTest::chooserTextsOutsideCom1To8UsePort1()
 
 QTEST_MAIN(MeterWindowTest)
 #include "meter_window_test.moc"
+
+using namespace toolbox::meter;

@@ -11,6 +11,9 @@
 #include "meter/plan_grid_check.h"
 #include "fake_sheet.h"
 
+using namespace toolbox::meter;
+using namespace toolbox::finder;
+
 using namespace toolbox;
 using toolbox::testing::FakeSheet;
 

@@ -13,13 +13,13 @@
 #include <sys/resource.h>
 
 #include "meter/meter_plan.h"
-#include "meter/plan_editor.h"
+#include "meter/window/plan_editor.h"
 #include "scripted_dialogs.h"
 #include "sample_meter_plan.h"
 
-using toolbox::MeterPlan;
-using toolbox::PlanEditor;
-using toolbox::PlanGrid;
+using toolbox::meter::MeterPlan;
+using toolbox::meter::PlanEditor;
+using toolbox::meter::PlanGrid;
 using toolbox::testing::ScriptedDialogs;
 
 namespace {
@@ -414,3 +414,5 @@ void PlanEditorTest::scrollingHidesTheEditBox()
 
 QTEST_MAIN(PlanEditorTest)
 #include "plan_editor_test.moc"
+
+using namespace toolbox::meter;

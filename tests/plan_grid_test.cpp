@@ -4,6 +4,8 @@
 
 #include "meter/plan_grid.h"
 
+using namespace toolbox::meter;
+
 using namespace toolbox;
 
 namespace {

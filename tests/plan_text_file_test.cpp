@@ -6,6 +6,8 @@
 #include "sample_meter_plan.h"
 #include "temp_dir.h"
 
+using namespace toolbox::meter;
+
 using namespace toolbox;
 using namespace toolbox::testing;
 

@@ -8,9 +8,11 @@
 
 #include "finder/download_workbook.h"
 #include "finder/plan_text_listing.h"
-#include "finder/workbook_import.h"
+#include "finder/workbook/workbook_import.h"
 #include "finder_fixtures.h"
 #include "temp_dir.h"
+
+using namespace toolbox::finder;
 
 using namespace toolbox;
 using namespace toolbox::testing;

@@ -14,12 +14,15 @@
 #include <memory>
 
 #include "devsim/devsim_process.h"
-#include "finder/finder_window.h"
+#include "finder/window/finder_window.h"
 #include "link/qt/qt_platform.h"
-#include "meter/meter_window.h"
+#include "meter/window/meter_window.h"
 #include "sample_meter_plan.h"
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
+
+using namespace toolbox::meter;
+using namespace toolbox::finder;
 
 using namespace toolbox;
 using namespace toolbox::testing;

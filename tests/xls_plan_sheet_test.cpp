@@ -4,10 +4,12 @@
 
 #include "finder/plan_records.h"
 #include "finder/plan_text_listing.h"
-#include "finder/workbook_import.h"
-#include "finder/xls_plan_sheet.h"
+#include "finder/workbook/workbook_import.h"
+#include "finder/workbook/xls_plan_sheet.h"
 #include "finder_fixtures.h"
 #include "temp_dir.h"
+
+using namespace toolbox::finder;
 
 using namespace toolbox;
 using namespace toolbox::testing;

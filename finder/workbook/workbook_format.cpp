@@ -2,7 +2,7 @@
 
 #include <orcus/format_detection.hpp>
 
-namespace toolbox {
+namespace toolbox::finder {
 
 namespace {
 
@@ -30,4 +30,4 @@ WorkbookFormat workbookFormat(std::string_view content)
     }
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -8,7 +8,7 @@
 
 #include "finder/latin1_text.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 namespace {
 
@@ -96,4 +96,4 @@ OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook)
     return {std::move(sheet), std::nullopt};
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

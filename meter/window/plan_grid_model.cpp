@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace toolbox {
+namespace toolbox::meter {
 
 namespace {
 
@@ -107,4 +107,4 @@ Qt::ItemFlags PlanGridModel::flags(const QModelIndex& index) const
     return QAbstractTableModel::flags(index) & ~Qt::ItemIsEditable;
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

@@ -10,13 +10,13 @@
 
 #include "meter/factory_restore.h"
 #include "meter/meter_download.h"
-#include "meter/plan_editor.h"
+#include "meter/window/plan_editor.h"
 #include "meter/plan_image.h"
 #include "ui/user_dialogs.h"
 #include "ui/port_lamp.h"
 #include "ui/twips.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 MeterWindow::MeterWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent)
     : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders))
@@ -173,4 +173,4 @@ void MeterWindow::saveBin()
         showMessage(*problem);
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

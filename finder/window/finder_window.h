@@ -16,8 +16,11 @@ class QPlainTextEdit;
 class QStatusBar;
 
 namespace toolbox {
-
 class UserDialogs;
+}
+
+namespace toolbox::finder {
+
 
 class FinderWindow : public LinkWindow {
     Q_OBJECT
@@ -72,4 +75,4 @@ private:
     FinderPlan m_plan;
 };
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -10,9 +10,9 @@
 
 #include "finder/finder_plan.h"
 #include "finder/plan_import.h"
-#include "finder/xls_plan_sheet.h"
+#include "finder/workbook/xls_plan_sheet.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 constexpr const char* PlanWorkbookFileName = "Plan.xls";
 
@@ -31,4 +31,4 @@ OpenedPlanSheet openPlanWorkbook(const std::filesystem::path& workbook);
 std::optional<std::string> importPlanWorkbook(const std::filesystem::path& workbook, FinderPlan& plan,
                                               const ImportProgress& progress = {});
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -9,7 +9,7 @@
 
 #include "finder/plan_sheet.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 constexpr const char* PlanSheetName = "Sheet1";
 
@@ -20,4 +20,4 @@ struct OpenedPlanSheet {
 
 OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook);
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -20,7 +20,7 @@
 
 #include "finder/latin1_text.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 namespace {
 
@@ -197,4 +197,4 @@ OpenedPlanSheet readXlsxOdsPlanSheet(const std::filesystem::path& workbook, Work
     return {std::make_unique<XlsxOdsPlanSheet>(std::move(read), *sheet), std::nullopt};
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

@@ -18,9 +18,12 @@ class QLabel;
 class QStatusBar;
 
 namespace toolbox {
+class UserDialogs;
+}
+
+namespace toolbox::meter {
 
 class PlanEditor;
-class UserDialogs;
 
 class MeterWindow : public LinkWindow {
     Q_OBJECT
@@ -88,4 +91,4 @@ private:
     Image PlanImage{};
 };
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

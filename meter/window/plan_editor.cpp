@@ -10,12 +10,12 @@
 #include <filesystem>
 
 #include "meter/plan_grid.h"
-#include "meter/plan_grid_model.h"
+#include "meter/window/plan_grid_model.h"
 #include "meter/plan_text_file.h"
 #include "ui/twips.h"
 #include "ui/user_dialogs.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 namespace {
 
@@ -180,4 +180,4 @@ void PlanEditor::closeEvent(QCloseEvent* event)
     hide();
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

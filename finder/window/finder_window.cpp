@@ -15,12 +15,12 @@
 #include "finder/finder_download.h"
 #include "finder/plan_records.h"
 #include "finder/plan_text_listing.h"
-#include "finder/workbook_import.h"
+#include "finder/workbook/workbook_import.h"
 #include "ui/port_lamp.h"
 #include "ui/twips.h"
 #include "ui/user_dialogs.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 FinderWindow::FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent)
     : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders))
@@ -147,4 +147,4 @@ void FinderWindow::logReplyByte(std::uint8_t byte)
     end.insertText(QString::number(byte, 16).toUpper() + " ");
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

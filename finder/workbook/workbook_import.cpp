@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "finder/workbook_format.h"
-#include "finder/xlsx_ods_plan_sheet.h"
+#include "finder/workbook/workbook_format.h"
+#include "finder/workbook/xlsx_ods_plan_sheet.h"
 
-namespace toolbox {
+namespace toolbox::finder {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::optional<std::string> importPlanWorkbook(const std::filesystem::path& workb
     return importPlanSheet(*opened.sheet, plan, progress);
 }
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

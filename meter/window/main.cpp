@@ -1,9 +1,9 @@
-// Kp7ToolBox: the finder tool. Shows its main window and runs on its events.
+// Tv3ToolBox: the meter tool. Shows its main window and runs on its events.
 #include <QApplication>
 
 #include "app/data_folders.h"
-#include "finder/finder_window.h"
 #include "link/qt/qt_platform.h"
+#include "meter/window/meter_window.h"
 #include "ui/qt_user_dialogs.h"
 
 int main(int argc, char* argv[])
@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     toolbox::QtPlatform platform;
     toolbox::QtUserDialogs dialogs;
-    toolbox::FinderWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Kp7ToolBox"));
+    toolbox::meter::MeterWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Tv3ToolBox"));
     window.show();
     return app.exec();
 }

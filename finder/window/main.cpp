@@ -1,9 +1,9 @@
-// Tv3ToolBox: the meter tool. Shows its main window and runs on its events.
+// Kp7ToolBox: the finder tool. Shows its main window and runs on its events.
 #include <QApplication>
 
 #include "app/data_folders.h"
+#include "finder/window/finder_window.h"
 #include "link/qt/qt_platform.h"
-#include "meter/meter_window.h"
 #include "ui/qt_user_dialogs.h"
 
 int main(int argc, char* argv[])
@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     toolbox::QtPlatform platform;
     toolbox::QtUserDialogs dialogs;
-    toolbox::MeterWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Tv3ToolBox"));
+    toolbox::finder::FinderWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Kp7ToolBox"));
     window.show();
     return app.exec();
 }

@@ -8,7 +8,7 @@
 
 #include "meter/plan_grid.h"
 
-namespace toolbox {
+namespace toolbox::meter {
 
 class PlanGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -38,4 +38,4 @@ private:
     PlanGrid& m_grid;
 };
 
-}  // namespace toolbox
+}  // namespace toolbox::meter

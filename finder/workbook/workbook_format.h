@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace toolbox {
+namespace toolbox::finder {
 
 enum class WorkbookFormat {
     Unknown,
@@ -16,4 +16,4 @@ enum class WorkbookFormat {
 // `content` is the whole file: a zip is only known by the parts it holds.
 WorkbookFormat workbookFormat(std::string_view content);
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

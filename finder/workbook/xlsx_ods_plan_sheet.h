@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <string_view>
 
-#include "finder/workbook_format.h"
-#include "finder/xls_plan_sheet.h"  // OpenedPlanSheet, PlanSheetName
+#include "finder/workbook/workbook_format.h"
+#include "finder/workbook/xls_plan_sheet.h"  // OpenedPlanSheet, PlanSheetName
 
-namespace toolbox {
+namespace toolbox::finder {
 
 // `content` is the whole file, of the given format (.xlsx or .ods); the path
 // only names the workbook in messages.
 OpenedPlanSheet readXlsxOdsPlanSheet(const std::filesystem::path& workbook, WorkbookFormat format,
                                      std::string_view content);
 
-}  // namespace toolbox
+}  // namespace toolbox::finder

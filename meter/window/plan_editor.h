@@ -12,10 +12,13 @@ class QPushButton;
 class QTableView;
 
 namespace toolbox {
+class UserDialogs;
+}
+
+namespace toolbox::meter {
 
 class PlanGrid;
 class PlanGridModel;
-class UserDialogs;
 
 class PlanEditor : public QWidget {
     Q_OBJECT
@@ -59,4 +62,4 @@ private:
     QString m_lastSaveName;
 };
 
-}  // namespace toolbox
+}  // namespace toolbox::meter
