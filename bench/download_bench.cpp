@@ -46,7 +46,6 @@ constexpr double CpuTarget = 0.02;              // under 2% of the wall time
 class QuietView : public LinkView {
 public:
     std::string message;
-    std::string portChooserText() const override { return "COM1"; }
     void setLamp(bool) override {}
     void showMessage(const std::string& text) override { message = text; }
     void showProgress(int) override {}
@@ -125,9 +124,7 @@ Run runAgainstDevsim(const QTemporaryDir& dir,
     }
     devsim::DevsimProcess device(
         QStringList{"--link", linkPath, "--once", "--reply", replyPath, "--report", reportPath});
-    ::setenv("TOOLBOX_COM1", linkPath.toLocal8Bit().constData(), 1);
-
-    QtPlatform qt;
+    QtPlatform qt({{1, linkPath.toStdString()}});
     QuietView view;
     SerialLink link(qt.platform(), view);
     BlockTransfer transfer(link);

@@ -76,7 +76,8 @@ const Subcommand Subcommands[] = {
 
 const QCommandLineOption PortOption(
     "port", "The serial port: COM1 to COM8 as the windows name them, or a device such as /dev/ttyUSB0. COMn is "
-            "the device in the environment variable TOOLBOX_COMn, else /dev/ttyS<n-1>. Default: COM1.",
+            "the device in the environment variable TOOLBOX_COMn, else the n-th serial port of the machine (USB "
+            "adapters first), else /dev/ttyS<n-1>; 'toolbox ports' lists them. Default: COM1.",
     "PORT", "COM1");
 const QCommandLineOption FactoryOption(
     "factory",
@@ -142,6 +143,8 @@ QString commandList(const QString& tool)
     return text;
 }
 
+constexpr const char* PortsSummary = "  ports                         list what COM1 to COM8 stand for here\n";
+
 // `toolbox --help` (tool empty) or `toolbox meter --help`.
 QString overviewHelp(const QString& tool)
 {
@@ -151,10 +154,10 @@ QString overviewHelp(const QString& tool)
                 "Tv3 satellite meters and Kp7 satellite finders over a serial port, and checks and converts the "
                 "plans.") +
         "\n\nCommands:\n" +
-        commandList(tool) + "\nEach command has its own --help.");
+        commandList(tool) + (tool.isEmpty() ? PortsSummary : "") + "\nEach command has its own --help.");
     parser.addOption(HelpOption);
     parser.addOption(VersionOption);
-    const QString usage = tool.isEmpty() ? "toolbox meter|finder COMMAND [options] [FILE]"
+    const QString usage = tool.isEmpty() ? "toolbox meter|finder COMMAND [options] [FILE]\n       toolbox ports"
                                          : "toolbox " + tool + " COMMAND [options] [FILE]";
     return withUsageLine(parser.helpText(), usage) + "\n" + ExitStatusHelp;
 }
@@ -233,9 +236,10 @@ ParsedCommandLine parseSubcommand(const QStringList& arguments, const Subcommand
     if (sub.argument)
         line.input = toPath(files.first());
     if (sub.takes & Port) {
+        line.usesPort = true;
         line.port = parser.value(PortOption).toStdString();
-        if (line.port.empty())
-            return usageError(call + ": --port needs a port such as COM1 or /dev/ttyUSB0", call);
+        if (const auto refusal = PortDirectory::refusal(line.port))
+            return usageError(call + ": " + QString::fromStdString(*refusal), call);
     }
     if (sub.takes & Factory)
         line.factoryFile = toPath(parser.value(FactoryOption));
@@ -246,6 +250,24 @@ ParsedCommandLine parseSubcommand(const QStringList& arguments, const Subcommand
     line.quiet = parser.isSet(QuietOption);
     if (sub.takes & Trace)
         line.trace = toPath(parser.value(TraceOption));
+    return {line, {}, Done};
+}
+
+// `toolbox ports`: no file, no option.
+ParsedCommandLine parsePorts(const QStringList& words, bool help)
+{
+    if (help) {
+        return shown("Usage: toolbox ports\n\n" +
+                     wrapped("Lists what the port names COM1 to COM8 stand for on this machine, one a line: the "
+                             "device and the adapter's description. COMn is the device in the environment "
+                             "variable TOOLBOX_COMn, else the n-th serial port of the machine (USB adapters "
+                             "first, then serial ports with a UART), else /dev/ttyS<n-1>.") +
+                     "\n");
+    }
+    if (words.size() > 1)
+        return usageError("toolbox ports: unexpected argument '" + words[1] + "'", "toolbox ports");
+    CommandLine line;
+    line.tool = "ports";
     return {line, {}, Done};
 }
 
@@ -269,6 +291,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     if (words.isEmpty())
         return help ? shown(overviewHelp({})) : usageError("toolbox: name a tool: meter or finder", "toolbox");
     const QString tool = words[0];
+    if (tool == "ports")
+        return parsePorts(words, help);
     if (tool != "meter" && tool != "finder")
         return usageError("toolbox: unknown tool '" + tool + "': meter or finder", "toolbox");
     if (words.size() < 2) {

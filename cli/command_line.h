@@ -8,12 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "link/port_directory.h"
+
 namespace toolbox {
 
 struct CommandLine {
-    std::string tool;                   // "meter" or "finder"
+    std::string tool;                   // "meter", "finder" or "ports"
     std::string command;                // "download", "check", ...
     std::filesystem::path input;        // PLAN.txt or WORKBOOK; empty for "meter restore"
+    bool usesPort = false;              // a transfer: it opens the port
     std::string port = "COM1";          // "COM1".."COM8" or a device such as /dev/ttyUSB0
     // Empty where no option names them: the commands look for them.
     std::filesystem::path factoryFile;  // the meter's factory image file
@@ -21,6 +24,7 @@ struct CommandLine {
     std::filesystem::path outDir;       // where written files go
     bool quiet = false;                 // print nothing but failures
     std::filesystem::path trace;        // empty: no wire trace
+    PortOverrides portOverrides;        // what COMn stands for, from the environment
 };
 
 struct ParsedCommandLine {

@@ -16,8 +16,8 @@ std::string minutesAndSeconds(double seconds)
 
 }  // namespace
 
-ConsoleView::ConsoleView(std::ostream& out, ProgressDisplay display, std::string portChooserText, Clock clock)
-    : m_out(out), m_display(display), m_portChooserText(std::move(portChooserText)), m_clock(std::move(clock))
+ConsoleView::ConsoleView(std::ostream& out, ProgressDisplay display, Clock clock)
+    : m_out(out), m_display(display), m_clock(std::move(clock))
 {
 }
 

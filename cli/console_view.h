@@ -24,13 +24,12 @@ public:
     // Seconds since some fixed start.
     using Clock = std::function<double()>;
 
-    ConsoleView(std::ostream& out, ProgressDisplay display, std::string portChooserText, Clock clock);
+    ConsoleView(std::ostream& out, ProgressDisplay display, Clock clock);
 
     // The transfer's block count: the link's progress bar counts to 500
     // whatever the transfer sends, the console counts the blocks.
     void expectBlocks(int count) { m_blockCount = count; }
 
-    std::string portChooserText() const override { return m_portChooserText; }
     void setLamp(bool) override {}
     void showMessage(const std::string& text) override;
     void showProgress(int maximum) override;
@@ -49,7 +48,6 @@ private:
 
     std::ostream& m_out;
     ProgressDisplay m_display;
-    std::string m_portChooserText;
     Clock m_clock;
     int m_blockCount = 0;
     std::optional<std::string> m_message;

@@ -28,7 +28,7 @@ CommandOutcome written(const std::filesystem::path& path, const std::optional<st
 // patched into that file, and the file is sent.
 CommandOutcome download(const CommandLine& line)
 {
-    TransferSession session({line.port, line.trace, line.quiet});
+    TransferSession session({line.port, line.portOverrides, line.trace, line.quiet});
     const DataFile deviceImage = dataFile(line.deviceImage, "Kp7ToolBox", DeviceImageFileName);
     if (deviceImage.missing)
         return {BadInput, *deviceImage.missing};

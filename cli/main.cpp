@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "app/start_up_settings.h"
 #include "cli/command_line.h"
 #include "cli/finder_commands.h"
 #include "cli/meter_commands.h"
+#include "link/qt/qt_serial_port_list.h"
 
 namespace {
 
@@ -28,8 +30,20 @@ std::optional<std::string> traceProblem(const std::filesystem::path& trace)
     return "cannot write the trace " + trace.string() + ": " + std::strerror(errno);
 }
 
+// `toolbox ports`: COM1..COM8 as a window's chooser would open them now.
+toolbox::CommandOutcome listPorts(const toolbox::PortOverrides& overrides)
+{
+    const toolbox::QtSerialPortList list;
+    std::string lines;
+    for (const toolbox::PortChoice& port : toolbox::PortDirectory(list, overrides).chooserPorts())
+        lines += (lines.empty() ? "" : "\n") + port.label();
+    return {toolbox::Done, lines};
+}
+
 toolbox::CommandOutcome run(const toolbox::CommandLine& line)
 {
+    if (line.tool == "ports")
+        return listPorts(line.portOverrides);
     if (const auto problem = traceProblem(line.trace))
         return {toolbox::BadInput, *problem};
     return line.tool == "meter" ? toolbox::runMeterCommand(line) : toolbox::runFinderCommand(line);
@@ -49,15 +63,23 @@ int main(int argc, char* argv[])
         return parsed.status;
     }
 
+    // The environment says what COMn stands for, and asks for a wire trace
+    // where --trace does not.
+    toolbox::CommandLine line = *parsed.command;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    line.portOverrides = toolbox::portOverrides(environment);
+    if (line.usesPort && line.trace.empty())
+        line.trace = toolbox::traceFile(environment);
+
     toolbox::CommandOutcome outcome;
     try {
-        outcome = run(*parsed.command);
+        outcome = run(line);
     } catch (const std::exception& failure) {
         outcome = {toolbox::Failed, std::string("toolbox: ") + failure.what()};
     }
     if (outcome.status != toolbox::Done)
         std::cerr << outcome.message << '\n' << std::flush;
-    else if (!parsed.command->quiet && !outcome.message.empty())
+    else if (!line.quiet && !outcome.message.empty())
         std::cout << outcome.message << '\n' << std::flush;
     return outcome.status;
 }

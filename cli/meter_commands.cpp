@@ -18,7 +18,7 @@ namespace {
 
 SessionOptions sessionOptions(const CommandLine& line)
 {
-    return {line.port, line.trace, line.quiet};
+    return {line.port, line.portOverrides, line.trace, line.quiet};
 }
 
 CommandOutcome restore(const CommandLine& line, const FactoryImageFile& factoryFile)

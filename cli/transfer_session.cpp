@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QtGlobal>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -10,17 +9,6 @@
 namespace toolbox {
 
 namespace {
-
-// The port as the windows' chooser names it; any other text is a device,
-// which the link reaches as COM1 through TOOLBOX_COM1.
-std::string choosePort(const std::string& port)
-{
-    for (int n = 1; n <= 8; ++n)
-        if (port == "COM" + std::to_string(n))
-            return port;
-    qputenv("TOOLBOX_COM1", QByteArray::fromStdString(port));
-    return "COM1";
-}
 
 ProgressDisplay progressDisplay(bool quiet)
 {
@@ -40,13 +28,14 @@ ConsoleView::Clock steadySeconds()
 
 TransferSession::TransferSession(const SessionOptions& options)
 {
-    // The platform reads both when it is made and when it opens the port.
-    const std::string chooserText = choosePort(options.port);
-    if (!options.trace.empty())
-        qputenv("TOOLBOX_TRACE", QByteArray::fromStdString(options.trace.string()));
-    m_qt = std::make_unique<QtPlatform>();
-    m_view = std::make_unique<ConsoleView>(std::cout, progressDisplay(options.quiet), chooserText, steadySeconds());
+    m_qt = std::make_unique<QtPlatform>(options.portOverrides, options.trace);
+    m_view = std::make_unique<ConsoleView>(std::cout, progressDisplay(options.quiet), steadySeconds());
     m_link = std::make_unique<SerialLink>(m_qt->platform(), *m_view);
+    const PortLookup lookup = m_qt->ports.lookUp(options.port);
+    if (lookup.port)
+        m_link->choosePort(*lookup.port);
+    else
+        m_portRefusal = lookup.refusal;
     m_transfer = std::make_unique<BlockTransfer>(*m_link);
     // Stops the transfer at its next wait: nothing more is sent, the port closes.
     m_interrupts = std::make_unique<InterruptWatch>([this] { m_link->shutdown(); });
@@ -59,6 +48,8 @@ CommandOutcome TransferSession::run(const TransferProfile& profile,
 {
     if (m_interrupts->signalNumber() != 0)
         return interrupted();
+    if (!m_portRefusal.empty())
+        return {PortFailed, m_portRefusal};
     m_view->expectBlocks(profile.blockCount);
     const TransferResult result = transfer(*m_transfer);
     // A transfer that ended on a time-out leaves the port open, as the window

@@ -18,6 +18,7 @@ namespace toolbox {
 
 struct SessionOptions {
     std::string port;             // "COM1".."COM8" or a device path
+    PortOverrides portOverrides;  // what COMn stands for
     std::filesystem::path trace;  // empty: no wire trace
     bool quiet = false;
 };
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<BlockTransfer> m_transfer;
     std::unique_ptr<InterruptWatch> m_interrupts;
+    std::string m_portRefusal;
 };
 
 }  // namespace toolbox

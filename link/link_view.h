@@ -11,8 +11,6 @@ class LinkView {
 public:
     virtual ~LinkView() = default;
 
-    // The port chooser's current text ("COM1" ... "COM8", or whatever was typed).
-    virtual std::string portChooserText() const = 0;
     // The port lamp: cyan while open, red while closed.
     virtual void setLamp(bool portOpen) = 0;
     // The one-line message line.

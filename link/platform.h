@@ -1,5 +1,6 @@
 // What the link code needs of the machine it runs on: one serial port, two
-// window timers, a tick counter and the window's event queue. The programs use
+// window timers, a tick counter, the window's event queue and the directory
+// of the machine's serial ports. The programs use
 // the Qt implementations (qt_platform.h); tests use the simulated ones
 // (sim/sim_platform.h), whose clock is virtual.
 //
@@ -13,6 +14,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "port_directory.h"
 
 namespace toolbox {
 
@@ -34,7 +37,8 @@ enum class OpenFailure {
 
 // Everything the port session sets before opening, in the order it sets it.
 struct PortSettings {
-    int portNumber = 1;            // 1..8
+    std::string portName;          // "COM1", as the user chose it
+    std::string device;            // "/dev/ttyS0": what is opened
     std::string line;              // "38400,n,8,1"
     int transmitBufferSize = 0;    // bytes
     int receiveBufferSize = 0;     // bytes
@@ -63,8 +67,6 @@ public:
     virtual bool write(const Bytes& bytes) = 0;
     // Waits (bounded) until queued bytes have left for the line; before close.
     virtual void drain() = 0;
-    // The device the configured port number stands for ("/dev/ttyS0", "COM1").
-    virtual std::string deviceName() const = 0;
     // Why the last open() or write() failed, or why the port was lost.
     virtual std::string errorString() const = 0;
 
@@ -108,6 +110,7 @@ struct Platform {
     Timer& timer2;  // reply time-out
     TickCounter& counter;
     EventPump& events;
+    const PortDirectory& ports;  // what the port names stand for
 };
 
 }  // namespace toolbox

@@ -51,7 +51,7 @@ void TracedSerialPort::line(const char* tag, const std::string& text)
 void TracedSerialPort::configure(const PortSettings& settings)
 {
     m_port.configure(settings);
-    line("configure", "COM" + std::to_string(settings.portNumber) + " = " + m_port.deviceName() + ' ' + settings.line);
+    line("configure", settings.portName + " = " + settings.device + ' ' + settings.line);
 }
 
 bool TracedSerialPort::open()

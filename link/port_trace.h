@@ -31,7 +31,6 @@ public:
     Bytes readAll() override;
     bool write(const Bytes& bytes) override;
     void drain() override;
-    std::string deviceName() const override { return m_port.deviceName(); }
     std::string errorString() const override { return m_port.errorString(); }
 
 private:

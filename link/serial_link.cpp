@@ -2,30 +2,18 @@
 
 namespace toolbox {
 
-int portNumberFromChooser(std::string_view chooserText)
-{
-    for (int n = 1; n <= 8; ++n)
-        if (chooserText == "COM" + std::to_string(n))
-            return n;
-    return 1;
-}
-
 SerialLink::SerialLink(Platform platform, LinkView& view)
     : m_port(platform.port),
       m_timer1(platform.timer1),
       m_timer2(platform.timer2),
       m_counter(platform.counter),
       m_events(platform.events),
-      m_view(view)
+      m_view(view),
+      m_chosen(*platform.ports.lookUp("COM1").port)
 {
     m_port.onEvent = [this](PortEvent event) { onPortEvent(event); };
     m_timer1.onTick = [this] { state.DelayDone = true; };
     m_timer2.onTick = [this] { state.TimedOut = true; };
-}
-
-std::string SerialLink::portDescription() const
-{
-    return "COM" + std::to_string(m_portNumber) + " (" + m_port.deviceName() + ")";
 }
 
 void SerialLink::OpenUart()
@@ -35,9 +23,9 @@ void SerialLink::OpenUart()
     if (m_port.isOpen())
         m_port.close();
 
-    m_portNumber = portNumberFromChooser(m_view.portChooserText());
     PortSettings settings;
-    settings.portNumber = m_portNumber;
+    settings.portName = m_chosen.name;
+    settings.device = m_chosen.device;
     settings.line = LineSettings;
     settings.transmitBufferSize = TransmitBufferSize;
     settings.receiveBufferSize = ReceiveBufferSize;
@@ -52,9 +40,9 @@ void SerialLink::OpenUart()
         // The design leaves this unreported; a silent red lamp helps nobody.
         m_view.setLamp(false);
         if (m_port.openFailure() == OpenFailure::InUse)
-            m_view.showMessage(portDescription() + " is in use by another program");
+            m_view.showMessage(m_chosen.label() + " is in use by another program");
         else
-            m_view.showMessage("Cannot open " + portDescription() + ": " + m_port.errorString());
+            m_view.showMessage("Cannot open " + m_chosen.label() + ": " + m_port.errorString());
     } else {
         discardInput();
         m_view.setLamp(true);
@@ -105,7 +93,7 @@ void SerialLink::portLost(const std::string& reason)
     if (m_port.isOpen())
         m_port.close();
     m_view.setLamp(false);
-    m_view.showMessage("Connection lost on " + portDescription() + ": " + reason);
+    m_view.showMessage("Connection lost on " + m_chosen.label() + ": " + reason);
     if (m_transferRunning && m_stop == StopReason::None)
         m_stop = StopReason::PortLost;
 }

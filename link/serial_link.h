@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "link_view.h"
 #include "platform.h"
@@ -23,9 +22,6 @@ namespace toolbox {
 inline constexpr const char* LineSettings = "38400,n,8,1";
 inline constexpr int TransmitBufferSize = 256;
 inline constexpr int ReceiveBufferSize = 2048;
-
-// "COM1".."COM8" (exactly, case-sensitive) give 1..8; anything else gives 1.
-int portNumberFromChooser(std::string_view chooserText);
 
 enum class StopReason { None, Closing, PortLost };
 
@@ -39,12 +35,14 @@ public:
 
     TransferState state;
 
+    // The port the next OpenUart opens; COM1 until another is chosen.
+    void choosePort(PortChoice port) { m_chosen = std::move(port); }
+    const PortChoice& chosenPort() const { return m_chosen; }
+
     // Port session.
     void OpenUart();
     void CloseUart();
     bool portIsOpen() const { return m_port.isOpen(); }
-    // "COM3 (/dev/ttyS2)": the port as the last OpenUart chose it.
-    std::string portDescription() const;
 
     // Byte output and delays.
     void OUTCOM(std::uint8_t DAT);
@@ -90,7 +88,7 @@ private:
     TickCounter& m_counter;
     EventPump& m_events;
     LinkView& m_view;
-    int m_portNumber = 1;
+    PortChoice m_chosen;
     bool m_transferRunning = false;
     StopReason m_stop = StopReason::None;
 };

@@ -91,11 +91,6 @@ void SimSerialPort::drain()
     m_calls.push_back("drain");
 }
 
-std::string SimSerialPort::deviceName() const
-{
-    return "sim" + std::to_string(m_settings.portNumber);
-}
-
 void SimSerialPort::deliverToDevice(std::uint8_t byte)
 {
     if (!m_device || m_device->hungUp())
@@ -147,8 +142,8 @@ void SimEventPump::waitForNext()
         m_clock.advanceToNext();
 }
 
-SimPlatform::SimPlatform(DeviceSide* device)
-    : port(clock, device), timer1(clock), timer2(clock), events(clock)
+SimPlatform::SimPlatform(DeviceSide* device, PortOverrides overrides)
+    : port(clock, device), timer1(clock), timer2(clock), events(clock), ports(portList, std::move(overrides))
 {
 }
 

@@ -65,7 +65,6 @@ public:
     Bytes readAll() override;
     bool write(const Bytes& bytes) override;
     void drain() override;
-    std::string deviceName() const override;
     std::string errorString() const override { return m_error; }
 
     const PortSettings& settings() const { return m_settings; }
@@ -111,10 +110,18 @@ private:
     SimClock& m_clock;
 };
 
+// The machine's serial ports as a test sets them (none at first).
+class SimSerialPortList : public SerialPortList {
+public:
+    std::vector<SerialPortInfo> ports() const override { return list; }
+
+    std::vector<SerialPortInfo> list;
+};
+
 // One main window's worth of simulated platform.
 class SimPlatform {
 public:
-    explicit SimPlatform(DeviceSide* device = nullptr);
+    explicit SimPlatform(DeviceSide* device = nullptr, PortOverrides overrides = {});
 
     SimClock clock;
     SimSerialPort port;
@@ -122,8 +129,10 @@ public:
     SimTimer timer2;
     SimTickCounter counter;
     SimEventPump events;
+    SimSerialPortList portList;
+    PortDirectory ports;
 
-    Platform platform() { return {port, timer1, timer2, counter, events}; }
+    Platform platform() { return {port, timer1, timer2, counter, events, ports}; }
 };
 
 // Line time of one byte at 38400 baud, 8N1: 10 bits.

@@ -225,7 +225,7 @@ TEST(TransferEnds, PortThatCannotOpenSendsNothing)
     f.sim.port.failOpenWith("No such file or directory");
     EXPECT_EQ(f.download().outcome, TransferOutcome::NotStarted);
     EXPECT_TRUE(f.sentBytes().empty());
-    EXPECT_EQ(f.view.messages, std::vector<std::string>{"Cannot open COM1 (sim1): No such file or directory"});
+    EXPECT_EQ(f.view.messages, std::vector<std::string>{"Cannot open COM1 (/dev/ttyS0): No such file or directory"});
     EXPECT_FALSE(f.view.lampOpen);
 }
 
@@ -260,7 +260,7 @@ TEST(TransferEnds, LostPortEndsTheTransferAtOnce)
     };
     EXPECT_EQ(f.download().outcome, TransferOutcome::Stopped);
     EXPECT_EQ(f.sim.clock.now(), f.device.frames[9].at) << "no time-out is waited out";
-    EXPECT_EQ(f.view.lastMessage(), "Connection lost on COM1 (sim1): device disconnected");
+    EXPECT_EQ(f.view.lastMessage(), "Connection lost on COM1 (/dev/ttyS0): device disconnected");
     EXPECT_FALSE(f.view.lampOpen);
     EXPECT_EQ(f.device.frames.size(), 10u);
 }

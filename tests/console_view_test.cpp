@@ -16,7 +16,7 @@ struct ConsoleFixture {
     double now = 100;
     ConsoleView view;
 
-    explicit ConsoleFixture(ProgressDisplay display) : view(out, display, "COM1", [this] { return now; }) {}
+    explicit ConsoleFixture(ProgressDisplay display) : view(out, display, [this] { return now; }) {}
 };
 
 }  // namespace

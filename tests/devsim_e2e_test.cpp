@@ -111,7 +111,7 @@ protected:
         if (once)
             arguments << "--once";
         devsim = std::make_unique<DevsimProcess>(arguments);
-        ::setenv("TOOLBOX_COM1", linkPath.toLocal8Bit().constData(), 1);
+        link.choosePort({"COM1", linkPath.toStdString(), ""});
     }
 
     QString writeReplyFile(const Bytes& reply)
@@ -310,7 +310,7 @@ protected:
     RecordingView view;
     SerialLink link{qt.platform(), view};
 
-    QtPortOnPty() { ::setenv("TOOLBOX_COM1", pty.slavePath().c_str(), 1); }
+    QtPortOnPty() { link.choosePort({"COM1", pty.slavePath(), ""}); }
 
     // Runs the event loop until `done` holds or two seconds have passed.
     bool pumpUntil(const std::function<bool()>& done)
@@ -369,9 +369,8 @@ TEST_F(QtPortOnPty, PortThatCannotOpenNamesItsWholeDeviceAndAHint)
     const std::string denied = fileTheUserMayNotOpen(dir);
     if (!denied.empty())
         cases.push_back({denied, "Cannot open COM2 (" + denied + "): Permission denied (add the user to the dialout group)"});
-    view.chooserText = "COM2";
     for (const auto& [device, message] : cases) {
-        ::setenv("TOOLBOX_COM2", device.c_str(), 1);
+        link.choosePort({"COM2", device, ""});
         link.OpenUart();
         EXPECT_FALSE(link.portIsOpen());
         EXPECT_EQ(view.lastMessage(), message);

@@ -250,5 +250,5 @@ TEST(FactoryRestore, PortThatCannotOpenSendsNoEndByte)
     f.sim.port.failOpenWith("Device or resource busy", OpenFailure::InUse);
     EXPECT_EQ(f.restore().outcome, TransferOutcome::NotStarted);
     EXPECT_TRUE(f.sentBytes().empty());
-    EXPECT_EQ(f.view.lastMessage(), "COM1 (sim1) is in use by another program");
+    EXPECT_EQ(f.view.lastMessage(), "COM1 (/dev/ttyS0) is in use by another program");
 }

@@ -14,7 +14,6 @@ namespace toolbox::testing {
 
 class RecordingView : public LinkView {
 public:
-    std::string chooserText = "COM1";
     bool lampOpen = false;
     std::vector<bool> lampHistory;
     std::vector<std::string> messages;
@@ -22,7 +21,6 @@ public:
     std::vector<int> progress;
     std::vector<std::uint8_t> logged;
 
-    std::string portChooserText() const override { return chooserText; }
     void setLamp(bool open) override
     {
         lampOpen = open;

@@ -188,6 +188,8 @@ private slots:
 
     void openAndCloseShowThePortOnTheLamp();
     void portThatCannotBeOpenedIsReported();
+    void chooserShowsTheMachinesPortsAsTheyAreNow();
+    void transfersRefuseAChooserTextThatNamesNoPort();
     void messageLineShowsTheStartOfALongMessage();
     void portButtonsAreIgnoredWhileRestoreRuns();
     void closingDuringRestoreEndsItAtOnce();
@@ -208,8 +210,9 @@ private slots:
     // The Qt platform, through a real pseudo-terminal.
     void qtPortSendsAndReceives();
     void qtPortReopenThrowsAwayWaitingBytes();
-    void chooserTextsOutsideCom1To8UsePort1_data();
-    void chooserTextsOutsideCom1To8UsePort1();
+    void chooserTextsOutsideCom1To8AreRefused_data();
+    void chooserTextsOutsideCom1To8AreRefused();
+    void typedDevicePathOpensThatDevice();
 
 private:
     // The window on the simulated platform, with a device that answers.
@@ -266,8 +269,6 @@ void MeterWindowTest::cleanup()
     m_dataDir.reset();
     m_sim.reset();
     m_device.reset();
-    for (const char* variable : {"TOOLBOX_COM1", "TOOLBOX_COM2", "TOOLBOX_COM3"})
-        qunsetenv(variable);
 }
 
 MeterWindow& MeterWindowTest::window()
@@ -280,7 +281,10 @@ MeterWindow& MeterWindowTest::window()
 MeterWindow& MeterWindowTest::qtWindow()
 {
     if (!m_window) {
-        m_qt = std::make_unique<toolbox::QtPlatform>();
+        toolbox::PortOverrides overrides;
+        if (m_pty && m_pty->ready())
+            overrides[1] = m_pty->slavePath().toStdString();
+        m_qt = std::make_unique<toolbox::QtPlatform>(overrides);
         m_window = std::make_unique<MeterWindow>(m_qt->platform(), m_dialogs, folders());
     }
     return *m_window;
@@ -313,11 +317,8 @@ QString MeterWindowTest::enterWorkingDirectory()
 // A pseudo-terminal that stands for port 1.
 PseudoTerminal& MeterWindowTest::pty()
 {
-    if (!m_pty) {
+    if (!m_pty)
         m_pty = std::make_unique<PseudoTerminal>();
-        if (m_pty->ready())
-            qputenv("TOOLBOX_COM1", m_pty->slavePath().toLocal8Bit());
-    }
     return *m_pty;
 }
 
@@ -492,6 +493,44 @@ void MeterWindowTest::portThatCannotBeOpenedIsReported()
     QCOMPARE(lampColor(w), QColor(255, 0, 0));
     QVERIFY2(messageLine(w).startsWith("Cannot open COM2 ("), qPrintable(messageLine(w)));
     QVERIFY2(messageLine(w).endsWith("): No such file or directory"), qPrintable(messageLine(w)));
+}
+
+void MeterWindowTest::chooserShowsTheMachinesPortsAsTheyAreNow()
+{
+    MeterWindow& w = window();
+    QComboBox* chooser = portChooser(w);
+    QCOMPARE(chooser->itemData(0, Qt::ToolTipRole).toString(), QString("COM1 (/dev/ttyS0)"));
+    QCOMPARE(chooser->toolTip(), QString("COM1 (/dev/ttyS0)"));
+
+    // An adapter plugged in after start-up: found when the list opens, and
+    // opened at the next click even without that.
+    m_sim->portList.list = {{"/dev/ttyS0", "", false}, {"/dev/ttyUSB0", "FT232R USB UART", true}};
+    button(w, "Cmd_Open")->click();
+    QCOMPARE(w.link().chosenPort().device, std::string("/dev/ttyUSB0"));
+    QCOMPARE(m_sim->port.settings().device, std::string("/dev/ttyUSB0"));
+    chooser->showPopup();
+    QCOMPARE(chooser->itemData(0, Qt::ToolTipRole).toString(), QString("COM1 (/dev/ttyUSB0, FT232R USB UART)"));
+    QCOMPARE(chooser->itemData(1, Qt::ToolTipRole).toString(), QString("COM2 (/dev/ttyS0)"));
+    QCOMPARE(chooser->itemData(2, Qt::ToolTipRole).toString(), QString("COM3 (/dev/ttyS2)"));
+    QCOMPARE(chooser->toolTip(), QString("COM1 (/dev/ttyUSB0, FT232R USB UART)"));
+    chooser->hidePopup();
+}
+
+void MeterWindowTest::transfersRefuseAChooserTextThatNamesNoPort()
+{
+    writeSampleFactoryFile();
+    MeterWindow& w = window();
+    m_dialogs.fileNames = {writePlanFile("plan.txt", QByteArray::fromStdString(SamplePlanText))};
+    portChooser(w)->setEditText("COM9");
+
+    for (const char* name : {"Cmd_Down", "Command1"}) {
+        button(w, name)->click();
+        QCOMPARE(messageLine(w), QString("\"COM9\" is not a port here: choose COM1 to COM8 or type a device such "
+                                         "as /dev/ttyUSB0"));
+    }
+    QVERIFY(m_sim->port.sent().empty());
+    QVERIFY(m_sim->port.calls().empty());
+    QCOMPARE(m_device->transfersStarted(), 0);
 }
 
 void MeterWindowTest::messageLineShowsTheStartOfALongMessage()
@@ -837,27 +876,45 @@ void MeterWindowTest::qtPortReopenThrowsAwayWaitingBytes()
     QCOMPARE(state.RxData[0], std::string("06"));
 }
 
-void MeterWindowTest::chooserTextsOutsideCom1To8UsePort1_data()
+void MeterWindowTest::chooserTextsOutsideCom1To8AreRefused_data()
 {
     QTest::addColumn<QString>("chooserText");
     QTest::newRow("lower case") << "com3";
     QTest::newRow("leading blank") << " COM3";
     QTest::newRow("beyond COM8") << "COM9";
+    QTest::newRow("empty") << "";
 }
 
-void MeterWindowTest::chooserTextsOutsideCom1To8UsePort1()
+void MeterWindowTest::chooserTextsOutsideCom1To8AreRefused()
 {
     QFETCH(QString, chooserText);
     REQUIRE_PTY();
-    // Port 3 would fail to open: only port 1 opens.
-    qputenv("TOOLBOX_COM3", m_programDir->filePath("no-such-port").toLocal8Bit());
     MeterWindow& w = qtWindow();
+    button(w, "Cmd_Open")->click();
+    QVERIFY2(w.link().portIsOpen(), qPrintable(messageLine(w)));
 
+    // A text that names no port closes the port that was open: it is not
+    // the one the user now chooses.
     portChooser(w)->setEditText(chooserText);
-    QCOMPARE(portChooser(w)->toolTip(), "COM1 (" + pty().slavePath() + ")");
+    const QString refusal =
+        "\"" + chooserText + "\" is not a port here: choose COM1 to COM8 or type a device such as /dev/ttyUSB0";
+    QCOMPARE(portChooser(w)->toolTip(), refusal);
+    button(w, "Cmd_Open")->click();
+    QVERIFY(!w.link().portIsOpen());
+    QCOMPARE(lampColor(w), QColor(255, 0, 0));
+    QCOMPARE(messageLine(w), refusal);
+}
+
+void MeterWindowTest::typedDevicePathOpensThatDevice()
+{
+    REQUIRE_PTY();
+    MeterWindow& w = qtWindow();
+    portChooser(w)->setEditText(pty().slavePath());
+    QCOMPARE(portChooser(w)->toolTip(), pty().slavePath());
     button(w, "Cmd_Open")->click();
     QVERIFY2(w.link().portIsOpen(), qPrintable(messageLine(w)));
     QCOMPARE(lampColor(w), QColor(0, 255, 255));
+    QCOMPARE(w.link().chosenPort().device, pty().slavePath().toStdString());
 }
 
 QTEST_MAIN(MeterWindowTest)

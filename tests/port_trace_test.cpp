@@ -30,7 +30,7 @@ TEST(PortTrace, EveryCallIsALineOfItsOwnOnDiskAsItHappens)
     std::ofstream log(dir / "trace.txt");
     TracedSerialPort traced(sim.port, log, [&] { return sim.clock.now() / 1e6; });
     RecordingView view;
-    SerialLink link(Platform{traced, sim.timer1, sim.timer2, sim.counter, sim.events}, view);
+    SerialLink link(Platform{traced, sim.timer1, sim.timer2, sim.counter, sim.events, sim.ports}, view);
 
     link.OpenUart();
     link.OUTCOM(100);    // reaches the device at 260 µs; its answer is back at 780 µs
@@ -42,7 +42,7 @@ TEST(PortTrace, EveryCallIsALineOfItsOwnOnDiskAsItHappens)
 
     // A program killed now would leave all of this behind.
     const std::string upToNow =
-        "    0.000000 configure COM1 = sim1 38400,n,8,1\n"
+        "    0.000000 configure COM1 = /dev/ttyS0 38400,n,8,1\n"
         "    0.000000 open ok\n"
         "    0.000000 > 64\n"
         "    0.000780 < 21 06\n"

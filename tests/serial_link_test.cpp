@@ -7,17 +7,17 @@
 using namespace toolbox;
 using namespace toolbox::testing;
 
-TEST(PortSession, ChooserTextPicksThePortNumber)
+TEST(PortSession, OpensTheChosenPort)
 {
-    const std::pair<const char*, int> cases[] = {
-        {"COM1", 1}, {"COM3", 3}, {"COM8", 8}, {"com3", 1}, {" COM3", 1}, {"COM3 ", 1}, {"COM9", 1}, {"", 1}, {"COM", 1},
-    };
-    for (const auto& [text, number] : cases) {
-        LinkFixture f;
-        f.view.chooserText = text;
-        f.link.OpenUart();
-        EXPECT_EQ(f.sim.port.settings().portNumber, number) << '"' << text << '"';
-    }
+    LinkFixture f;
+    f.link.OpenUart();
+    EXPECT_EQ(f.sim.port.settings().portName, "COM1");
+    EXPECT_EQ(f.sim.port.settings().device, "/dev/ttyS0");
+
+    f.link.choosePort({"/dev/ttyUSB3", "/dev/ttyUSB3", ""});
+    f.link.OpenUart();
+    EXPECT_EQ(f.sim.port.settings().portName, "/dev/ttyUSB3");
+    EXPECT_EQ(f.sim.port.settings().device, "/dev/ttyUSB3");
 }
 
 TEST(PortSession, OpenAppliesTheLineSettingsAndLightsTheLamp)
@@ -79,13 +79,13 @@ TEST(PortSession, PortThatCannotOpenSaysWhyAndStaysRed)
     };
     const Case cases[] = {
         {"Permission denied (add the user to the dialout group)", OpenFailure::Other,
-         "Cannot open COM2 (sim2): Permission denied (add the user to the dialout group)"},
+         "Cannot open COM2 (/dev/ttyS1): Permission denied (add the user to the dialout group)"},
         // What the port says about its lock is no news to the user.
-        {"Permission error while locking the device", OpenFailure::InUse, "COM2 (sim2) is in use by another program"},
+        {"Permission error while locking the device", OpenFailure::InUse, "COM2 (/dev/ttyS1) is in use by another program"},
     };
     for (const Case& c : cases) {
         LinkFixture f;
-        f.view.chooserText = "COM2";
+        f.link.choosePort(*f.sim.ports.lookUp("COM2").port);
         f.sim.port.failOpenWith(c.reason, c.kind);
         f.link.OpenUart();
         EXPECT_FALSE(f.sim.port.isOpen());

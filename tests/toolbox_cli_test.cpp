@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "devsim/devsim_process.h"
 #include "temp_dir.h"
@@ -39,10 +40,10 @@ QProcessEnvironment cleanEnvironment()
     return environment;
 }
 
-Finished toolbox(const QStringList& arguments)
+Finished toolbox(const QStringList& arguments, const QProcessEnvironment& environment = cleanEnvironment())
 {
     QProcess process;
-    process.setProcessEnvironment(cleanEnvironment());
+    process.setProcessEnvironment(environment);
     process.start(TOOLBOX_PATH, arguments);
     EXPECT_TRUE(process.waitForFinished(RunTimeoutMs)) << "toolbox did not finish";
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -279,6 +280,11 @@ TEST_F(ToolboxCli, RefusalsBeforeThePortSayWhyWithTheirStatus)
           "--port", noPort},
          3,
          "Cannot build the device image: missing.dat missing\n"},
+        {"PortThatIsNoPort",
+         {"meter", "download", plan, "--factory", factory, "--port", "COM9"},
+         2,
+         "toolbox meter download: \"COM9\" is not a port here: choose COM1 to COM8 or type a device such as "
+         "/dev/ttyUSB0\nTry 'toolbox meter download --help'.\n"},
         {"OptionTheCommandDoesNotTake",
          {"meter", "check", plan, "--port", "COM2"},
          2,
@@ -297,7 +303,33 @@ TEST_F(ToolboxCli, PortThatCannotBeOpenedEndsWithStatus4)
     const QString noPort = path("ttyNONE");
     const Finished run = toolbox({"meter", "download", plan, "--factory", factory, "--port", noPort});
     EXPECT_EQ(run.status, 4);
-    EXPECT_TRUE(run.err.starts_with("Cannot open COM1 (" + noPort.toStdString() + "): ")) << run.err;
+    EXPECT_TRUE(run.err.starts_with("Cannot open " + noPort.toStdString() + ": ")) << run.err;
+
+    // COM2 stands for the device the environment names.
+    QProcessEnvironment environment = cleanEnvironment();
+    environment.insert("TOOLBOX_COM2", noPort);
+    const Finished com2 =
+        toolbox({"meter", "download", plan, "--factory", factory, "--out", out, "--port", "COM2"}, environment);
+    EXPECT_EQ(com2.status, 4);
+    EXPECT_TRUE(com2.err.starts_with("Cannot open COM2 (" + noPort.toStdString() + "): ")) << com2.err;
+}
+
+TEST_F(ToolboxCli, PortsListWhatCom1To8StandFor)
+{
+    QProcessEnvironment environment = cleanEnvironment();
+    environment.insert("TOOLBOX_COM3", "/tmp/devsim-link");
+    const Finished run = toolbox({"ports"}, environment);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 8u) << run.out;
+    for (int n = 1; n <= 8; ++n) {
+        if (n != 3)
+            EXPECT_TRUE(lines[n - 1].starts_with("COM" + std::to_string(n) + " (/dev/")) << lines[n - 1];
+    }
+    EXPECT_EQ(lines[2], "COM3 (/tmp/devsim-link)");
 }
 
 TEST_F(ToolboxCli, DeviceThatFallsSilentOrHangsUpEndsWithStatus5)
@@ -320,7 +352,7 @@ TEST_F(ToolboxCli, DeviceThatFallsSilentOrHangsUpEndsWithStatus5)
         {"MeterHungUp",
          {"--hang-up-after", "5"},
          {"meter", "download", plan, "--factory", factory, "--out", out},
-         "Connection lost on COM1 (" + linkPath.toStdString() + "): the device hung up\n"},
+         "Connection lost on " + linkPath.toStdString() + ": the device hung up\n"},
     };
     for (const Case& c : cases) {
         startDevsim(QStringList{"--no-line-timing"} << c.devsim);

@@ -40,14 +40,12 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(QDir(m_dir.path()).mkdir("program"));
-        const QString linkPath = m_dir.filePath("ttyDEVSIM");
-        m_devsim = std::make_unique<DevsimProcess>(QStringList{"--no-line-timing", "--once", "--link", linkPath,
+        m_devsim = std::make_unique<DevsimProcess>(QStringList{"--no-line-timing", "--once", "--link", linkPath(),
                                                                "--image-out", m_dir.filePath("received.bin"),
                                                                "--report", m_dir.filePath("report.txt")});
-        ::setenv("TOOLBOX_COM1", linkPath.toLocal8Bit().constData(), 1);
     }
-    void TearDown() override { ::unsetenv("TOOLBOX_COM1"); }
 
+    QString linkPath() const { return m_dir.filePath("ttyDEVSIM"); }
     std::filesystem::path programDir() const { return m_dir.filePath("program").toStdString(); }
     DataFolders folders() const { return {programDir(), programDir() / "user"}; }
 
@@ -70,7 +68,8 @@ protected:
 
     QTemporaryDir m_dir;
     std::unique_ptr<DevsimProcess> m_devsim;
-    QtPlatform m_qt;
+    // COM1 is devsim's end of the line.
+    QtPlatform m_qt{{{1, linkPath().toStdString()}}};
     ScriptedDialogs m_dialogs;
 };
 

@@ -7,14 +7,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "link/qt/qt_platform.h"
+#include "ui/port_chooser.h"
 #include "ui/port_lamp.h"
 #include "ui/twips.h"
 
 namespace toolbox {
 
 LinkWindow::LinkWindow(Platform platform, QWidget* parent)
-    : QWidget(parent), m_link(platform, *this), m_transfer(m_link)
+    : QWidget(parent), m_link(platform, *this), m_transfer(m_link), m_ports(platform.ports)
 {
 }
 
@@ -37,25 +37,23 @@ void LinkWindow::designWindow(const char* objectName, const char* caption, int w
                   "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }");
 }
 
-QComboBox* LinkWindow::portChooser(QWidget* parent, const char* name, QRect geometry)
+PortChooser* LinkWindow::portChooser(QWidget* parent, const char* name, QRect geometry)
 {
-    auto* chooser = place<QComboBox>(parent, name, geometry);
-    chooser->setEditable(true);
-    // The typed text chooses the port; it is not added to the list.
-    chooser->setInsertPolicy(QComboBox::NoInsert);
-    for (int n = 1; n <= 8; ++n)
-        chooser->addItem(QStringLiteral("COM%1").arg(n));
-    chooser->setCurrentIndex(0);
-    return chooser;
+    return place<PortChooser>(parent, name, geometry);
 }
 
-void LinkWindow::attachPortControls(QComboBox* chooser, PortLamp* lamp, QPushButton* open, QPushButton* close)
+void LinkWindow::attachPortControls(PortChooser* chooser, PortLamp* lamp, QPushButton* open, QPushButton* close)
 {
     m_chooser = chooser;
     m_lamp = lamp;
-    onClick(open, [this] { m_link.OpenUart(); });
+    onPortClick(open, [this] { m_link.OpenUart(); });
     onClick(close, [this] { m_link.CloseUart(); });
+    chooser->beforePopup = [this] {
+        updatePortItems();
+        updatePortToolTip(m_chooser->currentText());
+    };
     connect(chooser, &QComboBox::currentTextChanged, this, &LinkWindow::updatePortToolTip);
+    updatePortItems();
     updatePortToolTip(chooser->currentText());
 }
 
@@ -81,15 +79,39 @@ void LinkWindow::onClick(QAbstractButton* button, std::function<void()> action)
     });
 }
 
-void LinkWindow::updatePortToolTip(const QString& chooserText)
+void LinkWindow::onPortClick(QAbstractButton* button, std::function<void()> action)
 {
-    const int portNumber = portNumberFromChooser(chooserText.toStdString());
-    m_chooser->setToolTip(QStringLiteral("COM%1 (%2)").arg(portNumber).arg(deviceForPortNumber(portNumber)));
+    onClick(button, [this, action = std::move(action)] {
+        if (choosePort())
+            action();
+    });
 }
 
-std::string LinkWindow::portChooserText() const
+bool LinkWindow::choosePort()
 {
-    return m_chooser->currentText().toStdString();
+    const PortLookup lookup = m_ports.lookUp(m_chooser->currentText().toStdString());
+    if (!lookup.port) {
+        // Whatever was open before is not the port the user now names.
+        m_link.CloseUart();
+        showMessage(lookup.refusal);
+        return false;
+    }
+    m_link.choosePort(*lookup.port);
+    m_chooser->setToolTip(QString::fromStdString(lookup.port->label()));
+    return true;
+}
+
+void LinkWindow::updatePortItems()
+{
+    const std::vector<PortChoice> ports = m_ports.chooserPorts();
+    for (int i = 0; i < m_chooser->count() && i < static_cast<int>(ports.size()); ++i)
+        m_chooser->setItemData(i, QString::fromStdString(ports[static_cast<std::size_t>(i)].label()), Qt::ToolTipRole);
+}
+
+void LinkWindow::updatePortToolTip(const QString& chooserText)
+{
+    const PortLookup lookup = m_ports.lookUp(chooserText.toStdString());
+    m_chooser->setToolTip(QString::fromStdString(lookup.port ? lookup.port->label() : lookup.refusal));
 }
 
 void LinkWindow::setLamp(bool portOpen)

@@ -1,6 +1,6 @@
 // What both main windows share: the serial link and its block transfer on the
-// platform that main() hands in, the port controls (chooser with its tool tip,
-// lamp, Open and Close), the message line and progress bar the link reports
+// platform that main() hands in, the port controls (chooser with the devices
+// as tool tips, lamp, Open and Close), the message line and progress bar the link reports
 // on, the guard that ignores clicks while a transfer runs, and the shutdown
 // when the window closes. Each window creates its own controls at their
 // designed places and attaches them here.
@@ -15,13 +15,13 @@
 #include "link/serial_link.h"
 
 class QAbstractButton;
-class QComboBox;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
 namespace toolbox {
 
+class PortChooser;
 class PortLamp;
 
 class LinkWindow : public QWidget, public LinkView {
@@ -30,7 +30,6 @@ public:
     BlockTransfer& transfer() { return m_transfer; }
 
     // LinkView
-    std::string portChooserText() const override;
     void setLamp(bool portOpen) override;
     // Shows the message from its start, and its whole text as the tool tip:
     // the line is narrower than most failure messages.
@@ -45,25 +44,32 @@ protected:
     // designed for.
     void designWindow(const char* objectName, const char* caption, int widthTwips, int heightTwips);
 
-    // A port chooser: editable, "COM1".."COM8", typed text not added to the list.
-    QComboBox* portChooser(QWidget* parent, const char* name, QRect geometry);
-    void attachPortControls(QComboBox* chooser, PortLamp* lamp, QPushButton* open, QPushButton* close);
+    PortChooser* portChooser(QWidget* parent, const char* name, QRect geometry);
+    void attachPortControls(PortChooser* chooser, PortLamp* lamp, QPushButton* open, QPushButton* close);
     void attachMessageLine(QLineEdit* line) { m_messageLine = line; }
     void attachProgressBar(QProgressBar* bar);
 
     // Runs `action` on every click, unless a transfer is running: a second
     // transfer must not start inside it, and touching its port would break it.
     void onClick(QAbstractButton* button, std::function<void()> action);
+    // The same for a button that opens the port: the chooser's text is looked
+    // up first; a text that names no port closes the port, says why and runs
+    // nothing.
+    void onPortClick(QAbstractButton* button, std::function<void()> action);
 
     // Closing ends the program at once, also while a transfer waits.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Every item's tool tip shows the device it stands for now.
+    void updatePortItems();
     void updatePortToolTip(const QString& chooserText);
+    bool choosePort();
 
     SerialLink m_link;
     BlockTransfer m_transfer;
-    QComboBox* m_chooser = nullptr;
+    const PortDirectory& m_ports;
+    PortChooser* m_chooser = nullptr;
     PortLamp* m_lamp = nullptr;
     QLineEdit* m_messageLine = nullptr;
     QProgressBar* m_progressBar = nullptr;

@@ -1,6 +1,6 @@
 #include "finder_window.h"
 
-#include <QComboBox>
+#include "ui/port_chooser.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,7 +84,7 @@ void FinderWindow::connectControls()
 {
     onClick(Command6, [this] { importChosenWorkbook(); });
     onClick(Command1, [this] { succeeded(writePlanTextListing(std::filesystem::current_path() / PlanTextFileName, m_plan)); });
-    onClick(Command4, [this] { download(); });
+    onPortClick(Command4, [this] { download(); });
     onClick(Command7, [this] { succeeded(writePlanCListing(std::filesystem::current_path() / PlanCFileName, m_plan)); });
     onClick(Command2, [this] { succeeded(SaveBIN(m_plan, filesFolder() / PlanBinFileName)); });
     // Clearing the log touches neither the port nor the plan, so it also

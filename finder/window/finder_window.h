@@ -55,7 +55,7 @@ private:
 
     QGroupBox* Frame1;
     PortLamp* Shape1;
-    QComboBox* Combo1;
+    PortChooser* Combo1;
     QPushButton* Command10;
     QPushButton* Command9;
     QGroupBox* Frame;

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/data_folders.h"
+#include "app/start_up_settings.h"
 #include "finder/window/finder_window.h"
 #include "link/qt/qt_platform.h"
 #include "ui/qt_user_dialogs.h"
@@ -9,7 +10,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    toolbox::QtPlatform platform;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    toolbox::QtPlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
     toolbox::QtUserDialogs dialogs;
     toolbox::finder::FinderWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Kp7ToolBox"));
     window.show();

@@ -17,19 +17,6 @@
 
 namespace toolbox {
 
-QString deviceForPortNumber(int portNumber)
-{
-    const QByteArray variable = "TOOLBOX_COM" + QByteArray::number(portNumber);
-    const QString mapped = qEnvironmentVariable(variable.constData());
-    if (!mapped.isEmpty())
-        return mapped;
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM%1").arg(portNumber);
-#else
-    return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
-#endif
-}
-
 namespace {
 
 // "38400,n,8,1": baud, parity letter, data bits, stop bits.
@@ -103,7 +90,7 @@ bool QtSerialPort::isOpen() const
 void QtSerialPort::configure(const PortSettings& settings)
 {
     m_settings = settings;
-    m_device = deviceForPortNumber(settings.portNumber);
+    m_device = QString::fromStdString(settings.device);
     m_port->setPortName(m_device);
     applyLineSettings(*m_port, settings.line);
     // The driver keeps its own transmit queue; only the read buffer is ours.
@@ -184,11 +171,6 @@ void QtSerialPort::drain()
     if (m_port->error() == QSerialPort::NoError)
         tcdrain(m_port->handle());
 #endif
-}
-
-std::string QtSerialPort::deviceName() const
-{
-    return m_device.toStdString();
 }
 
 std::string QtSerialPort::errorString() const
@@ -272,12 +254,12 @@ bool QtTimer::isActive() const
     return m_timer.isActive();
 }
 
-QtPlatform::QtPlatform()
+QtPlatform::QtPlatform(PortOverrides overrides, const std::filesystem::path& trace)
+    : ports(portList, std::move(overrides))
 {
-    const QString tracePath = qEnvironmentVariable("TOOLBOX_TRACE");
-    if (tracePath.isEmpty())
+    if (trace.empty())
         return;
-    m_traceLog.open(tracePath.toStdString(), std::ios::app);
+    m_traceLog.open(trace, std::ios::app);
     if (m_traceLog)
         m_traced = std::make_unique<TracedSerialPort>(port, m_traceLog);
 }

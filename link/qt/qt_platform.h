@@ -7,18 +7,15 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "link/platform.h"
 #include "link/port_trace.h"
+#include "link/qt/qt_serial_port_list.h"
 
 namespace toolbox {
-
-// Port number n means the device named by the environment variable
-// TOOLBOX_COM<n> when it is set, else /dev/ttyS<n-1> (Linux) or COM<n>
-// (Windows).
-QString deviceForPortNumber(int portNumber);
 
 class QtSerialPort : public SerialPort {
 public:
@@ -35,7 +32,6 @@ public:
     Bytes readAll() override;
     bool write(const Bytes& bytes) override;
     void drain() override;
-    std::string deviceName() const override;
     std::string errorString() const override;
 
 private:
@@ -77,18 +73,24 @@ public:
     void waitForNext() override;
 };
 
-// One main window's worth of Qt platform. When the environment variable
-// TOOLBOX_TRACE names a file, every byte on the port is logged there.
-struct QtPlatform {
-    QtPlatform();
+// One main window's worth of Qt platform. `overrides` map COM port numbers to
+// devices; when `trace` names a file, every byte on the port is logged there.
+class QtPlatform {
+public:
+    explicit QtPlatform(PortOverrides overrides = {}, const std::filesystem::path& trace = {});
 
     QtSerialPort port;
     QtTimer timer1;
     QtTimer timer2;
     QtTickCounter counter;
     QtEventPump events;
+    QtSerialPortList portList;
+    PortDirectory ports;
 
-    Platform platform() { return {m_traced ? *m_traced : static_cast<SerialPort&>(port), timer1, timer2, counter, events}; }
+    Platform platform()
+    {
+        return {m_traced ? *m_traced : static_cast<SerialPort&>(port), timer1, timer2, counter, events, ports};
+    }
 
 private:
     std::ofstream m_traceLog;

@@ -1,6 +1,6 @@
 #include "meter_window.h"
 
-#include <QComboBox>
+#include "ui/port_chooser.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,13 +83,13 @@ void MeterWindow::arrangeTabOrder()
 
 void MeterWindow::connectControls()
 {
-    onClick(Command1, [this] {
+    onPortClick(Command1, [this] {
         if (const auto file = factoryFile())
             runFactoryRestore(transfer(), PlanImage, *file);
     });
     onClick(Cmd_Import, [this] { loadFile(); });
     onClick(cmd_Newplan, [this] { newFile(); });
-    onClick(Cmd_Down, [this] { start(); });
+    onPortClick(Cmd_Down, [this] { start(); });
     onClick(Command2, [this] { saveAs(); });
     onClick(Command3, [this] { saveBin(); });
 }

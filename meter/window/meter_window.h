@@ -77,7 +77,7 @@ private:
     QGroupBox* Frame1;
     QPushButton* Cmd_Close;
     QPushButton* Cmd_Open;
-    QComboBox* Combo1;
+    PortChooser* Combo1;
     PortLamp* Shape1;
     QLineEdit* Txt_Name;
     QStatusBar* StatusBar1;
