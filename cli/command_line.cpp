@@ -107,7 +107,7 @@ QString wrapped(const QString& paragraph)
 {
     constexpr int Width = 79;
     QString text;
-    int lineLength = 0;
+    qsizetype lineLength = 0;
     for (const QString& word : paragraph.split(' ', Qt::SkipEmptyParts)) {
         if (lineLength > 0 && lineLength + 1 + word.size() > Width) {
             text += '\n';

@@ -176,7 +176,7 @@ TEST_P(CleanMeterDownload, DeliversTheImageWithTheDevicesReplyInIt)
 INSTANTIATE_TEST_SUITE_P(Devsim, CleanMeterDownload,
                          ::testing::Values(CleanDownload{"Instant", false, false},
                                            CleanDownload{"AtLineSpeed", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DevsimLink, FactoryRestoreSendsTheFactoryImageWithCountAndReply)
 {

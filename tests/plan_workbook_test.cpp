@@ -99,7 +99,7 @@ TEST_P(EveryFormat, RefusalsSayWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Workbooks, EveryFormat, ::testing::Values(".xls", ".xlsx", ".ods"),
-                         [](const auto& info) { return info.param.substr(1); });
+                         [](const auto& test) { return test.param.substr(1); });
 
 TEST(WorkbookFormat, TheContentDecidesNotTheName)
 {

@@ -28,7 +28,7 @@ TEST(PortTrace, EveryCallIsALineOfItsOwnOnDiskAsItHappens)
     sim.port.setByteTime(ByteTimeAt38400);
     TempDir dir;
     std::ofstream log(dir / "trace.txt");
-    TracedSerialPort traced(sim.port, log, [&] { return sim.clock.now() / 1e6; });
+    TracedSerialPort traced(sim.port, log, [&] { return static_cast<double>(sim.clock.now()) / 1e6; });
     RecordingView view;
     SerialLink link(Platform{traced, sim.timer1, sim.timer2, sim.counter, sim.events, sim.ports}, view);
 
@@ -68,7 +68,7 @@ TEST(PortTrace, OpenFailureSaysWhetherThePortIsInUse)
         SimPlatform sim;
         sim.port.failOpenWith("No such file or directory", kind);
         std::ostringstream log;
-        TracedSerialPort traced(sim.port, log, [&] { return sim.clock.now() / 1e6; });
+        TracedSerialPort traced(sim.port, log, [&] { return static_cast<double>(sim.clock.now()) / 1e6; });
         EXPECT_FALSE(traced.open());
         EXPECT_EQ(traced.openFailure(), kind);
         EXPECT_EQ(log.str(), line);

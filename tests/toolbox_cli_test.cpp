@@ -321,13 +321,14 @@ TEST_F(ToolboxCli, PortsListWhatCom1To8StandFor)
     const Finished run = toolbox({"ports"}, environment);
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> lines;
-    std::istringstream out(run.out);
-    for (std::string line; std::getline(out, line);)
+    std::istringstream printed(run.out);
+    for (std::string line; std::getline(printed, line);)
         lines.push_back(line);
     ASSERT_EQ(lines.size(), 8u) << run.out;
     for (int n = 1; n <= 8; ++n) {
-        if (n != 3)
+        if (n != 3) {
             EXPECT_TRUE(lines[n - 1].starts_with("COM" + std::to_string(n) + " (/dev/")) << lines[n - 1];
+        }
     }
     EXPECT_EQ(lines[2], "COM3 (/tmp/devsim-link)");
 }
