@@ -115,10 +115,10 @@ void FinderWindow::importChosenWorkbook()
     importWorkbook(name);
 }
 
-bool FinderWindow::importWorkbook(const QString& path)
+void FinderWindow::importWorkbook(const QString& path)
 {
     showMessage(" " + path.toStdString());
-    return succeeded(importPlanWorkbook(filePath(path), m_plan, [this](int value) { setProgress(value); }));
+    succeeded(importPlanWorkbook(filePath(path), m_plan, [this](int value) { setProgress(value); }));
 }
 
 void FinderWindow::download()
