@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "devsim/devsim_process.h"
 #include "link/block_transfer.h"
 #include "link/qt/qt_platform.h"
+#include "meter/download_image.h"
 #include "meter/factory_image_file.h"
 #include "meter/meter_download.h"
 #include "meter/meter_plan.h"
@@ -196,11 +198,11 @@ int main(int argc, char** argv)
         const Run start = runAgainstDevsim(dir, [&](BlockTransfer& transfer, std::function<void()> prepared) {
             MeterPlan plan;
             auto image = std::make_unique<Image>();
-            if (plan.LoadFile(dir.filePath("plan.txt").toStdString()) ||
-                plan.ImportPlan(FactoryImageFile(factoryPath), *image))
-                return TransferResult{TransferOutcome::NotStarted};
+            if (const auto refusal = prepareMeterImage(plan, dir.filePath("plan.txt").toStdString(),
+                                                       FactoryImageFile(factoryPath), *image))
+                throw std::runtime_error(refusal->message);
             prepared();
-            return runMeterDownload(transfer, *image, dir.path().toStdString());
+            return runMeterDownload(transfer, *image, dir.path().toStdString()).transfer;
         });
         printRun("Start: load a 229-channel plan file, build, download", start);
         return download.result.outcome == TransferOutcome::Completed &&

@@ -4,6 +4,7 @@
 
 #include "cli/data_files.h"
 #include "cli/transfer_session.h"
+#include "finder/download_image.h"
 #include "finder/finder_c_listing.h"
 #include "finder/finder_download.h"
 #include "finder/plan_records.h"
@@ -33,16 +34,12 @@ CommandOutcome download(const CommandLine& line)
     if (deviceImage.missing)
         return {BadInput, *deviceImage.missing};
     auto plan = std::make_unique<FinderPlan>();
-    if (const auto problem = importPlanWorkbook(line.input, *plan))
-        return {BadInput, *problem};
-    const std::filesystem::path planBin = deviceImage.path.parent_path() / PlanBinFileName;
-    if (const auto problem = SaveBIN(*plan, planBin))
-        return {BadInput, *problem};
-    if (const auto problem = Composite(planBin, deviceImage.path))
-        return {BadInput, *problem};
-
-    return session.run(finderDownloadProfile(),
-                       [&](BlockTransfer& transfer) { return runFinderDownload(transfer, deviceImage.path); });
+    auto image = std::make_unique<Image>();
+    if (const auto refusal = prepareFinderImage(*plan, line.input, deviceImage.path, *image))
+        return {BadInput, refusal->message};
+    return session.run(finderDownloadProfile(), [&](BlockTransfer& transfer) {
+        return DownloadResult{runFinderDownload(transfer, *image)};
+    });
 }
 
 CommandOutcome check(const CommandLine& line)

@@ -4,6 +4,7 @@
 
 #include "cli/data_files.h"
 #include "cli/transfer_session.h"
+#include "meter/download_image.h"
 #include "meter/factory_restore.h"
 #include "meter/meter_download.h"
 #include "meter/meter_plan.h"
@@ -25,11 +26,10 @@ CommandOutcome restore(const CommandLine& line, const FactoryImageFile& factoryF
 {
     TransferSession session(sessionOptions(line));
     auto PlanImage = std::make_unique<Image>();
-    // Read here too, so that a failed start below can only be the port's.
-    if (const auto problem = factoryFile.loadInto(*PlanImage, RestoreImageBytes))
-        return {BadInput, "Cannot restore: " + *problem};
+    if (const auto refusal = prepareRestoreImage(factoryFile, *PlanImage))
+        return {BadInput, refusal->message};
     return session.run(factoryRestoreProfile(), [&](BlockTransfer& transfer) {
-        return runFactoryRestore(transfer, *PlanImage, factoryFile);
+        return DownloadResult{runFactoryRestore(transfer, *PlanImage)};
     });
 }
 
@@ -37,8 +37,8 @@ CommandOutcome download(const CommandLine& line, const FactoryImageFile& factory
 {
     TransferSession session(sessionOptions(line));
     auto PlanImage = std::make_unique<Image>();
-    if (const auto problem = plan.ImportPlan(factoryFile, *PlanImage))
-        return {BadInput, *problem};
+    if (const auto refusal = prepareMeterImage(plan, line.input, factoryFile, *PlanImage))
+        return {BadInput, refusal->message};
     return session.run(meterDownloadProfile(), [&](BlockTransfer& transfer) {
         return runMeterDownload(transfer, *PlanImage, line.outDir);
     });
@@ -71,8 +71,8 @@ CommandOutcome exportC(const CommandLine& line, const FactoryImageFile& factoryF
 CommandOutcome saveBin(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
 {
     auto PlanImage = std::make_unique<Image>();
-    if (const auto problem = plan.ImportPlan(factoryFile, *PlanImage))
-        return {BadInput, *problem};
+    if (const auto refusal = prepareMeterImage(plan, line.input, factoryFile, *PlanImage))
+        return {BadInput, refusal->message};
     if (const auto problem = SaveBin(*PlanImage, line.outDir))
         return {BadInput, *problem};
     return {Done, "Wrote " + (line.outDir / SaveBinFileName).string()};
@@ -96,13 +96,13 @@ CommandOutcome runMeterCommand(const CommandLine& line)
     if (line.command == "restore")
         return restore(line, factoryFile);
 
-    if (const auto problem = plan.LoadFile(line.input))
-        return {BadInput, *problem};
     if (line.command == "download")
         return download(line, factoryFile, plan);
-    if (line.command == "export-c")
-        return exportC(line, factoryFile, plan);
-    return saveBin(line, factoryFile, plan);
+    if (line.command == "save-bin")
+        return saveBin(line, factoryFile, plan);
+    if (const auto problem = plan.LoadFile(line.input))
+        return {BadInput, *problem};
+    return exportC(line, factoryFile, plan);
 }
 
 }  // namespace toolbox

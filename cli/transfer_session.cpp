@@ -44,38 +44,40 @@ TransferSession::TransferSession(const SessionOptions& options)
 TransferSession::~TransferSession() = default;
 
 CommandOutcome TransferSession::run(const TransferProfile& profile,
-                                    const std::function<TransferResult(BlockTransfer&)>& transfer)
+                                    const std::function<DownloadResult(BlockTransfer&)>& transfer)
 {
     if (m_interrupts->signalNumber() != 0)
         return interrupted();
     if (!m_portRefusal.empty())
         return {PortFailed, m_portRefusal};
     m_view->expectBlocks(profile.blockCount);
-    const TransferResult result = transfer(*m_transfer);
+    const DownloadResult result = transfer(*m_transfer);
     // A transfer that ended on a time-out leaves the port open, as the window
     // does; the command line is done with it either way.
     m_link->shutdown();
-    return outcomeOf(result, profile);
+    return outcomeOf(result);
 }
 
-CommandOutcome TransferSession::outcomeOf(const TransferResult& result, const TransferProfile& profile)
+CommandOutcome TransferSession::outcomeOf(const DownloadResult& result)
 {
+    // Shown as the window shows it: the transfer's own last message goes
+    // before it.
+    if (result.afterTransferFailure)
+        m_view->showMessage(*result.afterTransferFailure);
     std::string message = m_view->finish();
     if (m_interrupts->signalNumber() != 0)
         return interrupted();
-    switch (result.outcome) {
+    switch (result.transfer.outcome) {
     case TransferOutcome::Completed:
-        if (result.unansweredBlocks > 0)
+        if (result.transfer.unansweredBlocks > 0)
             return {DeviceFailed, message};
-        // Anything but the finished message tells of a step after the
-        // transfer that failed (the meter's dump file).
-        return {message == profile.finishedMessage ? Done : BadInput, message};
+        return {result.afterTransferFailure ? BadInput : Done, message};
     case TransferOutcome::TimedOut:
     case TransferOutcome::Unanswered:
     case TransferOutcome::Stopped:  // the port was lost: the device hung up or went away
         return {DeviceFailed, message};
-    case TransferOutcome::NotStarted:  // the input files were checked before: the port did not open
-    case TransferOutcome::Busy:        // cannot happen: one transfer per run
+    case TransferOutcome::PortNotOpened:
+    case TransferOutcome::Busy:  // cannot happen: one transfer per run
         return {PortFailed, message};
     }
     return {Failed, message};

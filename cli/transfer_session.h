@@ -12,6 +12,7 @@
 #include "cli/exit_status.h"
 #include "cli/interrupt_watch.h"
 #include "link/block_transfer.h"
+#include "link/download_result.h"
 #include "link/qt/qt_platform.h"
 
 namespace toolbox {
@@ -32,10 +33,10 @@ public:
 
     // Runs `transfer` unless a signal came first, and tells how it ended.
     CommandOutcome run(const TransferProfile& profile,
-                       const std::function<TransferResult(BlockTransfer&)>& transfer);
+                       const std::function<DownloadResult(BlockTransfer&)>& transfer);
 
 private:
-    CommandOutcome outcomeOf(const TransferResult& result, const TransferProfile& profile);
+    CommandOutcome outcomeOf(const DownloadResult& result);
     CommandOutcome interrupted();
 
     std::unique_ptr<QtPlatform> m_qt;

@@ -8,12 +8,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "device_loop.h"
 #include "devsim_options.h"
+#include "plan/file_start.h"
 #include "pseudo_terminal.h"
 
 using namespace toolbox;
@@ -30,15 +29,13 @@ void requestStop(int)
 
 std::vector<std::uint8_t> readHandshake(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("cannot read the reply file " + path);
-    std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(file), {});
-    if (bytes.size() < DeviceModel::HandshakeLength)
-        throw std::runtime_error("the reply file " + path + " holds " + std::to_string(bytes.size()) +
+    FileStart reply = readFileStart(path, DeviceModel::HandshakeLength);
+    if (reply.status == FileStartStatus::Short)
+        throw std::runtime_error("the reply file " + path + " holds " + std::to_string(reply.bytes.size()) +
                                  " bytes, not 512");
-    bytes.resize(DeviceModel::HandshakeLength);
-    return bytes;
+    if (reply.status != FileStartStatus::Read)
+        throw std::runtime_error("cannot read the reply file " + path);
+    return std::move(reply.bytes);
 }
 
 // A symlink to the slave for as long as devsim runs; an old symlink at the

@@ -1,8 +1,5 @@
 #include "finder_download.h"
 
-#include <fstream>
-#include <memory>
-
 namespace toolbox::finder {
 
 TransferProfile finderDownloadProfile()
@@ -17,27 +14,9 @@ TransferProfile finderDownloadProfile()
     return profile;
 }
 
-TransferResult runFinderDownload(BlockTransfer& transfer, const std::filesystem::path& deviceImage)
+TransferResult runFinderDownload(BlockTransfer& transfer, Image& image)
 {
-    if (transfer.running())
-        return {TransferOutcome::Busy};
-
-    // A missing or cut-off file would send zeros into the device: refuse it.
-    const std::string name = deviceImage.filename().string();
-    auto image = std::make_unique<Image>();
-    std::ifstream file(deviceImage, std::ios::binary);
-    if (!file) {
-        transfer.link().view().showMessage("Cannot download: " + name + " missing");
-        return {TransferOutcome::NotStarted};
-    }
-    file.read(reinterpret_cast<char*>(image->data()), ImageSize);
-    if (file.gcount() < ImageSize) {
-        transfer.link().view().showMessage("Cannot download: " + name + " too short (" +
-                                           std::to_string(file.gcount()) + " of " + std::to_string(ImageSize) +
-                                           " bytes)");
-        return {TransferOutcome::NotStarted};
-    }
-    return transfer.run(*image, finderDownloadProfile());
+    return transfer.run(image, finderDownloadProfile());
 }
 
 }  // namespace toolbox::finder

@@ -1,8 +1,6 @@
-// The finder download: sends the device image file "qkovl.dat" from the
-// program directory (453 blocks), read afresh at every download.
+// The finder download: sends the device image file "qkovl.dat" as the
+// download has just patched it (453 blocks).
 #pragma once
-
-#include <filesystem>
 
 #include "link/block_transfer.h"
 
@@ -13,7 +11,7 @@ constexpr const char* DeviceImageFileName = "qkovl.dat";
 // 453 blocks, 500 ms resend pause, the finder's messages.
 TransferProfile finderDownloadProfile();
 
-// Sends the device image file (read afresh, 64000 bytes; 453 blocks of it go out).
-TransferResult runFinderDownload(BlockTransfer& transfer, const std::filesystem::path& deviceImage);
+// Sends the prepared image (453 blocks of its 64000 bytes go out).
+TransferResult runFinderDownload(BlockTransfer& transfer, Image& image);
 
 }  // namespace toolbox::finder

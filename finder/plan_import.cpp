@@ -20,9 +20,9 @@ constexpr int ColumnF = 6;  // H/V
 constexpr int ColumnG = 7;  // symbol rate, kS/s
 constexpr int ColumnH = 8;  // LO, MHz
 
-// The shortest text that reads back as the same number, without exponent:
-// 13 as "13", 19.2 as "19.2".
-std::string numberText(double number)
+// The shortest text that reads back as the same number, never with an
+// exponent, as a text cell would hold it: 13 as "13", 19.2 as "19.2", -0 as "0".
+std::string shortestFixedText(double number)
 {
     if (number == 0)
         return "0";  // also for -0
@@ -34,7 +34,7 @@ std::string numberText(double number)
 std::string cellText(const SheetCell& cell)
 {
     if (const auto* number = std::get_if<double>(&cell))
-        return numberText(*number);
+        return shortestFixedText(*number);
     if (const auto* text = std::get_if<std::string>(&cell))
         return *text;
     return {};
@@ -78,7 +78,8 @@ std::optional<std::string> readRounded(const PlanSheet& sheet, int row, int colu
     }
     const double rounded = std::nearbyint(number * scale);
     if (!(rounded >= 0 && rounded <= maximum))
-        return place(row, column) + ": " + numberText(number) + " is out of range 0.." + numberText(maximum / scale);
+        return place(row, column) + ": " + shortestFixedText(number) + " is out of range 0.." +
+               shortestFixedText(maximum / scale);
     value = static_cast<unsigned>(rounded);
     return std::nullopt;
 }

@@ -1,12 +1,10 @@
 #include "plan_records.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <vector>
 
-#include "link/block_transfer.h"
 #include "plan/file_in_place.h"
+#include "plan/file_start.h"
 
 namespace toolbox::finder {
 
@@ -71,40 +69,28 @@ std::optional<std::string> SaveBIN(FinderPlan& plan, const std::filesystem::path
     return writeInPlace(planBin, records);
 }
 
-std::optional<std::string> Composite(const std::filesystem::path& planBin, const std::filesystem::path& deviceImage)
+std::optional<std::string> Composite(const std::filesystem::path& planBin, const std::filesystem::path& deviceImage,
+                                     Image& image)
 {
     const std::string cannot = "Cannot build the device image: ";
-    // Opening for writing would create a missing image file, and a short one
+    // Writing in place would create a missing image file, and a short one
     // would be downloaded with zeros in place of the device's own bytes.
-    std::error_code error;
-    const auto imageSize = std::filesystem::file_size(deviceImage, error);
-    if (error) {
-        if (!std::filesystem::exists(deviceImage))
-            return cannot + deviceImage.filename().string() + " missing";
-        return cannot + "cannot read " + deviceImage.string() + ": " + error.message();
-    }
-    if (imageSize < static_cast<std::uintmax_t>(ImageSize))
-        return cannot + deviceImage.filename().string() + " too short (" + std::to_string(imageSize) + " of " +
-               std::to_string(ImageSize) + " bytes)";
+    const FileStart imageFile = readFileStart(deviceImage, ImageSize);
+    if (imageFile.status != FileStartStatus::Read)
+        return cannot + imageFile.problem;
 
     // The plan area and the 0 after it. The area always takes 7233 bytes; where
     // the record file is shorter or missing, the rest of the area is zeros.
     std::vector<std::uint8_t> area(PlanAreaLength + 1, 0);
-    if (std::filesystem::exists(planBin)) {
-        std::ifstream records(planBin, std::ios::binary);
-        records.read(reinterpret_cast<char*>(area.data()), PlanAreaLength);
-        if (!records.is_open() || records.bad())
-            return cannot + "cannot read " + planBin.string() + ": " + std::strerror(errno);
-    }
+    const FileStart records = readFileStart(planBin, PlanAreaLength);
+    if (records.status == FileStartStatus::Unreadable)
+        return cannot + records.problem;
+    std::copy(records.bytes.begin(), records.bytes.end(), area.begin());
 
-    std::fstream image(deviceImage, std::ios::binary | std::ios::in | std::ios::out);
-    if (!image.is_open())
-        return cannot + "cannot write " + deviceImage.string() + ": " + std::strerror(errno);
-    image.seekp(PlanAreaOffset);
-    image.write(reinterpret_cast<const char*>(area.data()), static_cast<std::streamsize>(area.size()));
-    image.close();
-    if (!image)
-        return cannot + "cannot write " + deviceImage.string() + ": " + std::strerror(errno);
+    if (const auto problem = writeInPlace(deviceImage, area, PlanAreaOffset))
+        return cannot + *problem;
+    std::copy(imageFile.bytes.begin(), imageFile.bytes.end(), image.begin());
+    std::copy(area.begin(), area.end(), image.begin() + PlanAreaOffset);
     return std::nullopt;
 }
 

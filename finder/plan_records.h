@@ -9,6 +9,7 @@
 #include <string>
 
 #include "finder/finder_plan.h"
+#include "link/block_transfer.h"
 
 namespace toolbox::finder {
 
@@ -35,7 +36,9 @@ std::optional<std::string> SaveBIN(FinderPlan& plan, const std::filesystem::path
 // Copies the record file's first 7233 bytes into the device image file's plan
 // area and a 0 after it, in place; where the record file is shorter or
 // missing, the rest of the area becomes zeros. The image file must exist and
-// hold at least 64000 bytes; it is never created.
-std::optional<std::string> Composite(const std::filesystem::path& planBin, const std::filesystem::path& deviceImage);
+// hold at least 64000 bytes; it is never created. `image` receives the image
+// file's first 64000 bytes as patched: the image the download sends.
+std::optional<std::string> Composite(const std::filesystem::path& planBin, const std::filesystem::path& deviceImage,
+                                     Image& image);
 
 }  // namespace toolbox::finder

@@ -24,7 +24,7 @@ TransferResult BlockTransfer::run(Image& image, const TransferProfile& profile)
     try {
         m_link.OpenUart();
         if (!m_link.portIsOpen())
-            return {TransferOutcome::NotStarted};
+            return {TransferOutcome::PortNotOpened};
         view.showProgress(ProgressMaximum);
         view.showMessage("Please Wait .....");
 

@@ -58,12 +58,12 @@ struct TransferProfile {
 };
 
 enum class TransferOutcome {
-    Completed,    // every block sent, end byte sent, port closed
-    TimedOut,     // the time-out message is shown; the port stays open
-    Unanswered,   // the device stopped answering: no end byte, port closed
-    NotStarted,   // nothing was sent; the message line says why
-    Stopped,      // the window closed or the port was lost
-    Busy,         // another transfer is running; nothing was done
+    Completed,      // every block sent, end byte sent, port closed
+    TimedOut,       // the time-out message is shown; the port stays open
+    Unanswered,     // the device stopped answering: no end byte, port closed
+    PortNotOpened,  // nothing was sent; the message line says why the port did not open
+    Stopped,        // the window closed or the port was lost
+    Busy,           // another transfer is running; nothing was done
 };
 
 struct TransferResult {
@@ -75,12 +75,14 @@ class BlockTransfer {
 public:
     explicit BlockTransfer(SerialLink& link);
 
-    // A transfer is running: a second one must not start inside it.
+    // A transfer is running: run() refuses a second one inside it.
     bool running() const { return m_link.transferRunning(); }
     SerialLink& link() { return m_link; }
 
     // Opens the port, runs the handshake and the blocks of image, sends the
-    // end byte, shows the outcome and closes the port on success.
+    // end byte, shows the outcome and closes the port on success. Inside a
+    // running transfer it does nothing and returns Busy: the one guard
+    // against a second transfer.
     TransferResult run(Image& image, const TransferProfile& profile);
 
     // The phases. Handshake: false when the time-out ended the transfer.

@@ -13,8 +13,9 @@ namespace {
 constexpr double MaxPositionTenths = 32767;
 constexpr double MaxWord = 65535;
 
-// The number as the user would recognise it in a message ("19.2", "-1").
-std::string numberText(double value)
+// The number as the user would recognise it in a message ("19.2", "-1"), in
+// exponent form when it is too long to write out.
+std::string fixedOrExponentText(double value)
 {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
@@ -67,7 +68,7 @@ private:
     {
         const double value = leadingDecimalNumber(text(column));
         store(roundHalfEven(value), MaxWord, fields,
-              [&] { return columnTitle(column) + " " + numberText(value) + " is out of range 0..65535"; });
+              [&] { return columnTitle(column) + " " + fixedOrExponentText(value) + " is out of range 0..65535"; });
     }
 
     // Degrees to tenths of a degree, 0..32767.
@@ -75,7 +76,8 @@ private:
     {
         const double degrees = leadingDecimalNumber(text(PlanColumns::Longitude));
         store(roundHalfEven(degrees * 10), MaxPositionTenths, fields, [&] {
-            return columnTitle(PlanColumns::Longitude) + " " + numberText(degrees) + " is out of range 0..3276.7";
+            return columnTitle(PlanColumns::Longitude) + " " + fixedOrExponentText(degrees) +
+                   " is out of range 0..3276.7";
         });
     }
 

@@ -22,14 +22,15 @@ TransferProfile factoryRestoreProfile()
     return profile;
 }
 
-TransferResult runFactoryRestore(BlockTransfer& transfer, Image& PlanImage, const FactoryImageFile& factoryFile)
+std::optional<ImageRefusal> prepareRestoreImage(const FactoryImageFile& factoryFile, Image& PlanImage)
 {
-    if (transfer.running())
-        return {TransferOutcome::Busy};
-    if (const auto problem = factoryFile.loadInto(PlanImage, RestoreImageBytes)) {
-        transfer.link().view().showMessage("Cannot restore: " + *problem);
-        return {TransferOutcome::NotStarted};
-    }
+    if (const auto problem = factoryFile.loadInto(PlanImage, RestoreImageBytes))
+        return ImageRefusal{"Cannot restore: " + *problem};
+    return std::nullopt;
+}
+
+TransferResult runFactoryRestore(BlockTransfer& transfer, Image& PlanImage)
+{
     return transfer.run(PlanImage, factoryRestoreProfile());
 }
 

@@ -2,9 +2,12 @@
 // image (453 blocks, 200 ms resend pause, channel count 229).
 #pragma once
 
+#include <optional>
+
 #include "link/block_transfer.h"
 #include "meter/factory_image_file.h"
 #include "meter/plan_image.h"
+#include "plan/image_refusal.h"
 
 namespace toolbox::meter {
 
@@ -13,8 +16,11 @@ constexpr int FactoryChannelCount = 229;
 
 TransferProfile factoryRestoreProfile();
 
-// Fills PlanImage offsets 0..59999 from the factory file and sends it. A
-// missing or short file stops before the port is opened, with a message.
-TransferResult runFactoryRestore(BlockTransfer& transfer, Image& PlanImage, const FactoryImageFile& factoryFile);
+// Fills PlanImage offsets 0..59999 from the factory file; a missing or short
+// file leaves it untouched and is refused ("Cannot restore: Tv3ovl.dll missing").
+std::optional<ImageRefusal> prepareRestoreImage(const FactoryImageFile& factoryFile, Image& PlanImage);
+
+// Sends the prepared PlanImage, with the count 229 after the handshake.
+TransferResult runFactoryRestore(BlockTransfer& transfer, Image& PlanImage);
 
 }  // namespace toolbox::meter

@@ -16,14 +16,14 @@ TransferProfile meterDownloadProfile()
     return profile;
 }
 
-TransferResult runMeterDownload(BlockTransfer& transfer, Image& PlanImage, const std::filesystem::path& programDir)
+DownloadResult runMeterDownload(BlockTransfer& transfer, Image& PlanImage, const std::filesystem::path& programDir)
 {
-    const TransferResult result = transfer.run(PlanImage, meterDownloadProfile());
-    if (result.outcome != TransferOutcome::Completed)
+    DownloadResult result{transfer.run(PlanImage, meterDownloadProfile())};
+    if (result.transfer.outcome != TransferOutcome::Completed)
         return result;
     const std::span<const std::uint8_t> sent(PlanImage.data(), MeterDownloadBytes);
     if (const auto problem = writeInPlace(programDir / DumpFileName, sent))
-        transfer.link().view().showMessage("Download complete, but " + *problem);
+        result.afterTransferFailure = "Download complete, but " + *problem;
     return result;
 }
 

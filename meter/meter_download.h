@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "link/block_transfer.h"
+#include "link/download_result.h"
 
 namespace toolbox::meter {
 
@@ -14,6 +15,8 @@ constexpr int MeterDownloadBytes = 61312;  // 479 blocks
 // 479 blocks, 500 ms resend pause, the meter's messages.
 TransferProfile meterDownloadProfile();
 
-TransferResult runMeterDownload(BlockTransfer& transfer, Image& PlanImage, const std::filesystem::path& programDir);
+// Sends PlanImage; a dump that cannot be written after a completed transfer
+// is the result's failure after the transfer.
+DownloadResult runMeterDownload(BlockTransfer& transfer, Image& PlanImage, const std::filesystem::path& programDir);
 
 }  // namespace toolbox::meter

@@ -1,5 +1,6 @@
 // Writing a data file in place: a missing file is created, an existing one is
-// overwritten from its start and keeps any bytes beyond what is written.
+// overwritten from the offset on and keeps every byte before and beyond what
+// is written, so it is never shortened.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,9 @@
 
 namespace toolbox {
 
-// Returns why the write failed, or nothing on success.
-std::optional<std::string> writeInPlace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Writes `bytes` at `offset`; a new file, or one shorter than the offset,
+// holds zeros before it. Returns why the write failed, or nothing on success.
+std::optional<std::string> writeInPlace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                        std::uintmax_t offset = 0);
 
 }  // namespace toolbox

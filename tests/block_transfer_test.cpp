@@ -223,7 +223,7 @@ TEST(TransferEnds, PortThatCannotOpenSendsNothing)
 {
     TransferFixture f;
     f.sim.port.failOpenWith("No such file or directory");
-    EXPECT_EQ(f.download().outcome, TransferOutcome::NotStarted);
+    EXPECT_EQ(f.download().outcome, TransferOutcome::PortNotOpened);
     EXPECT_TRUE(f.sentBytes().empty());
     EXPECT_EQ(f.view.messages, std::vector<std::string>{"Cannot open COM1 (/dev/ttyS0): No such file or directory"});
     EXPECT_FALSE(f.view.lampOpen);

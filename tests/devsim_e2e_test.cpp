@@ -189,7 +189,8 @@ TEST_F(DevsimLink, FactoryRestoreSendsTheFactoryImageWithCountAndReply)
     writeFile(factoryPath.toStdString(), factory);
 
     Image planImage{};
-    const TransferResult result = runFactoryRestore(transfer, planImage, FactoryImageFile(factoryPath.toStdString()));
+    ASSERT_EQ(prepareRestoreImage(FactoryImageFile(factoryPath.toStdString()), planImage), std::nullopt);
+    const TransferResult result = runFactoryRestore(transfer, planImage);
 
     EXPECT_EQ(result.outcome, TransferOutcome::Completed) << view.lastMessage();
     EXPECT_EQ(result.unansweredBlocks, 0);

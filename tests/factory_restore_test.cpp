@@ -55,7 +55,11 @@ struct RestoreFixture : LinkFixture {
         writeFile(factoryPath, file);
         PlanImage->fill(0x77);  // what an earlier build left
     }
-    TransferResult restore() { return runFactoryRestore(transfer, *PlanImage, FactoryImageFile(factoryPath)); }
+    TransferResult restore()
+    {
+        EXPECT_EQ(prepareRestoreImage(FactoryImageFile(factoryPath), *PlanImage), std::nullopt);
+        return runFactoryRestore(transfer, *PlanImage);
+    }
 };
 
 }  // namespace
@@ -221,7 +225,7 @@ TEST(FactoryRestore, HandshakeTimeoutLeavesThePortOpen)
         << "the count field is written only after the handshake";
 }
 
-TEST(FactoryRestore, MissingOrShortFactoryFileStopsBeforeThePortOpens)
+TEST(FactoryRestore, MissingOrShortFactoryFileIsRefused)
 {
     struct Case {
         std::size_t fileSize;  // 0: no file at all
@@ -237,9 +241,9 @@ TEST(FactoryRestore, MissingOrShortFactoryFileStopsBeforeThePortOpens)
         std::filesystem::remove(f.factoryPath);
         if (c.fileSize > 0)
             writeFile(f.factoryPath, Bytes(c.fileSize, 0xAA));
-        EXPECT_EQ(f.restore().outcome, TransferOutcome::NotStarted);
-        EXPECT_EQ(f.view.messages, std::vector<std::string>{c.message});
-        EXPECT_TRUE(f.sim.port.calls().empty()) << "the port is not touched";
+        const auto refusal = prepareRestoreImage(FactoryImageFile(f.factoryPath), *f.PlanImage);
+        ASSERT_TRUE(refusal.has_value()) << c.fileSize;
+        EXPECT_EQ(refusal->message, c.message);
         EXPECT_EQ((*f.PlanImage)[0], 0x77) << "the image is untouched";
     }
 }
@@ -248,7 +252,7 @@ TEST(FactoryRestore, PortThatCannotOpenSendsNoEndByte)
 {
     RestoreFixture f;
     f.sim.port.failOpenWith("Device or resource busy", OpenFailure::InUse);
-    EXPECT_EQ(f.restore().outcome, TransferOutcome::NotStarted);
+    EXPECT_EQ(f.restore().outcome, TransferOutcome::PortNotOpened);
     EXPECT_TRUE(f.sentBytes().empty());
     EXPECT_EQ(f.view.lastMessage(), "COM1 (/dev/ttyS0) is in use by another program");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "finder/finder_c_listing.h"
 #include "finder/finder_plan.h"
@@ -172,9 +173,11 @@ TEST(Composite, ShortPlanOverLongerFileTravelsIntoTheImage)
     EXPECT_EQ(slice(records, 64, 32), ExampleRecord);
     EXPECT_EQ(slice(records, 96, 224), slice(earlier, 96, 224)) << "records 3..9 stay";
 
-    ASSERT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat"), std::nullopt);
+    auto composed = std::make_unique<Image>();
+    ASSERT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat", *composed), std::nullopt);
     const Bytes patched = readFile(dir / "qkovl.dat");
     ASSERT_EQ(patched.size(), 64000u);
+    EXPECT_EQ(Bytes(composed->begin(), composed->end()), patched) << "the image to send is the patched file";
     EXPECT_EQ(slice(patched, 0, 1150), slice(image, 0, 1150));
     EXPECT_EQ(slice(patched, 1150, 320), records);
     EXPECT_EQ(slice(patched, 1470, 6914), Bytes(6914, 0)) << "beyond the record file: zeros, and 0 at 8384";
@@ -194,7 +197,8 @@ TEST(Composite, FullPlanFillsTheAreaWithRecords0To225AndOneByte)
 
     const Bytes image = pattern(64000, 5);
     writeFile(dir / "qkovl.dat", image);
-    ASSERT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat"), std::nullopt);
+    auto composed = std::make_unique<Image>();
+    ASSERT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat", *composed), std::nullopt);
     const Bytes patched = readFile(dir / "qkovl.dat");
     EXPECT_EQ(slice(patched, 1150, 7233), slice(records, 0, 7233));
     EXPECT_EQ(patched[8382], 0xE2);
@@ -208,9 +212,11 @@ TEST(Composite, MissingRecordFileGivesAZeroPlanArea)
     TempDir dir;
     const Bytes image = pattern(64100, 6);  // a longer file keeps its tail
     writeFile(dir / "qkovl.dat", image);
-    ASSERT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat"), std::nullopt);
+    auto composed = std::make_unique<Image>();
+    ASSERT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat", *composed), std::nullopt);
     const Bytes patched = readFile(dir / "qkovl.dat");
     ASSERT_EQ(patched.size(), 64100u);
+    EXPECT_EQ(Bytes(composed->begin(), composed->end()), slice(patched, 0, 64000)) << "the tail is not sent";
     EXPECT_EQ(slice(patched, 1150, 7234), Bytes(7234, 0));
     EXPECT_EQ(slice(patched, 8384, 64100 - 8384), slice(image, 8384, 64100 - 8384));
     EXPECT_FALSE(std::filesystem::exists(dir / "Plan.bin"));
@@ -220,12 +226,14 @@ TEST(Composite, RefusesAMissingOrShortImageFile)
 {
     TempDir dir;
     writeFile(dir / "Plan.bin", ExampleRecord);
-    EXPECT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat"), "Cannot build the device image: qkovl.dat missing");
+    auto composed = std::make_unique<Image>();
+    EXPECT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat", *composed),
+              "Cannot build the device image: qkovl.dat missing");
     EXPECT_FALSE(std::filesystem::exists(dir / "qkovl.dat")) << "never created";
 
     const Bytes shortImage = pattern(63999, 7);
     writeFile(dir / "qkovl.dat", shortImage);
-    EXPECT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat"),
+    EXPECT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat", *composed),
               "Cannot build the device image: qkovl.dat too short (63999 of 64000 bytes)");
     EXPECT_EQ(readFile(dir / "qkovl.dat"), shortImage);
 }

@@ -193,6 +193,7 @@ private slots:
     void messageLineShowsTheStartOfALongMessage();
     void portButtonsAreIgnoredWhileRestoreRuns();
     void closingDuringRestoreEndsItAtOnce();
+    void restoreRefusesAShortFactoryFile();
 
     // The plan buttons.
     void loadFileShowsTheChannelCountAndTheEditor();
@@ -205,6 +206,7 @@ private slots:
     void saveAsAndSaveBinWriteIntoTheWorkingDirectory();
     void saveFailuresShowOnTheMessageLine_data();
     void saveFailuresShowOnTheMessageLine();
+    void startShowsADumpThatCannotBeWritten();
     void closingDuringStartSendsNothingMore();
 
     // The Qt platform, through a real pseudo-terminal.
@@ -594,6 +596,18 @@ void MeterWindowTest::closingDuringRestoreEndsItAtOnce()
     QVERIFY(!w.isVisible());
 }
 
+void MeterWindowTest::restoreRefusesAShortFactoryFile()
+{
+    writeSampleFactoryFile(64127);
+    MeterWindow& w = window();
+
+    button(w, "Command1")->click();
+
+    QCOMPARE(messageLine(w), QString("Cannot restore: Tv3ovl.dll too short (64127 of 64128 bytes)"));
+    QVERIFY(m_sim->port.sent().empty());
+    QVERIFY(!w.link().portIsOpen());
+}
+
 void MeterWindowTest::loadFileShowsTheChannelCountAndTheEditor()
 {
     m_dialogs.fileNames = {writePlanFile("plan.txt", planText(25))};
@@ -797,6 +811,20 @@ void MeterWindowTest::saveFailuresShowOnTheMessageLine()
     button(w, buttonName.toLatin1().constData())->click();
 
     QCOMPARE(messageLine(w), "cannot write " + work + "/" + fileName + ": Is a directory");
+}
+
+// The meter has the plan; the message line says the dump is missing.
+void MeterWindowTest::startShowsADumpThatCannotBeWritten()
+{
+    writeSampleFactoryFile();
+    QVERIFY(QDir(m_programDir->path()).mkdir("testtxt.bin"));  // a directory in the dump's way
+    m_dialogs.fileNames = {writePlanFile("plan.txt", QByteArray::fromStdString(SamplePlanText))};
+    MeterWindow& w = window();
+
+    button(w, "Cmd_Down")->click();
+
+    QVERIFY(m_device->finished());
+    QCOMPARE(messageLine(w), "Download complete, but cannot write " + programFile("testtxt.bin") + ": Is a directory");
 }
 
 void MeterWindowTest::closingDuringStartSendsNothingMore()

@@ -238,6 +238,7 @@ TEST_F(ToolboxCli, RefusalsBeforeThePortSayWhyWithTheirStatus)
     writeFile(dir / "bad.txt", bytesOf("NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"
                                        "1,19.2,E,SAT A1,11494,H,OFF,27500,9750\r\n"
                                        "2,13,W,HOT BIRD,11034,V,ON,22000,70000\r\n"));
+    writeFile(dir / "short.dll", Bytes(39, 0xEE));
     // No device anywhere: a command that got as far as the port would end with 4.
     const QString noPort = path("ttyNONE");
     const std::string programFolder = std::filesystem::path(TOOLBOX_PATH).parent_path().string();
@@ -260,6 +261,10 @@ TEST_F(ToolboxCli, RefusalsBeforeThePortSayWhyWithTheirStatus)
          {"meter", "restore", "--factory", path("none.dll"), "--port", noPort},
          3,
          "Cannot restore: none.dll missing\n"},
+        {"FactoryFileShort",
+         {"meter", "restore", "--factory", path("short.dll"), "--port", noPort},
+         3,
+         "Cannot restore: short.dll too short (39 of 64128 bytes)\n"},
         {"FactoryFileNowhere",
          {"meter", "restore", "--port", noPort},
          3,

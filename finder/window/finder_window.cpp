@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextCursor>
+#include <memory>
 
 #include "finder/finder_c_listing.h"
+#include "finder/download_image.h"
 #include "finder/download_workbook.h"
 #include "finder/finder_download.h"
 #include "finder/plan_records.h"
@@ -113,10 +115,10 @@ void FinderWindow::importChosenWorkbook()
     importWorkbook(name);
 }
 
-bool FinderWindow::importWorkbook(const QString& path)
+void FinderWindow::importWorkbook(const QString& path)
 {
     showMessage(" " + path.toStdString());
-    return succeeded(importPlanWorkbook(filePath(path), m_plan, [this](int value) { setProgress(value); }));
+    succeeded(importPlanWorkbook(filePath(path), m_plan, [this](int value) { setProgress(value); }));
 }
 
 void FinderWindow::download()
@@ -132,11 +134,14 @@ void FinderWindow::download()
         showMessage(*choice.error);
         return;
     }
-    const std::filesystem::path planBin = *folder / PlanBinFileName;
-    if (!importWorkbook(fileNameText(choice.workbook)) || !succeeded(SaveBIN(m_plan, planBin)) ||
-        !succeeded(Composite(planBin, *folder / DeviceImageFileName)))
+    showMessage(" " + fileNameText(choice.workbook).toStdString());
+    auto image = std::make_unique<Image>();
+    if (const auto refusal = prepareFinderImage(m_plan, choice.workbook, *folder / DeviceImageFileName, *image,
+                                                [this](int value) { setProgress(value); })) {
+        showMessage(refusal->message);
         return;
-    runFinderDownload(transfer(), *folder / DeviceImageFileName);
+    }
+    runFinderDownload(transfer(), *image);
 }
 
 void FinderWindow::logReplyByte(std::uint8_t byte)

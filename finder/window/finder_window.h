@@ -46,8 +46,8 @@ private:
     // "Download": re-imports "Plan.xls", writes "Plan.bin", patches
     // "qkovl.dat" and downloads it; stops at the first step that fails.
     void download();
-    // Imports a workbook, showing its path first; false when it failed.
-    bool importWorkbook(const QString& path);
+    // Imports a workbook, showing its path first.
+    void importWorkbook(const QString& path);
     // The folder of the finder's files: where "qkovl.dat" is, else beside the program.
     std::filesystem::path filesFolder() const;
     // Shows the message when there is one; true when there was none.

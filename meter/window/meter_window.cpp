@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "meter/download_image.h"
 #include "meter/factory_restore.h"
 #include "meter/meter_download.h"
 #include "meter/window/plan_editor.h"
@@ -83,10 +84,7 @@ void MeterWindow::arrangeTabOrder()
 
 void MeterWindow::connectControls()
 {
-    onPortClick(Command1, [this] {
-        if (const auto file = factoryFile())
-            runFactoryRestore(transfer(), PlanImage, *file);
-    });
+    onPortClick(Command1, [this] { restore(); });
     onClick(Cmd_Import, [this] { loadFile(); });
     onClick(cmd_Newplan, [this] { newFile(); });
     onPortClick(Cmd_Down, [this] { start(); });
@@ -138,16 +136,25 @@ std::optional<FactoryImageFile> MeterWindow::factoryFile()
     return std::nullopt;
 }
 
-bool MeterWindow::builtPlan(const std::optional<std::string>& problem)
+void MeterWindow::planBuilt()
 {
     if (m_editor) {
         m_editor->gridChanged();  // the build appended its stop row
         m_editor->hide();
     }
     setProgress(0);
-    if (problem)
-        showMessage(*problem);
-    return !problem;
+}
+
+void MeterWindow::restore()
+{
+    const auto file = factoryFile();
+    if (!file)
+        return;
+    if (const auto refusal = prepareRestoreImage(*file, PlanImage)) {
+        showMessage(refusal->message);
+        return;
+    }
+    runFactoryRestore(transfer(), PlanImage);
 }
 
 void MeterWindow::start()
@@ -157,14 +164,28 @@ void MeterWindow::start()
     if (Txt_Name->text().isEmpty() && !loadFile())
         return;
     const auto file = factoryFile();
-    if (file && builtPlan(m_plan.ImportPlan(*file, PlanImage)))
-        runMeterDownload(transfer(), PlanImage, file->folder());
+    if (!file)
+        return;
+    const auto refusal = prepareMeterImage(m_plan, std::nullopt, *file, PlanImage);
+    planBuilt();
+    if (refusal) {
+        showMessage(refusal->message);
+        return;
+    }
+    const DownloadResult result = runMeterDownload(transfer(), PlanImage, file->folder());
+    if (result.afterTransferFailure)
+        showMessage(*result.afterTransferFailure);
 }
 
 void MeterWindow::saveAs()
 {
-    if (const auto file = factoryFile())
-        builtPlan(m_plan.SaveAs(*file, PlanImage, std::filesystem::current_path()));
+    const auto file = factoryFile();
+    if (!file)
+        return;
+    const auto problem = m_plan.SaveAs(*file, PlanImage, std::filesystem::current_path());
+    planBuilt();
+    if (problem)
+        showMessage(*problem);
 }
 
 void MeterWindow::saveBin()

@@ -52,6 +52,8 @@ private:
     bool loadFile();
     // "New File": the editor on a labelled grid.
     void newFile();
+    // "Restore": the factory image, unless its file is missing or short.
+    void restore();
     // "Start": loads a file when the message line is empty, builds the image
     // and downloads it. A refused file or plan sends nothing.
     void start();
@@ -59,8 +61,8 @@ private:
     // message line says where it was looked for.
     std::optional<FactoryImageFile> factoryFile();
     // After a build (or a refused one): the editor shows the grid as the
-    // build left it and is hidden; the message says why it was refused.
-    bool builtPlan(const std::optional<std::string>& problem);
+    // build left it and is hidden.
+    void planBuilt();
     // "Save as" and "Save bin": their files land in the working directory.
     void saveAs();
     void saveBin();

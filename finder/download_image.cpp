@@ -1,0 +1,23 @@
+#include "download_image.h"
+
+#include "finder/plan_records.h"
+#include "finder/workbook/workbook_import.h"
+
+namespace toolbox::finder {
+
+std::optional<ImageRefusal> prepareFinderImage(FinderPlan& plan, const std::filesystem::path& workbook,
+                                               const std::filesystem::path& deviceImage, Image& image,
+                                               const ImportProgress& progress)
+{
+    const std::filesystem::path planBin = deviceImage.parent_path() / PlanBinFileName;
+    std::optional<std::string> problem = importPlanWorkbook(workbook, plan, progress);
+    if (!problem)
+        problem = SaveBIN(plan, planBin);
+    if (!problem)
+        problem = Composite(planBin, deviceImage, image);
+    if (problem)
+        return ImageRefusal{std::move(*problem)};
+    return std::nullopt;
+}
+
+}  // namespace toolbox::finder

@@ -1,0 +1,23 @@
+// The image "Start" and `toolbox meter download` send, prepared the same way
+// for both: the plan read into the grid, checked and built on the factory
+// image file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "link/block_transfer.h"
+#include "meter/factory_image_file.h"
+#include "meter/meter_plan.h"
+#include "plan/image_refusal.h"
+
+namespace toolbox::meter {
+
+// Loads `planFile` into the plan's grid when one is named (the window loads
+// it through its dialog and passes none), then builds PlanImage from the grid
+// (MeterPlan::ImportPlan). A file, plan or factory image file that cannot be
+// used is refused with the message that says why.
+std::optional<ImageRefusal> prepareMeterImage(MeterPlan& plan, const std::optional<std::filesystem::path>& planFile,
+                                              const FactoryImageFile& factoryFile, Image& PlanImage);
+
+}  // namespace toolbox::meter

@@ -1,0 +1,32 @@
+#include "file_start.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace toolbox {
+
+FileStart readFileStart(const std::filesystem::path& path, std::size_t count)
+{
+    const std::string name = path.filename().string();
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        const int error = errno;
+        if (error == ENOENT)
+            return {FileStartStatus::Missing, {}, name + " missing"};
+        return {FileStartStatus::Unreadable, {}, "cannot read " + path.string() + ": " + std::strerror(error)};
+    }
+    std::vector<std::uint8_t> bytes(count);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+    if (file.bad())
+        return {FileStartStatus::Unreadable, {}, "cannot read " + path.string() + ": " + std::strerror(errno)};
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    if (bytes.size() < count) {
+        const std::string problem = name + " too short (" + std::to_string(bytes.size()) + " of " +
+                                    std::to_string(count) + " bytes)";
+        return {FileStartStatus::Short, std::move(bytes), problem};
+    }
+    return {FileStartStatus::Read, std::move(bytes), {}};
+}
+
+}  // namespace toolbox
