@@ -38,7 +38,7 @@ CommandOutcome download(const CommandLine& line)
     if (const auto refusal = prepareFinderImage(*plan, line.input, deviceImage.path, *image))
         return {BadInput, refusal->message};
     return session.run(finderDownloadProfile(), [&](BlockTransfer& transfer) {
-        return DownloadResult{runFinderDownload(transfer, *image)};
+        return DownloadResult{runFinderDownload(transfer, *image), std::nullopt};
     });
 }
 

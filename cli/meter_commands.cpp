@@ -29,7 +29,7 @@ CommandOutcome restore(const CommandLine& line, const FactoryImageFile& factoryF
     if (const auto refusal = prepareRestoreImage(factoryFile, *PlanImage))
         return {BadInput, refusal->message};
     return session.run(factoryRestoreProfile(), [&](BlockTransfer& transfer) {
-        return DownloadResult{runFactoryRestore(transfer, *PlanImage)};
+        return DownloadResult{runFactoryRestore(transfer, *PlanImage), std::nullopt};
     });
 }
 

@@ -18,7 +18,7 @@ TransferProfile meterDownloadProfile()
 
 DownloadResult runMeterDownload(BlockTransfer& transfer, Image& PlanImage, const std::filesystem::path& programDir)
 {
-    DownloadResult result{transfer.run(PlanImage, meterDownloadProfile())};
+    DownloadResult result{transfer.run(PlanImage, meterDownloadProfile()), std::nullopt};
     if (result.transfer.outcome != TransferOutcome::Completed)
         return result;
     const std::span<const std::uint8_t> sent(PlanImage.data(), MeterDownloadBytes);
