@@ -1,29 +1,46 @@
-// The files the downloads read and write: the meter's dump "testtxt.bin" and
-// the finder's device image "qkovl.dat".
+// The meter download: its blocks and messages, and the dump "testtxt.bin" of
+// what it sent.
 #include <gtest/gtest.h>
 
-#include "finder/finder_download.h"
-#include "link_fixture.h"
 #include "meter/meter_download.h"
 #include "temp_dir.h"
+#include "transfer_fixture.h"
 
 using namespace toolbox::meter;
-using namespace toolbox::finder;
 
 using namespace toolbox;
 using namespace toolbox::testing;
 
-namespace {
-
-std::unique_ptr<Image> patternImage(int seed)
+TEST(MeterDownload, ProfileSends479BlocksWithTheMetersMessages)
 {
-    auto image = std::make_unique<Image>();
-    for (int o = 0; o < ImageSize; ++o)
-        (*image)[o] = static_cast<std::uint8_t>(o * 7 + seed + o / 128);
-    return image;
+    {
+        TransferFixture f;
+        EXPECT_EQ(f.transfer.run(*f.image, meterDownloadProfile()).outcome, TransferOutcome::Completed);
+        EXPECT_EQ(f.device.frames.size(), 479u);
+        EXPECT_EQ(f.device.frames.back().bytes, expectedFrame(*f.image, 479));
+        EXPECT_EQ(f.device.trailer, Bytes{4});
+        EXPECT_EQ(f.view.lastMessage(), "Download Complete              ");
+    }
+    {
+        TransferFixture f;
+        f.device.handshakeReply = {};
+        f.transfer.run(*f.image, meterDownloadProfile());
+        EXPECT_EQ(f.view.lastMessage(), "Download failed               ");
+    }
+    {
+        TransferFixture f;
+        f.device.handshakeReply = sampleReply(6);
+        f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 0 ? Bytes{0x15} : Bytes{6}; };
+        f.transfer.run(*f.image, meterDownloadProfile());
+        EXPECT_EQ(f.device.frames[1].at - f.device.frames[0].at, ms(5 + 500)) << "the 500 ms resend pause";
+    }
+    {
+        TransferFixture f;
+        f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 3 ? Bytes{} : Bytes{6}; };
+        f.transfer.run(*f.image, meterDownloadProfile());
+        EXPECT_EQ(f.view.lastMessage(), "Download failed ");
+    }
 }
-
-}  // namespace
 
 TEST(MeterDownload, DumpsTheSentBytesInPlace)
 {
@@ -58,38 +75,4 @@ TEST(MeterDownload, FailedDownloadWritesNoDump)
     auto image = patternImage(3);
     EXPECT_EQ(runMeterDownload(f.transfer, *image, dir.path()).outcome, TransferOutcome::TimedOut);
     EXPECT_FALSE(std::filesystem::exists(dir / "testtxt.bin"));
-}
-
-TEST(FinderDownload, SendsTheDeviceImageFileAfresh)
-{
-    LinkFixture f;
-    TempDir dir;
-    const auto fileImage = patternImage(4);
-    writeFile(dir / "qkovl.dat", *fileImage);
-    EXPECT_EQ(runFinderDownload(f.transfer, dir / "qkovl.dat").outcome, TransferOutcome::Completed);
-    ASSERT_EQ(f.device.frames.size(), 453u);
-    EXPECT_EQ(Bytes(f.device.frames[0].bytes.begin() + 3, f.device.frames[0].bytes.begin() + 131),
-              Bytes(fileImage->begin(), fileImage->begin() + 128));
-    const Bytes reply = sampleReply();
-    EXPECT_EQ(Bytes(f.device.frames[448].bytes.begin() + 3, f.device.frames[448].bytes.begin() + 131),
-              Bytes(reply.begin(), reply.begin() + 128));
-    EXPECT_EQ(f.view.lastMessage(), " End ");
-    EXPECT_EQ(readFile(dir / "qkovl.dat"), Bytes(fileImage->begin(), fileImage->end())) << "the file is only read";
-}
-
-TEST(FinderDownload, MissingOrShortImageFileSendsNothing)
-{
-    const std::pair<std::size_t, const char*> cases[] = {
-        {0, "Cannot download: qkovl.dat missing"},
-        {63999, "Cannot download: qkovl.dat too short (63999 of 64000 bytes)"},
-    };
-    for (const auto& [size, message] : cases) {
-        LinkFixture f;
-        TempDir dir;
-        if (size > 0)
-            writeFile(dir / "qkovl.dat", Bytes(size, 0x11));
-        EXPECT_EQ(runFinderDownload(f.transfer, dir / "qkovl.dat").outcome, TransferOutcome::NotStarted);
-        EXPECT_EQ(f.view.messages, std::vector<std::string>{message});
-        EXPECT_TRUE(f.sim.port.calls().empty());
-    }
 }
