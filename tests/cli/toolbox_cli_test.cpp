@@ -303,7 +303,8 @@ TEST_F(ToolboxCli, DeviceThatFallsSilentOrHangsUpEndsWithStatus5)
         const Finished run = toolbox(QStringList(c.arguments) << "--port" << linkPath);
         EXPECT_EQ(run.status, 5) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
-
+        // devsim's transfer ended with the tool's exit, however far it got.
+        EXPECT_TRUE(devsim.exited()) << c.name << ": " << devsim.output();
     }
 }
 

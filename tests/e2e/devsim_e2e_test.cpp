@@ -211,6 +211,25 @@ TEST_F(DevsimLink, HangUpStopsTheTransferWithoutWaitingForTheTimeOut)
     EXPECT_TRUE(text.contains("blocks accepted: 17\n")) << text.toStdString();
 }
 
+// A tool that gives up part-way (here after a block's time-out) leaves the
+// port without the end byte: devsim ends that transfer with its report, and
+// with --once it exits.
+TEST_F(DevsimLink, ToolThatGivesUpPartWayEndsTheTransfer)
+{
+    startDevsim({"--no-line-timing", "--silent-after", "3"});
+
+    Image image = planImage();
+    EXPECT_EQ(transfer.run(image, meterDownloadProfile()).outcome, TransferOutcome::TimedOut) << view.lastMessage();
+    ASSERT_TRUE(link.portIsOpen()) << "a time-out leaves the port open";
+    EXPECT_FALSE(devsim.process().waitForExit(0)) << "devsim ended while the tool still held the port";
+    link.CloseUart();
+
+    const QString text = report();
+    EXPECT_TRUE(text.contains("transfer: left by the tool after block 4\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("blocks accepted: 3\n")) << text.toStdString();
+    EXPECT_TRUE(devsim.receivedNothing()) << "an image without its end byte";
+}
+
 TEST_F(DevsimLink, ServesOneTransferAfterAnotherAsTheToolClosesAndReopensThePort)
 {
     startDevsim({"--no-line-timing"}, false);
