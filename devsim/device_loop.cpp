@@ -46,7 +46,7 @@ void DeviceLoop::run(const volatile std::sig_atomic_t& stopRequested, const sigs
         writeDueAnswers();
         if (m_hangUpAt && *m_hangUpAt <= Clock::now()) {
             m_pty.hangUp();
-            endTransfer(*m_hangUpAt);
+            endTransfer(*m_hangUpAt, TransferEnd::HungUp);
             return;
         }
         // Leaving while the tool still holds the port would hang up on it.
@@ -95,7 +95,7 @@ void DeviceLoop::wait(const sigset_t& waitMask)
     if (watched.revents & POLLIN)
         readFromTool();
     else if (watched.revents & POLLHUP)
-        m_toolAbsent = true;
+        toolLeft();
 }
 
 void DeviceLoop::readFromTool()
@@ -105,7 +105,7 @@ void DeviceLoop::readFromTool()
     if (count < 0) {
         // EIO: the tool closed the slave (between transfers, say) and may open it again.
         if (errno == EIO)
-            m_toolAbsent = true;
+            toolLeft();
         else if (errno != EAGAIN && errno != EINTR)
             throw std::runtime_error(std::string("cannot read from the pseudo-terminal: ") + std::strerror(errno));
         return;
@@ -133,7 +133,17 @@ void DeviceLoop::take(std::uint8_t byte, Clock::time_point arrival)
     if (m_model.hungUp())
         m_hangUpAt = arrival;
     else if (m_model.finished() && !wasFinished)
-        endTransfer(arrival);
+        endTransfer(arrival, TransferEnd::Finished);
+}
+
+void DeviceLoop::toolLeft()
+{
+    m_toolAbsent = true;
+    // A tool that closes the port part-way has given up (a time-out, a
+    // restore left unanswered): the transfer ends here, and a new one starts
+    // with its next handshake byte.
+    if (m_model.transfersStarted() > 0 && !m_transferEnded && !m_hangUpAt)
+        endTransfer(Clock::now(), TransferEnd::LeftByTheTool);
 }
 
 void DeviceLoop::writeDueAnswers()
@@ -155,17 +165,17 @@ void DeviceLoop::writeDueAnswers()
     }
 }
 
-void DeviceLoop::endTransfer(Clock::time_point at)
+void DeviceLoop::endTransfer(Clock::time_point at, TransferEnd end)
 {
     m_transferEnded = true;
-    TransferSummary summary = TransferSummary::of(m_model, at - m_transferStart);
+    TransferSummary summary = TransferSummary::of(m_model, end, at - m_transferStart);
     summary.answersLate = m_answersLate;
     summary.latestAnswer = m_latestAnswer;
     if (!m_options.reportFile.empty()) {
         const std::string text = reportText(summary);
         writeFile(m_options.reportFile, "report", {text.begin(), text.end()});
     }
-    if (!summary.hungUp && !m_options.imageOut.empty())
+    if (end == TransferEnd::Finished && !m_options.imageOut.empty())
         writeFile(m_options.imageOut, "image", m_model.image());
     // Announced once the files are written, so a watcher may read them then.
     std::printf("devsim: %s\n", summaryLine(summary).c_str());

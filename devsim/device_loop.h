@@ -1,6 +1,6 @@
 // Runs a DeviceModel behind a pseudo-terminal: takes the tool's bytes from
 // the master, hands them to the model, writes its answers back, and reports
-// each finished transfer.
+// each transfer as it ends: finished, hung up, or left part-way by the tool.
 //
 // Line emulation: each byte the tool sends is handed to the model at once but
 // stamped with the time its last bit would have arrived at 38400 baud 8N1
@@ -25,6 +25,7 @@
 #include "pseudo_terminal.h"
 #include "sim/device_model.h"
 #include "slave_watch.h"
+#include "transfer_report.h"
 
 namespace toolbox::devsim {
 
@@ -35,7 +36,8 @@ public:
     // Runs until `stopRequested` is set (checked whenever a wait returns;
     // `waitMask` is the signal mask that lets the stopping signals in during
     // waits), until the line is hung up, or with --once until the first
-    // transfer has ended and the tool has closed the port. Throws
+    // transfer has ended (by its end byte, or by the tool closing the port
+    // part-way) and the tool has closed the port. Throws
     // std::runtime_error when the master fails.
     void run(const volatile std::sig_atomic_t& stopRequested, const sigset_t& waitMask);
 
@@ -51,7 +53,9 @@ private:
     void readFromTool();
     void take(std::uint8_t byte, Clock::time_point arrival);
     void writeDueAnswers();
-    void endTransfer(Clock::time_point at);
+    // The tool has closed the slave.
+    void toolLeft();
+    void endTransfer(Clock::time_point at, TransferEnd end);
     std::optional<Clock::time_point> nextDeadline() const;
 
     PseudoTerminal& m_pty;

@@ -13,8 +13,8 @@ struct DevsimOptions {
     bool lineTiming = true;  // bytes take line time both ways
     std::string replyFile;   // 512 handshake bytes; empty: the default pattern
     std::string imageOut;    // written at each end byte
-    std::string reportFile;  // written at each end byte or hang-up
-    bool once = false;       // exit after the first end byte or hang-up
+    std::string reportFile;  // written at the end of each transfer
+    bool once = false;       // exit after the first transfer has ended
     DeviceFaults faults;
 };
 

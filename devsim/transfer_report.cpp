@@ -4,10 +4,10 @@
 
 namespace toolbox::devsim {
 
-TransferSummary TransferSummary::of(const DeviceModel& model, std::chrono::nanoseconds timeTaken)
+TransferSummary TransferSummary::of(const DeviceModel& model, TransferEnd end, std::chrono::nanoseconds timeTaken)
 {
     TransferSummary summary;
-    summary.hungUp = model.hungUp();
+    summary.end = end;
     summary.lastBlock = model.frames().empty() ? 0 : model.frames().back().block;
     summary.blocksAccepted = model.blocksAccepted();
     summary.framesNaked = model.framesNaked();
@@ -21,7 +21,16 @@ namespace {
 
 std::string outcome(const TransferSummary& summary)
 {
-    return summary.hungUp ? "hung up after block " + std::to_string(summary.lastBlock) : "finished";
+    const std::string lastBlock = std::to_string(summary.lastBlock);
+    switch (summary.end) {
+    case TransferEnd::HungUp:
+        return "hung up after block " + lastBlock;
+    case TransferEnd::LeftByTheTool:
+        return summary.lastBlock == 0 ? "left by the tool before block 1" : "left by the tool after block " + lastBlock;
+    case TransferEnd::Finished:
+        break;
+    }
+    return "finished";
 }
 
 std::string seconds(std::chrono::nanoseconds duration)

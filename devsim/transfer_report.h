@@ -8,9 +8,13 @@
 
 namespace toolbox::devsim {
 
+// How a transfer ended: the end byte, devsim hanging up (a fault it was
+// told to show), or the tool closing the port part-way (it gave up).
+enum class TransferEnd { Finished, HungUp, LeftByTheTool };
+
 struct TransferSummary {
-    bool hungUp = false;   // ended by a hang-up rather than the end byte
-    int lastBlock = 0;     // the block after which the line went down
+    TransferEnd end = TransferEnd::Finished;
+    int lastBlock = 0;     // the last block that arrived before the end
     int blocksAccepted = 0;
     int framesNaked = 0;
     int resends = 0;
@@ -21,7 +25,7 @@ struct TransferSummary {
     std::chrono::nanoseconds answersLate{};
     std::chrono::nanoseconds latestAnswer{};
 
-    static TransferSummary of(const DeviceModel& model, std::chrono::nanoseconds timeTaken);
+    static TransferSummary of(const DeviceModel& model, TransferEnd end, std::chrono::nanoseconds timeTaken);
 };
 
 // "transfer finished: 479 blocks accepted, 0 frames NAKed, 0 resends,

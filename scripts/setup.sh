@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need (Debian 12) and builds into the
-# folder given (default: build). Quiet when everything is already there.
+# folder given (default: build); the programs land in its bin/. Quiet when
+# everything is already there and built once.
 set -euo pipefail
 
 build_dir="${1:-build}"
@@ -27,7 +28,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The build's output is shown only when it fails.
+# The build's output is shown only when it fails; a first build says what
+# it is doing, as it takes a while.
+if [ ! -f "$top/$build_dir/CMakeCache.txt" ]; then
+  echo "Building into $build_dir/ (the first build takes about 5 minutes on two cores)..."
+fi
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 if ! { cmake -S "$top" -B "$top/$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" &&

@@ -3,17 +3,14 @@
 // pseudo-terminal as the device, checked by the image it received.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
-#include "devsim/devsim_process.h"
+#include "devsim_run.h"
 #include "finder/window/finder_window.h"
 #include "link/qt/qt_platform.h"
 #include "meter/window/meter_window.h"
@@ -26,11 +23,8 @@ using namespace toolbox::finder;
 
 using namespace toolbox;
 using namespace toolbox::testing;
-using toolbox::devsim::DevsimProcess;
 
 namespace {
-
-constexpr int ExitTimeoutMs = 5000;
 
 // devsim on COM1, without line timing, for one transfer; the program's
 // folder beside it.
@@ -40,47 +34,32 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(QDir(m_dir.path()).mkdir("program"));
-        m_devsim = std::make_unique<DevsimProcess>(QStringList{"--no-line-timing", "--once", "--link", linkPath(),
-                                                               "--image-out", m_dir.filePath("received.bin"),
-                                                               "--report", m_dir.filePath("report.txt")});
+        m_devsim.start({"--no-line-timing"});
     }
 
-    QString linkPath() const { return m_dir.filePath("ttyDEVSIM"); }
     std::filesystem::path programDir() const { return m_dir.filePath("program").toStdString(); }
     DataFolders folders() const { return {programDir(), programDir() / "user"}; }
 
     // devsim finished, received exactly `expected` and accepted every block.
     void expectReceived(const Bytes& expected)
     {
-        ASSERT_TRUE(m_devsim->waitForExit(ExitTimeoutMs)) << m_devsim->output().toStdString();
-        const Bytes received = readFile(m_dir.filePath("received.bin").toStdString());
+        ASSERT_TRUE(m_devsim.exited()) << m_devsim.output();
+        const Bytes received = m_devsim.received();
         ASSERT_EQ(received.size(), expected.size());
         const auto differ = std::mismatch(received.begin(), received.end(), expected.begin());
         EXPECT_TRUE(differ.first == received.end()) << "first difference at offset " << (differ.first - received.begin());
-        const std::string report = [&] {
-            QFile file(m_dir.filePath("report.txt"));
-            return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-        }();
+        const std::string report = m_devsim.report();
         EXPECT_NE(report.find("blocks accepted: " + std::to_string(expected.size() / 128) + "\n"), std::string::npos)
             << report;
         EXPECT_NE(report.find("frames NAKed: 0\n"), std::string::npos) << report;
     }
 
     QTemporaryDir m_dir;
-    std::unique_ptr<DevsimProcess> m_devsim;
+    DevsimRun m_devsim{m_dir.path().toStdString()};
     // COM1 is devsim's end of the line.
-    QtPlatform m_qt{{{1, linkPath().toStdString()}}};
+    QtPlatform m_qt{{{1, m_devsim.linkPath().toStdString()}}};
     ScriptedDialogs m_dialogs;
 };
-
-// devsim answers the handshake with (k * 7 + 3) & 0xFF.
-Bytes devsimReply()
-{
-    Bytes reply(512);
-    for (int k = 0; k < 512; ++k)
-        reply[k] = static_cast<std::uint8_t>((k * 7 + 3) & 0xFF);
-    return reply;
-}
 
 TEST_F(WindowThroughDevsim, MeterReceivesTheLoadedPlanInTheFactoryImageWithItsOwnReply)
 {
@@ -129,10 +108,3 @@ TEST_F(WindowThroughDevsim, FinderReceivesTheImageFileWithThePlanAndItsOwnReply)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -34,6 +34,7 @@
 #include "sim/sim_platform.h"
 #include "temp_dir.h"
 #include "ui/port_lamp.h"
+#include "window_suites.h"
 
 using toolbox::Bytes;
 using toolbox::meter::MeterWindow;
@@ -945,7 +946,11 @@ void MeterWindowTest::typedDevicePathOpensThatDevice()
     QCOMPARE(w.link().chosenPort().device, pty().slavePath().toStdString());
 }
 
-QTEST_MAIN(MeterWindowTest)
+int runMeterWindowTests(int argc, char** argv)
+{
+    MeterWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "meter_window_test.moc"
 
 using namespace toolbox::meter;

@@ -24,6 +24,7 @@
 #include "sim/sim_platform.h"
 #include "ui/port_lamp.h"
 #include "ui/qt_user_dialogs.h"
+#include "window_suites.h"
 
 using toolbox::Bytes;
 using toolbox::finder::FinderWindow;
@@ -603,7 +604,11 @@ void FinderWindowTest::clrWorksWhileADownloadRuns()
     QCOMPARE(log, QString("6 ").repeated(log.size() / 2));
 }
 
-QTEST_MAIN(FinderWindowTest)
+int runFinderWindowTests(int argc, char** argv)
+{
+    FinderWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "finder_window_test.moc"
 
 using namespace toolbox::finder;

@@ -1,29 +1,46 @@
-// What the downloads send and write: the meter's dump "testtxt.bin" and the
-// finder's prepared device image.
+// The meter download: its blocks and messages, and the dump "testtxt.bin" of
+// what it sent.
 #include <gtest/gtest.h>
 
-#include "finder/finder_download.h"
-#include "link_fixture.h"
 #include "meter/meter_download.h"
 #include "temp_dir.h"
+#include "transfer_fixture.h"
 
 using namespace toolbox::meter;
-using namespace toolbox::finder;
 
 using namespace toolbox;
 using namespace toolbox::testing;
 
-namespace {
-
-std::unique_ptr<Image> patternImage(int seed)
+TEST(MeterDownload, ProfileSends479BlocksWithTheMetersMessages)
 {
-    auto image = std::make_unique<Image>();
-    for (int o = 0; o < ImageSize; ++o)
-        (*image)[o] = static_cast<std::uint8_t>(o * 7 + seed + o / 128);
-    return image;
+    {
+        TransferFixture f;
+        EXPECT_EQ(f.transfer.run(*f.image, meterDownloadProfile()).outcome, TransferOutcome::Completed);
+        EXPECT_EQ(f.device.frames.size(), 479u);
+        EXPECT_EQ(f.device.frames.back().bytes, expectedFrame(*f.image, 479));
+        EXPECT_EQ(f.device.trailer, Bytes{4});
+        EXPECT_EQ(f.view.lastMessage(), "Download Complete              ");
+    }
+    {
+        TransferFixture f;
+        f.device.handshakeReply = {};
+        f.transfer.run(*f.image, meterDownloadProfile());
+        EXPECT_EQ(f.view.lastMessage(), "Download failed               ");
+    }
+    {
+        TransferFixture f;
+        f.device.handshakeReply = sampleReply(6);
+        f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 0 ? Bytes{0x15} : Bytes{6}; };
+        f.transfer.run(*f.image, meterDownloadProfile());
+        EXPECT_EQ(f.device.frames[1].at - f.device.frames[0].at, ms(5 + 500)) << "the 500 ms resend pause";
+    }
+    {
+        TransferFixture f;
+        f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 3 ? Bytes{} : Bytes{6}; };
+        f.transfer.run(*f.image, meterDownloadProfile());
+        EXPECT_EQ(f.view.lastMessage(), "Download failed ");
+    }
 }
-
-}  // namespace
 
 TEST(MeterDownload, DumpsTheSentBytesInPlace)
 {
@@ -58,19 +75,4 @@ TEST(MeterDownload, FailedDownloadWritesNoDump)
     auto image = patternImage(3);
     EXPECT_EQ(runMeterDownload(f.transfer, *image, dir.path()).transfer.outcome, TransferOutcome::TimedOut);
     EXPECT_FALSE(std::filesystem::exists(dir / "testtxt.bin"));
-}
-
-TEST(FinderDownload, SendsThePreparedImageWithTheReply)
-{
-    LinkFixture f;
-    const auto image = patternImage(4);
-    auto sent = std::make_unique<Image>(*image);
-    EXPECT_EQ(runFinderDownload(f.transfer, *sent).outcome, TransferOutcome::Completed);
-    ASSERT_EQ(f.device.frames.size(), 453u);
-    EXPECT_EQ(Bytes(f.device.frames[0].bytes.begin() + 3, f.device.frames[0].bytes.begin() + 131),
-              Bytes(image->begin(), image->begin() + 128));
-    const Bytes reply = sampleReply();
-    EXPECT_EQ(Bytes(f.device.frames[448].bytes.begin() + 3, f.device.frames[448].bytes.begin() + 131),
-              Bytes(reply.begin(), reply.begin() + 128));
-    EXPECT_EQ(f.view.lastMessage(), " End ");
 }

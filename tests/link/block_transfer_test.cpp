@@ -2,56 +2,36 @@
 // bytes on the line, exact times of the waits, and every way it can end.
 #include <gtest/gtest.h>
 
-#include "finder/finder_download.h"
-#include "link/crc16.h"
-#include "link_fixture.h"
-#include "meter/meter_download.h"
-
-using namespace toolbox::meter;
-using namespace toolbox::finder;
+#include "transfer_fixture.h"
 
 using namespace toolbox;
 using namespace toolbox::testing;
 
 namespace {
 
-// Block 1 is zero but for its last byte 0x01 (hand-worked CRC 0x1021), block 2
-// is all zero (CRC 0); the rest carries a pattern that differs block to block.
-std::unique_ptr<Image> sampleImage()
+// A tool's profile for the engine to run: the meter download's numbers and
+// messages (479 blocks, a 500 ms resend pause).
+TransferProfile downloadProfile()
 {
-    auto image = std::make_unique<Image>();
-    for (int o = 256; o < ImageSize; ++o)
-        (*image)[o] = static_cast<std::uint8_t>(o * 31 + o / 128);
-    (*image)[127] = 0x01;
-    return image;
+    TransferProfile profile;
+    profile.name = "Download";
+    profile.blockCount = 479;
+    profile.resendPauseMs = 500;
+    profile.handshakeTimeoutMessage = "Download failed               ";
+    profile.blockTimeoutMessage = "Download failed ";
+    profile.finishedMessage = "Download Complete              ";
+    return profile;
 }
 
-// What block n of `image` must look like on the line.
-Bytes expectedFrame(const Image& image, int n)
-{
-    Bytes frame;
-    frame.reserve(133);
-    frame.push_back(1);
-    frame.push_back(static_cast<std::uint8_t>(n % 256));
-    frame.push_back(static_cast<std::uint8_t>(255 - n % 256));
-    frame.insert(frame.end(), image.begin() + (n - 1) * 128, image.begin() + n * 128);
-    const std::uint16_t crc = crc16Xmodem(std::span<const std::uint8_t>(image.data() + (n - 1) * 128, 128));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    return frame;
-}
-
-struct TransferFixture : LinkFixture {
-    std::unique_ptr<Image> image = sampleImage();
-
-    TransferResult download() { return transfer.run(*image, meterDownloadProfile()); }
+struct DownloadFixture : TransferFixture {
+    TransferResult download() { return transfer.run(*image, downloadProfile()); }
 };
 
 }  // namespace
 
-TEST(Download, CleanMeterDownloadPutsExactBytesOnTheLine)
+TEST(Download, CleanDownloadPutsExactBytesOnTheLine)
 {
-    TransferFixture f;
+    DownloadFixture f;
     const auto original = sampleImage();
     const TransferResult result = f.download();
     EXPECT_EQ(result.outcome, TransferOutcome::Completed);
@@ -100,6 +80,7 @@ TEST(Download, CleanMeterDownloadPutsExactBytesOnTheLine)
     EXPECT_EQ(f.sim.port.calls().at(f.sim.port.calls().size() - 2), "drain") << "the end byte leaves before close";
 }
 
+
 TEST(Download, FirstBlockWaitsOnlyWhenTheReplyDoesNotStartWith6)
 {
     const std::pair<std::uint8_t, SimMicros> cases[] = {
@@ -108,7 +89,7 @@ TEST(Download, FirstBlockWaitsOnlyWhenTheReplyDoesNotStartWith6)
         {0x00, ms(200 + 500)},
     };
     for (const auto& [first, blockOneAt] : cases) {
-        TransferFixture f;
+        DownloadFixture f;
         f.device.handshakeReply = sampleReply(first);
         f.download();
         ASSERT_FALSE(f.device.frames.empty());
@@ -120,7 +101,7 @@ TEST(Download, FirstBlockWaitsOnlyWhenTheReplyDoesNotStartWith6)
 
 TEST(Download, HandshakeCompletesOnlyWithIts512thByte)
 {
-    TransferFixture f;
+    DownloadFixture f;
     const Bytes reply = sampleReply();
     f.device.handshakeReply = {};
     f.sim.port.inject(Bytes(reply.begin(), reply.begin() + 300), ms(10));
@@ -133,7 +114,7 @@ TEST(Download, HandshakeCompletesOnlyWithIts512thByte)
 
 TEST(Download, HandshakeOf511BytesTimesOutAt2000ms)
 {
-    TransferFixture f;
+    DownloadFixture f;
     const auto before = sampleImage();
     f.device.handshakeReply = {};
     f.sim.port.inject(Bytes(511, 0x55), ms(10));
@@ -158,7 +139,7 @@ TEST(Download, OnlyTheLastByteOfAnAnswerDecides)
         {{0x15}, 1, ms(5 + 500)},
     };
     for (const Case& c : cases) {
-        TransferFixture f;
+        DownloadFixture f;
         f.device.handshakeReply = sampleReply(6);
         f.device.answerFor = [&](int index, const ReceivedFrame&) { return index == 0 ? c.answer : Bytes{6}; };
         EXPECT_EQ(f.download().outcome, TransferOutcome::Completed);
@@ -170,7 +151,7 @@ TEST(Download, OnlyTheLastByteOfAnAnswerDecides)
 
 TEST(Download, SilenceAfterBlock17EndsTheDownload)
 {
-    TransferFixture f;
+    DownloadFixture f;
     f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 16 ? Bytes{} : Bytes{6}; };
     EXPECT_EQ(f.download().outcome, TransferOutcome::TimedOut);
     ASSERT_EQ(f.device.frames.size(), 17u);
@@ -181,33 +162,9 @@ TEST(Download, SilenceAfterBlock17EndsTheDownload)
     EXPECT_TRUE(f.device.trailer.empty()) << "no end byte after a failure";
 }
 
-TEST(Download, FinderProfileDiffersOnlyInBlocksAndMessages)
-{
-    {
-        TransferFixture f;
-        EXPECT_EQ(f.transfer.run(*f.image, finderDownloadProfile()).outcome, TransferOutcome::Completed);
-        EXPECT_EQ(f.device.frames.size(), 453u);
-        EXPECT_EQ(f.device.frames.back().bytes, expectedFrame(*f.image, 453));
-        EXPECT_EQ(f.device.trailer, Bytes{4});
-        EXPECT_EQ(f.view.lastMessage(), " End ");
-    }
-    {
-        TransferFixture f;
-        f.device.handshakeReply = {};
-        f.transfer.run(*f.image, finderDownloadProfile());
-        EXPECT_EQ(f.view.lastMessage(), "Download Failure of  Hn4 .....");
-    }
-    {
-        TransferFixture f;
-        f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 3 ? Bytes{} : Bytes{6}; };
-        f.transfer.run(*f.image, finderDownloadProfile());
-        EXPECT_EQ(f.view.lastMessage(), "Download Failure of  Hn4.....");
-    }
-}
-
 TEST(Download, WithLineTimingEveryByteTakesItsTimeOnTheLine)
 {
-    TransferFixture f;
+    DownloadFixture f;
     f.sim.port.setByteTime(ByteTimeAt38400);
     f.device.handshakeReply = sampleReply(6);
     EXPECT_EQ(f.download().outcome, TransferOutcome::Completed);
@@ -221,7 +178,7 @@ TEST(Download, WithLineTimingEveryByteTakesItsTimeOnTheLine)
 
 TEST(TransferEnds, PortThatCannotOpenSendsNothing)
 {
-    TransferFixture f;
+    DownloadFixture f;
     f.sim.port.failOpenWith("No such file or directory");
     EXPECT_EQ(f.download().outcome, TransferOutcome::PortNotOpened);
     EXPECT_TRUE(f.sentBytes().empty());
@@ -234,7 +191,7 @@ TEST(TransferEnds, ClosingTheWindowUnwindsEveryWaitAndSendsNothingMore)
     // Closing lands in the handshake wait, the 200 ms delay, a resend pause
     // and a block's answer wait.
     for (SimMicros closeAt : {ms(1), ms(100), ms(400), ms(710) + 1}) {
-        TransferFixture f;
+        DownloadFixture f;
         f.device.answerFor = [](int index, const ReceivedFrame&) { return index < 2 ? Bytes{6} : Bytes{}; };
         if (closeAt == ms(1))
             f.device.handshakeReply = {};
@@ -252,7 +209,7 @@ TEST(TransferEnds, ClosingTheWindowUnwindsEveryWaitAndSendsNothingMore)
 
 TEST(TransferEnds, LostPortEndsTheTransferAtOnce)
 {
-    TransferFixture f;
+    DownloadFixture f;
     f.device.answerFor = [&](int index, const ReceivedFrame&) {
         if (index == 9)
             f.sim.port.unplug();
@@ -267,7 +224,7 @@ TEST(TransferEnds, LostPortEndsTheTransferAtOnce)
 
 TEST(TransferEnds, HangUpAfterTheEndByteStillCompletes)
 {
-    TransferFixture f;
+    DownloadFixture f;
     f.device.hangUpAfterEndByte = true;
     EXPECT_EQ(f.download().outcome, TransferOutcome::Completed);
     EXPECT_EQ(f.device.trailer, Bytes{4});
@@ -277,13 +234,13 @@ TEST(TransferEnds, HangUpAfterTheEndByteStillCompletes)
 
 TEST(TransferEnds, SecondTransferInsideARunningOneIsRefused)
 {
-    TransferFixture f;
+    DownloadFixture f;
     TransferResult inner;
     std::size_t sentBefore = 0;
     f.sim.clock.schedule(ms(300), [&] {
         sentBefore = f.sim.port.sent().size();
         Image other{};
-        inner = f.transfer.run(other, meterDownloadProfile());
+        inner = f.transfer.run(other, downloadProfile());
     });
     EXPECT_EQ(f.download().outcome, TransferOutcome::Completed);
     EXPECT_EQ(inner.outcome, TransferOutcome::Busy);

@@ -16,6 +16,7 @@
 #include "meter/window/plan_editor.h"
 #include "scripted_dialogs.h"
 #include "sample_meter_plan.h"
+#include "window_suites.h"
 
 using toolbox::meter::MeterPlan;
 using toolbox::meter::PlanEditor;
@@ -412,7 +413,11 @@ void PlanEditorTest::scrollingHidesTheEditBox()
     QCOMPARE(planGrid().cell(2, 3), std::string("X"));
 }
 
-QTEST_MAIN(PlanEditorTest)
+int runPlanEditorTests(int argc, char** argv)
+{
+    PlanEditorTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "plan_editor_test.moc"
 
 using namespace toolbox::meter;

@@ -2,10 +2,11 @@
 // answers, storage and the injected faults, fed byte by byte.
 #include <gtest/gtest.h>
 
-#include "link/crc16.h"
+#include "block_frame.h"
 #include "sim/device_model.h"
 
 using namespace toolbox;
+using toolbox::testing::blockFrame;
 
 namespace {
 
@@ -17,17 +18,6 @@ Bytes blockData(std::uint8_t first)
     Bytes data(128, 0);
     data[0] = first;
     return data;
-}
-
-// SOH, number, complement, data, CRC high, CRC low.
-Bytes frame(std::uint8_t number, const Bytes& data)
-{
-    Bytes bytes{1, number, static_cast<std::uint8_t>(255 - number)};
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    const std::uint16_t crc = crc16Xmodem(data);
-    bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
-    bytes.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    return bytes;
 }
 
 // Feeds the bytes one at a time and collects every answer.
@@ -54,7 +44,7 @@ Bytes sendBlocks(DeviceModel& device, int first, int last)
 {
     Bytes answers;
     for (int n = first; n <= last; ++n) {
-        const Bytes answer = feed(device, frame(static_cast<std::uint8_t>(n % 256), blockData(static_cast<std::uint8_t>(n))));
+        const Bytes answer = feed(device, blockFrame(static_cast<std::uint8_t>(n % 256), blockData(static_cast<std::uint8_t>(n))));
         answers.insert(answers.end(), answer.begin(), answer.end());
     }
     return answers;
@@ -101,7 +91,7 @@ TEST(DeviceModel, StoresAcknowledgedBlocksInOrderUntilTheEndByte)
     hand.push_back(0x10);
     hand.push_back(0x21);
     EXPECT_EQ(feed(device, hand), Bytes{6});
-    EXPECT_EQ(feed(device, frame(2, blockData(0xAB))), Bytes{6});
+    EXPECT_EQ(feed(device, blockFrame(2, blockData(0xAB))), Bytes{6});
     EXPECT_FALSE(device.finished());
     EXPECT_TRUE(feed(device, {4}).empty());
 
@@ -122,11 +112,11 @@ TEST(DeviceModel, RefusesDamagedOrMisnumberedFrames)
         Bytes bytes;
         FrameVerdict verdict;
     };
-    Bytes badComplement = frame(1, blockData(9));
+    Bytes badComplement = blockFrame(1, blockData(9));
     badComplement[2] = 0xFF;
-    Bytes badCrc = frame(1, blockData(9));
+    Bytes badCrc = blockFrame(1, blockData(9));
     badCrc[132] ^= 0x01;
-    Bytes flippedData = frame(1, blockData(9));
+    Bytes flippedData = blockFrame(1, blockData(9));
     flippedData[3 + 64] = 0x80;
     Bytes crcLowFirst{1, 1, 254};
     Bytes lastByteOne(128, 0);
@@ -139,8 +129,8 @@ TEST(DeviceModel, RefusesDamagedOrMisnumberedFrames)
         {"crc", badCrc, FrameVerdict::BadCrc},
         {"data", flippedData, FrameVerdict::BadCrc},
         {"crc byte order", crcLowFirst, FrameVerdict::BadCrc},
-        {"number ahead", frame(2, blockData(9)), FrameVerdict::WrongNumber},
-        {"number zero", frame(0, blockData(9)), FrameVerdict::WrongNumber},
+        {"number ahead", blockFrame(2, blockData(9)), FrameVerdict::WrongNumber},
+        {"number zero", blockFrame(0, blockData(9)), FrameVerdict::WrongNumber},
     };
     for (const Case& c : cases) {
         DeviceModel device = started();
@@ -150,7 +140,7 @@ TEST(DeviceModel, RefusesDamagedOrMisnumberedFrames)
         EXPECT_TRUE(device.image().empty()) << c.name;
         EXPECT_EQ(device.framesNaked(), 1) << c.name;
         // The right block still goes through afterwards.
-        EXPECT_EQ(feed(device, frame(1, blockData(9))), Bytes{6}) << c.name;
+        EXPECT_EQ(feed(device, blockFrame(1, blockData(9))), Bytes{6}) << c.name;
         EXPECT_EQ(device.blocksAccepted(), 1) << c.name;
     }
 }
@@ -268,7 +258,7 @@ TEST(DeviceModel, StartsAFreshTransferOnTheNextHandshake)
 TEST(DeviceModel, AHandshakeByteInsideAFrameIsData)
 {
     DeviceModel device = started();
-    EXPECT_EQ(feed(device, frame(1, blockData(100))), Bytes{6});
+    EXPECT_EQ(feed(device, blockFrame(1, blockData(100))), Bytes{6});
     EXPECT_EQ(device.transfersStarted(), 1);
     EXPECT_EQ(device.image()[0], 100);
 }

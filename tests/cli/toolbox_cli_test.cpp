@@ -4,20 +4,18 @@
 // image the device received.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 #include <filesystem>
-#include <memory>
 #include <sstream>
 
-#include "devsim/devsim_process.h"
+#include "devsim_run.h"
+#include "sample_meter_plan.h"
 #include "temp_dir.h"
 
 using namespace toolbox::testing;
-using toolbox::devsim::DevsimProcess;
 
 namespace {
 
@@ -97,13 +95,6 @@ Bytes factoryFile()
     return file;
 }
 
-// The stored factory byte as an image byte: complement, then swap the halves.
-std::uint8_t fromStored(std::uint8_t stored)
-{
-    const auto c = static_cast<std::uint8_t>(~stored);
-    return static_cast<std::uint8_t>((c & 0x0F) << 4 | c >> 4);
-}
-
 // MeterPlan's image: the factory image with the two records in the channel
 // table (offset 1164, 229 slots up to 8491, the rest zero) and the count 00 02
 // at 57342.
@@ -129,15 +120,6 @@ Bytes deviceImageFile()
     return image;
 }
 
-// devsim's handshake answer: (k * 7 + 3) & 0xFF.
-Bytes devsimReply()
-{
-    Bytes reply(512);
-    for (int k = 0; k < 512; ++k)
-        reply[k] = static_cast<std::uint8_t>((k * 7 + 3) & 0xFF);
-    return reply;
-}
-
 Bytes withReply(Bytes image)
 {
     const Bytes reply = devsimReply();
@@ -153,9 +135,8 @@ protected:
     QString factory = path("Tv3ovl.dll");
     QString deviceImage = path("qkovl.dat");
     QString out = path("out");
-    QString linkPath = path("ttyDEVSIM");
-    QString imageOut = path("received.bin");
-    std::unique_ptr<DevsimProcess> devsim;
+    DevsimRun devsim{dir.path()};
+    QString linkPath = devsim.linkPath();
 
     void SetUp() override
     {
@@ -169,13 +150,8 @@ protected:
 
     QString path(const char* name) const { return QString::fromStdString((dir / name).string()); }
 
-    void startDevsim(QStringList arguments)
-    {
-        arguments << "--link" << linkPath << "--image-out" << imageOut << "--once";
-        devsim = std::make_unique<DevsimProcess>(arguments);
-    }
-
-    Bytes received() const { return readFile(imageOut.toStdString()); }
+    void startDevsim(const QStringList& arguments) { devsim.start(arguments); }
+    Bytes received() const { return devsim.received(); }
 };
 
 TEST_F(ToolboxCli, MeterDownloadSendsThePlanImageAndKeepsWhatItSent)
@@ -190,7 +166,7 @@ TEST_F(ToolboxCli, MeterDownloadSendsThePlanImageAndKeepsWhatItSent)
     EXPECT_NE(run.out.find("\nblock 479 of 479, "), std::string::npos) << run.out;
     EXPECT_TRUE(run.out.ends_with("\nDownload Complete              \n")) << run.out;
 
-    EXPECT_TRUE(devsim->waitForExit(5000)) << devsim->output().toStdString();
+    EXPECT_TRUE(devsim.exited()) << devsim.output();
     const Bytes expected = withReply(meterImage(61312));
     EXPECT_TRUE(received() == expected);
     EXPECT_TRUE(readFile(dir / "out" / "testtxt.bin") == expected);
@@ -214,7 +190,7 @@ TEST_F(ToolboxCli, FinderDownloadPatchesTheDeviceImageInPlaceAndSendsIt)
     EXPECT_TRUE(readFile(dir / "qkovl.dat") == patched);
     EXPECT_TRUE(readFile(dir / "Plan.bin") == FinderRecords);
 
-    EXPECT_TRUE(devsim->waitForExit(5000)) << devsim->output().toStdString();
+    EXPECT_TRUE(devsim.exited()) << devsim.output();
     const Bytes sent(patched.begin(), patched.begin() + 57984);
     EXPECT_TRUE(received() == withReply(sent));
 }
@@ -229,7 +205,7 @@ TEST_F(ToolboxCli, MeterDownloadWhoseDumpCannotBeWrittenIsNoSilentSuccess)
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err, "Download complete, but cannot write " + (noFolder + "/testtxt.bin").toStdString() +
                            ": No such file or directory\n");
-    EXPECT_TRUE(devsim->waitForExit(5000)) << devsim->output().toStdString();
+    EXPECT_TRUE(devsim.exited()) << devsim.output();
     EXPECT_TRUE(received() == withReply(meterImage(61312)));
 }
 
@@ -365,7 +341,8 @@ TEST_F(ToolboxCli, DeviceThatFallsSilentOrHangsUpEndsWithStatus5)
         const Finished run = toolbox(QStringList(c.arguments) << "--port" << linkPath);
         EXPECT_EQ(run.status, 5) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
-        devsim.reset();
+        // devsim's transfer ended with the tool's exit, however far it got.
+        EXPECT_TRUE(devsim.exited()) << c.name << ": " << devsim.output();
     }
 }
 
@@ -464,8 +441,8 @@ TEST_F(ToolboxCli, CtrlCStopsTheTransferAtOnceAndClosesThePort)
     // wrote no image.
     const std::string log = text(readFile(trace.toStdString()));
     EXPECT_TRUE(log.ends_with(" close\n")) << log.substr(log.size() > 200 ? log.size() - 200 : 0);
-    EXPECT_TRUE(devsim->stop(5000));
-    EXPECT_FALSE(std::filesystem::exists(imageOut.toStdString()));
+    EXPECT_TRUE(devsim.process().stop(DevsimExitTimeoutMs));
+    EXPECT_TRUE(devsim.receivedNothing());
 }
 
 TEST(ToolboxHelp, EachCommandHasItsOwnUsage)
@@ -492,10 +469,3 @@ TEST(ToolboxHelp, EachCommandHasItsOwnUsage)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

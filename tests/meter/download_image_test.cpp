@@ -1,12 +1,11 @@
-// What the downloads return: the image each tool prepares for the window and
-// the command line alike, refused with its message when it cannot be made,
-// and the meter download's dump not written after a good transfer.
+// The image the meter's "Start" and the command line prepare alike, refused
+// with its message when it cannot be made, and the download's dump not
+// written after a good transfer.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "byte_text.h"
-#include "finder/download_image.h"
 #include "link_fixture.h"
 #include "meter/download_image.h"
 #include "meter/meter_download.h"
@@ -23,11 +22,6 @@ std::unique_ptr<Image> imageOf(std::uint8_t byte)
     auto image = std::make_unique<Image>();
     image->fill(byte);
     return image;
-}
-
-Bytes slice(const Bytes& bytes, std::size_t offset, std::size_t length)
-{
-    return Bytes(bytes.begin() + offset, bytes.begin() + offset + length);
 }
 
 }  // namespace
@@ -81,63 +75,6 @@ TEST(PrepareMeterImage, RefusesAFileOrPlanItCannotUseAndLeavesTheImageAlone)
             prepareMeterImage(plan, dir / c.plan, meter::FactoryImageFile(dir / c.factory), *image);
         ASSERT_TRUE(refusal.has_value());
         EXPECT_EQ(refusal->message, c.message);
-        EXPECT_EQ(Bytes(image->begin(), image->end()), Bytes(ImageSize, 0x77));
-    }
-}
-
-TEST(PrepareFinderImage, PatchesThePlanIntoTheImageFileAndHandsOutWhatItHolds)
-{
-    TempDir dir;
-    Bytes deviceImage(64100);
-    for (std::size_t o = 0; o < deviceImage.size(); ++o)
-        deviceImage[o] = static_cast<std::uint8_t>(o % 251 + 1);
-    writeFile(dir / "qkovl.dat", deviceImage);
-
-    finder::FinderPlan plan;
-    auto image = imageOf(0x77);
-    EXPECT_EQ(prepareFinderImage(plan, FINDER_FIXTURES_DIR "/rows2to4.xls", dir / "qkovl.dat", *image), std::nullopt);
-    EXPECT_EQ(plan.PlanCount, 3);
-
-    const Bytes records = readFile(dir / "Plan.bin");
-    ASSERT_EQ(records.size(), 96u);
-    EXPECT_EQ(slice(records, 0, 3), (Bytes{0x82, 0x00, 'E'})) << "13 E HOT BIRD, low byte first";
-    const Bytes patched = readFile(dir / "qkovl.dat");
-    ASSERT_EQ(patched.size(), 64100u);
-    EXPECT_EQ(slice(patched, 0, 1150), slice(deviceImage, 0, 1150));
-    EXPECT_EQ(slice(patched, 1150, 96), records);
-    EXPECT_EQ(slice(patched, 1246, 7138), Bytes(7138, 0)) << "the rest of the plan area and the 0 after it";
-    EXPECT_EQ(slice(patched, 8384, 64100 - 8384), slice(deviceImage, 8384, 64100 - 8384));
-    EXPECT_EQ(Bytes(image->begin(), image->end()), slice(patched, 0, 64000));
-}
-
-TEST(PrepareFinderImage, StopsAtTheFirstStepThatFails)
-{
-    struct Case {
-        const char* workbook;
-        std::size_t imageSize;
-        bool planBinWritten;
-        std::string message;
-    };
-    const std::string fixtures = FINDER_FIXTURES_DIR;
-    const Case cases[] = {
-        {"no_such.xls", 64000, false, "Cannot open " + fixtures + "/no_such.xls: no such file"},
-        {"frequency_above_32767.xls", 64000, false,
-         "Row 2: frequency 40000 cannot be stored; the finder takes at most 32767"},
-        {"row2_only.xls", 63999, true,
-         "Cannot build the device image: qkovl.dat too short (63999 of 64000 bytes)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.workbook);
-        TempDir dir;
-        const Bytes deviceImage(c.imageSize, 0x11);
-        writeFile(dir / "qkovl.dat", deviceImage);
-        finder::FinderPlan plan;
-        auto image = imageOf(0x77);
-        const auto refusal = prepareFinderImage(plan, fixtures + "/" + c.workbook, dir / "qkovl.dat", *image);
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->message, c.message);
-        EXPECT_EQ(std::filesystem::exists(dir / "Plan.bin"), c.planBinWritten);
-        EXPECT_EQ(readFile(dir / "qkovl.dat"), deviceImage) << "not patched";
         EXPECT_EQ(Bytes(image->begin(), image->end()), Bytes(ImageSize, 0x77));
     }
 }

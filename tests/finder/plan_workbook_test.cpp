@@ -1,12 +1,14 @@
 // The plan workbooks in every format the finder reads, made with LibreOffice
 // from the same CSVs (tests/fixtures/finder, see make_workbooks.sh there): the
-// same cells, plans and refusals from .xls, .xlsx and .ods; the format told by
-// the content; workbooks liborcus cannot read; "Download"'s choice of workbook.
+// same cells, plans and refusals from .xls, .xlsx and .ods; the example
+// record from an .xls; the format told by the content; workbooks liborcus
+// cannot read; "Download"'s choice of workbook.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include "finder/download_workbook.h"
+#include "finder/plan_records.h"
 #include "finder/plan_text_listing.h"
 #include "finder/workbook/workbook_import.h"
 #include "finder_fixtures.h"
@@ -101,6 +103,22 @@ TEST_P(EveryFormat, RefusalsSayWhy)
 INSTANTIATE_TEST_SUITE_P(Workbooks, EveryFormat, ::testing::Values(".xls", ".xlsx", ".ods"),
                          [](const auto& test) { return test.param.substr(1); });
 
+TEST(WorkbookImport, RowTwoOnlyGivesTheExampleRecord)
+{
+    TempDir dir;
+    FinderPlan plan;
+    std::vector<int> shown;
+    ASSERT_EQ(importPlanWorkbook(Fixtures / "row2_only.xls", plan, [&](int value) { shown.push_back(value); }),
+              std::nullopt);
+    EXPECT_EQ(plan.PlanCount, 1);
+    EXPECT_EQ(shown, (std::vector<int>{1, 0}));
+    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    EXPECT_EQ(readFile(dir / "Plan.bin"),
+              (std::vector<std::uint8_t>{0xC0, 0x00, 0x45, 0x54, 0x45, 0x53, 0x54, 0x20, 0x20, 0x20, 0x20,
+                                         0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+                                         0x20, 0x00, 0x00, 0x02, 0x2E, 0x56, 0x6C, 0x6B, 0x16, 0x26}));
+}
+
 TEST(WorkbookFormat, TheContentDecidesNotTheName)
 {
     TempDir dir;
@@ -149,7 +167,9 @@ TEST(WorkbookFormat, FilesThatAreNoWorkbookAreNamedAsTheirNameSays)
     for (const auto& [workbook, reason] : cases) {
         SCOPED_TRACE(workbook);
         FinderPlan plan;
+        plan.PlanCount = 5;  // an earlier plan
         EXPECT_EQ(importPlanWorkbook(workbook, plan), "Cannot open " + workbook.string() + ": " + reason);
+        EXPECT_EQ(plan.PlanCount, 0);
     }
 }
 

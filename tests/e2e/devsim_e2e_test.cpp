@@ -1,33 +1,23 @@
 // Downloads through the Qt platform to devsim over a real pseudo-terminal:
 // the tool's serial port, event loop and timers against a separate device
-// process, checked by the image the device received. Also the Qt port's own
-// failures, on a pseudo-terminal the test holds.
-#include <fcntl.h>
+// process, checked by the image the device received and its report.
 #include <gtest/gtest.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QSerialPort>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "devsim/devsim_process.h"
-#include "devsim/pseudo_terminal.h"
+#include "devsim_run.h"
 #include "finder/finder_download.h"
 #include "link/block_transfer.h"
 #include "link/qt/qt_platform.h"
 #include "link_fixture.h"
 #include "meter/factory_restore.h"
 #include "meter/meter_download.h"
+#include "sample_meter_plan.h"
 #include "temp_dir.h"
 
 using namespace toolbox::meter;
@@ -35,21 +25,8 @@ using namespace toolbox::finder;
 
 using namespace toolbox;
 using namespace toolbox::testing;
-using toolbox::devsim::DevsimProcess;
-using toolbox::testing::RecordingView;
 
 namespace {
-
-constexpr int ExitTimeoutMs = 5000;
-
-// The stored factory byte to the image byte: complement, then swap the halves.
-constexpr std::uint8_t fromStored(std::uint8_t stored)
-{
-    const auto c = static_cast<std::uint8_t>(~stored);
-    return static_cast<std::uint8_t>((c & 0x0F) << 4 | c >> 4);
-}
-static_assert(fromStored(0xA5) == 0xA5 && fromStored(0x00) == 0xFF && fromStored(0x0F) == 0x0F &&
-              fromStored(0x12) == 0xDE);
 
 // The plan image the tests download: varies within and across blocks.
 Image planImage()
@@ -58,15 +35,6 @@ Image planImage()
     for (int o = 0; o < ImageSize; ++o)
         image[o] = static_cast<std::uint8_t>(o * 31 + o / 256);
     return image;
-}
-
-// devsim's handshake answer when no reply file is given: (k * 7 + 3) & 0xFF.
-Bytes defaultReply()
-{
-    Bytes reply(ReplyLength);
-    for (int k = 0; k < ReplyLength; ++k)
-        reply[k] = static_cast<std::uint8_t>((k * 7 + 3) & 0xFF);
-    return reply;
 }
 
 // A reply file's bytes: starts with 6, so block 1 goes out without the resend pause.
@@ -92,25 +60,20 @@ Bytes expectedImage(const Image& image, int length, const Bytes& reply)
 class DevsimLink : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QString linkPath = dir.filePath("ttyDEVSIM");
-    QString imagePath = dir.filePath("received.bin");
-    QString reportPath = dir.filePath("report.txt");
-    std::unique_ptr<DevsimProcess> devsim;
+    DevsimRun devsim{dir.path().toStdString()};
+    QString linkPath = devsim.linkPath();
 
     QtPlatform qt;
     RecordingView view;
     SerialLink link{qt.platform(), view};
     BlockTransfer transfer{link};
 
-    // Starts devsim on a link that COM1 names, reporting to the test's files;
-    // with `once` it exits after the first transfer.
-    void startDevsim(QStringList arguments, bool once = true)
+    // Starts devsim on the link that COM1 names; with `once` it exits after
+    // the first transfer.
+    void startDevsim(const QStringList& arguments, bool once = true)
     {
         ASSERT_TRUE(dir.isValid());
-        arguments << "--link" << linkPath << "--image-out" << imagePath << "--report" << reportPath;
-        if (once)
-            arguments << "--once";
-        devsim = std::make_unique<DevsimProcess>(arguments);
+        devsim.start(arguments, once);
         link.choosePort({"COM1", linkPath.toStdString(), ""});
     }
 
@@ -124,10 +87,10 @@ protected:
     // Lets devsim finish and returns its report.
     QString report()
     {
-        EXPECT_TRUE(devsim->waitForExit(ExitTimeoutMs)) << devsim->output().toStdString();
-        QFile file(reportPath);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "no report from devsim: " << devsim->output().toStdString();
-        return QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(devsim.exited()) << devsim.output();
+        const std::string text = devsim.report();
+        EXPECT_FALSE(text.empty()) << "no report from devsim: " << devsim.output();
+        return QString::fromStdString(text);
     }
 };
 
@@ -143,7 +106,7 @@ TEST_P(CleanMeterDownload, DeliversTheImageWithTheDevicesReplyInIt)
 {
     const CleanDownload& c = GetParam();
     QStringList arguments;
-    const Bytes reply = c.replyFile ? replyStartingWithAck() : defaultReply();
+    const Bytes reply = c.replyFile ? replyStartingWithAck() : devsimReply();
     if (c.replyFile)
         arguments << "--reply" << writeReplyFile(reply);
     if (!c.lineTiming)
@@ -168,7 +131,7 @@ TEST_P(CleanMeterDownload, DeliversTheImageWithTheDevicesReplyInIt)
     EXPECT_TRUE(text.contains("blocks accepted: 479\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("frames NAKed: 0\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("bytes received: 63709\n")) << text.toStdString();  // 1 + 479 x 133 + 1
-    const Bytes received = readFile(imagePath.toStdString());
+    const Bytes received = devsim.received();
     ASSERT_EQ(received.size(), 61312u);
     EXPECT_TRUE(received == expectedImage(planImage(), 61312, reply));
 }
@@ -203,9 +166,9 @@ TEST_F(DevsimLink, FactoryRestoreSendsTheFactoryImageWithCountAndReply)
         expected[o] = fromStored(factory[128 + o]);
     expected[57342] = 0;
     expected[57343] = 229;
-    const Bytes reply = defaultReply();
+    const Bytes reply = devsimReply();
     std::copy(reply.begin(), reply.end(), expected.begin() + ReplyRegionOffset);
-    const Bytes received = readFile(imagePath.toStdString());
+    const Bytes received = devsim.received();
     ASSERT_EQ(received.size(), 57984u);
     EXPECT_TRUE(received == expected);
 }
@@ -224,7 +187,7 @@ TEST_F(DevsimLink, NakedBlockIsSentAgainAndStoredOnce)
     EXPECT_TRUE(text.contains("frames NAKed: 1\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("resends: 1\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("bytes received: 63842\n")) << text.toStdString();  // one frame more
-    EXPECT_TRUE(readFile(imagePath.toStdString()) == expectedImage(planImage(), 61312, defaultReply()));
+    EXPECT_TRUE(devsim.received() == expectedImage(planImage(), 61312, devsimReply()));
 }
 
 TEST_F(DevsimLink, HangUpStopsTheTransferWithoutWaitingForTheTimeOut)
@@ -249,6 +212,25 @@ TEST_F(DevsimLink, HangUpStopsTheTransferWithoutWaitingForTheTimeOut)
     EXPECT_TRUE(text.contains("blocks accepted: 17\n")) << text.toStdString();
 }
 
+// A tool that gives up part-way (here after a block's time-out) leaves the
+// port without the end byte: devsim ends that transfer with its report, and
+// with --once it exits.
+TEST_F(DevsimLink, ToolThatGivesUpPartWayEndsTheTransfer)
+{
+    startDevsim({"--no-line-timing", "--silent-after", "3"});
+
+    Image image = planImage();
+    EXPECT_EQ(transfer.run(image, meterDownloadProfile()).outcome, TransferOutcome::TimedOut) << view.lastMessage();
+    ASSERT_TRUE(link.portIsOpen()) << "a time-out leaves the port open";
+    EXPECT_FALSE(devsim.process().waitForExit(0)) << "devsim ended while the tool still held the port";
+    link.CloseUart();
+
+    const QString text = report();
+    EXPECT_TRUE(text.contains("transfer: left by the tool after block 4\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("blocks accepted: 3\n")) << text.toStdString();
+    EXPECT_TRUE(devsim.receivedNothing()) << "an image without its end byte";
+}
+
 TEST_F(DevsimLink, ServesOneTransferAfterAnotherAsTheToolClosesAndReopensThePort)
 {
     startDevsim({"--no-line-timing"}, false);
@@ -266,10 +248,10 @@ TEST_F(DevsimLink, ServesOneTransferAfterAnotherAsTheToolClosesAndReopensThePort
     ASSERT_EQ(transfer.run(second, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
 
     // The image file holds the second transfer, once devsim has written it.
-    EXPECT_TRUE(devsim->waitForOutput("devsim: transfer finished: 453 blocks accepted", 2, ExitTimeoutMs))
-        << devsim->output().toStdString();
-    EXPECT_TRUE(readFile(imagePath.toStdString()) == expectedImage(otherImage(), 57984, defaultReply()));
-    EXPECT_TRUE(devsim->stop(ExitTimeoutMs)) << devsim->output().toStdString();
+    EXPECT_TRUE(devsim.process().waitForOutput("devsim: transfer finished: 453 blocks accepted", 2, DevsimExitTimeoutMs))
+        << devsim.output();
+    EXPECT_TRUE(devsim.received() == expectedImage(otherImage(), 57984, devsimReply()));
+    EXPECT_TRUE(devsim.process().stop(DevsimExitTimeoutMs)) << devsim.output();
     EXPECT_FALSE(QFileInfo(linkPath).isSymLink());
 }
 
@@ -290,9 +272,9 @@ TEST_F(DevsimLink, IdleDevsimSleepsUntilTheToolOpensThePort)
 {
     startDevsim({"--no-line-timing"}, false);
     const auto wakeUpsInASecond = [&] {
-        const long before = contextSwitches(devsim->processId());
+        const long before = contextSwitches(devsim.process().processId());
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        return contextSwitches(devsim->processId()) - before;
+        return contextSwitches(devsim.process().processId()) - before;
     };
     // A few are the tool coming and going; polling for it took hundreds.
     EXPECT_LT(wakeUpsInASecond(), 20) << "before the tool opens the port";
@@ -301,156 +283,4 @@ TEST_F(DevsimLink, IdleDevsimSleepsUntilTheToolOpensThePort)
     EXPECT_LT(wakeUpsInASecond(), 20) << "after the tool has closed it";
 }
 
-// The Qt port's own failures ---------------------------------------------------
-
-// The Qt port on COM1, a pseudo-terminal whose device end the test holds.
-class QtPortOnPty : public ::testing::Test {
-protected:
-    devsim::PseudoTerminal pty;
-    QtPlatform qt;
-    RecordingView view;
-    SerialLink link{qt.platform(), view};
-
-    QtPortOnPty() { link.choosePort({"COM1", pty.slavePath(), ""}); }
-
-    // Runs the event loop until `done` holds or two seconds have passed.
-    bool pumpUntil(const std::function<bool()>& done)
-    {
-        QTimer limit;
-        limit.setSingleShot(true);
-        limit.start(2000);
-        while (!done() && limit.isActive())
-            qt.events.waitForNext();
-        return done();
-    }
-};
-
-// A file this user may not open for writing: a file without permissions, or
-// (for root, whom those do not stop) a read-only kernel attribute. Empty when
-// there is none.
-std::string fileTheUserMayNotOpen(const QTemporaryDir& dir)
-{
-    const std::string locked = dir.filePath("locked").toStdString();
-    writeFile(locked, Bytes{});
-    std::filesystem::permissions(locked, std::filesystem::perms::none);
-    for (const std::string& path : {locked, std::string("/sys/kernel/uevent_seqnum")}) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
-        if (fd < 0 && errno == EACCES)
-            return path;
-        if (fd >= 0)
-            ::close(fd);
-    }
-    return {};
-}
-
-TEST_F(QtPortOnPty, PortThatAnotherProgramHoldsIsInUse)
-{
-    QSerialPort other;
-    other.setPortName(QString::fromStdString(pty.slavePath()));
-    ASSERT_TRUE(other.open(QIODevice::ReadWrite)) << other.errorString().toStdString();
-
-    link.OpenUart();
-    EXPECT_FALSE(link.portIsOpen());
-    EXPECT_FALSE(view.lampOpen);
-    EXPECT_EQ(view.messages, std::vector<std::string>{"COM1 (" + pty.slavePath() + ") is in use by another program"});
-
-    other.close();
-    link.OpenUart();
-    EXPECT_TRUE(link.portIsOpen());
-    EXPECT_EQ(view.messages.size(), 1u);
-}
-
-TEST_F(QtPortOnPty, PortThatCannotOpenNamesItsWholeDeviceAndAHint)
-{
-    std::vector<std::pair<std::string, std::string>> cases = {
-        {"/dev/ttyToolboxMissing",
-         "Cannot open COM2 (/dev/ttyToolboxMissing): No such file or directory (no such device: is the adapter plugged in?)"},
-    };
-    QTemporaryDir dir;
-    const std::string denied = fileTheUserMayNotOpen(dir);
-    if (!denied.empty())
-        cases.push_back({denied, "Cannot open COM2 (" + denied + "): Permission denied (add the user to the dialout group)"});
-    for (const auto& [device, message] : cases) {
-        link.choosePort({"COM2", device, ""});
-        link.OpenUart();
-        EXPECT_FALSE(link.portIsOpen());
-        EXPECT_EQ(view.lastMessage(), message);
-    }
-    if (denied.empty())
-        GTEST_SKIP() << "no file here that this user may not open: the permission case did not run";
-}
-
-TEST_F(QtPortOnPty, FailedReadOnALineThatIsStillUpEndsNothing)
-{
-    std::vector<PortEvent> events;
-    qt.port.onEvent = [&, handler = qt.port.onEvent](PortEvent event) {
-        events.push_back(event);
-        handler(event);
-    };
-    link.OpenUart();
-    ASSERT_TRUE(link.portIsOpen());
-    link.state.RxMode = 0;
-
-    // In canonical mode the end-of-file character makes the port's read
-    // return nothing, while the line stays up.
-    const auto setCanonical = [&](bool canonical) {
-        termios settings{};
-        ASSERT_EQ(tcgetattr(pty.masterFd(), &settings), 0);
-        settings.c_lflag = canonical ? settings.c_lflag | ICANON : settings.c_lflag & ~ICANON;
-        settings.c_cc[VEOF] = 0x04;
-        ASSERT_EQ(tcsetattr(pty.masterFd(), TCSANOW, &settings), 0);
-    };
-    setCanonical(true);
-    ASSERT_EQ(::write(pty.masterFd(), "\x04", 1), 1);
-    ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
-    EXPECT_EQ(events, std::vector<PortEvent>{PortEvent::LineError});
-    EXPECT_TRUE(link.portIsOpen());
-    EXPECT_TRUE(view.messages.empty()) << view.lastMessage();
-
-    // The next answer comes through as ever.
-    setCanonical(false);
-    ASSERT_EQ(::write(pty.masterFd(), "\x06", 1), 1);
-    EXPECT_TRUE(pumpUntil([&] { return link.state.RxDone; }));
-    EXPECT_EQ(link.state.RxData[0], "06");
-}
-
-TEST(MakeDemoFactoryImage, WritesARecognisablyFakeFactoryFile)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("demo.dll");
-    QProcess maker;
-    maker.start(QStringLiteral(MAKE_DEMO_FACTORY_IMAGE_PATH), {path});
-    ASSERT_TRUE(maker.waitForFinished(ExitTimeoutMs));
-    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
-
-    const Bytes file = readFile(path.toStdString());
-    ASSERT_EQ(file.size(), 64128u);
-    EXPECT_EQ(std::string(file.begin(), file.begin() + 20), "SYNTHETIC DEMO IMAGE");
-    EXPECT_EQ(FactoryImageFile(path.toStdString()).versionReadout(), "Ver:DE4000000001");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"demo.dll"});
-}
-
-TEST(MakeDemoFactoryImage, WritesARecognisablyFakeFinderImage)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("qkovl.dat");
-    QProcess maker;
-    maker.start(QStringLiteral(MAKE_DEMO_FACTORY_IMAGE_PATH), {"--finder", path});
-    ASSERT_TRUE(maker.waitForFinished(ExitTimeoutMs));
-    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
-
-    const Bytes file = readFile(path.toStdString());
-    ASSERT_EQ(file.size(), 64000u);
-    EXPECT_EQ(std::string(file.begin(), file.begin() + 20), "SYNTHETIC DEMO IMAGE");
-    EXPECT_EQ(file[128], std::uint8_t(128 * 13 + 1));  // offset o holds o * 13 + o / 128
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"qkovl.dat"});
-}
-
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

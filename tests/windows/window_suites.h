@@ -1,0 +1,7 @@
+// The window suites, run one after another by the windows suite's main;
+// each returns the number of its failed tests.
+#pragma once
+
+int runMeterWindowTests(int argc, char** argv);
+int runFinderWindowTests(int argc, char** argv);
+int runPlanEditorTests(int argc, char** argv);
