@@ -11,6 +11,9 @@
 namespace toolbox::finder {
 
 constexpr int PlanEntries = 301;
+// The entries the finder's image holds whole; a longer plan would lose the
+// rest on the way.
+constexpr int FinderEntries = 226;
 constexpr int PlanFields = 33;
 
 // Field numbers of an entry; each 16-bit value's high byte comes first.

@@ -142,11 +142,19 @@ bool planGoesOnAfter(const PlanSheet& sheet, int row)
     return !cellText(sheet.cell(row + 1, ColumnB)).empty();
 }
 
-std::string tooManyEntriesFault(int row)
+int planEntryCount(const PlanSheet& sheet)
 {
-    return "Row " + std::to_string(row) + ": a plan holds at most " + std::to_string(PlanEntries) +
-           " entries (rows " + std::to_string(FirstPlanRow) + ".." + std::to_string(FirstPlanRow + PlanEntries - 1) +
-           ")";
+    int row = FirstPlanRow;
+    while (planGoesOnAfter(sheet, row))
+        ++row;
+    return row - FirstPlanRow + 1;
+}
+
+std::optional<std::string> entryCountFault(int entries)
+{
+    if (entries <= FinderEntries)
+        return std::nullopt;
+    return "The plan has " + std::to_string(entries) + " entries; the finder holds " + std::to_string(FinderEntries);
 }
 
 std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& plan, const ImportProgress& progress)
@@ -156,14 +164,10 @@ std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& p
             progress(value);
     };
     plan.PlanCount = 0;
-    std::optional<std::string> problem;
+    std::optional<std::string> problem = entryCountFault(planEntryCount(sheet));
     // Row 2 is converted whatever it holds; the plan ends before the first
     // later row whose column B is empty.
-    for (int row = FirstPlanRow;; ++row) {
-        if (plan.PlanCount == PlanEntries) {
-            problem = tooManyEntriesFault(row);
-            break;
-        }
+    for (int row = FirstPlanRow; !problem; ++row) {
         PlanRowConversion converted = convertPlanRow(sheet, row);
         if (!converted.faults.empty()) {
             problem = std::move(converted.faults.front());

@@ -19,9 +19,10 @@ constexpr int FirstPlanRow = 2;  // entry 0; row 1 holds the titles
 using ImportProgress = std::function<void(int)>;
 
 // Replaces the plan with the sheet's: row 2 always, then every row up to the
-// first one whose column B is empty. A row that cannot be converted ends the
-// import with a message naming its row and column; PlanCount then counts the
-// entries completed before it.
+// first one whose column B is empty. A plan of more entries than the finder
+// holds is refused with its count, and nothing is imported. A row that cannot
+// be converted ends the import with a message naming its row and column;
+// PlanCount then counts the entries completed before it.
 std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& plan,
                                            const ImportProgress& progress = {});
 
@@ -37,7 +38,12 @@ PlanRowConversion convertPlanRow(const PlanSheet& sheet, int row);
 // Whether the plan goes on after `row`: the next row's column B is not empty.
 bool planGoesOnAfter(const PlanSheet& sheet, int row);
 
-// The refusal of `row` when the plan already holds its 301 entries.
-std::string tooManyEntriesFault(int row);
+// The entries of the sheet's plan: row 2, and the rows after it up to the
+// first one whose column B is empty.
+int planEntryCount(const PlanSheet& sheet);
+
+// The refusal of a plan longer than the finder holds, or nothing:
+// "The plan has 240 entries; the finder holds 226".
+std::optional<std::string> entryCountFault(int entries);
 
 }  // namespace toolbox::finder

@@ -66,7 +66,15 @@ std::optional<std::string> SaveBIN(FinderPlan& plan, const std::filesystem::path
         entry[FinderField::Frequency + 3] = static_cast<std::uint8_t>(frequency % 256);
         appendRecord(entry, records);
     }
-    return writeInPlace(planBin, records);
+    if (auto problem = writeInPlace(planBin, records))
+        return problem;
+    // Records an earlier, longer plan left beyond these would reach the
+    // finder as channels the user deleted.
+    std::error_code error;
+    std::filesystem::resize_file(planBin, records.size(), error);
+    if (error)
+        return "cannot write " + planBin.string() + ": " + error.message();
+    return std::nullopt;
 }
 
 std::optional<std::string> Composite(const std::filesystem::path& planBin, const std::filesystem::path& deviceImage,

@@ -26,8 +26,8 @@ constexpr int FinderMaximumFrequency = 32767;  // what the record's frequency fi
 // "Row 4: frequency 40000 cannot be stored; the finder takes at most 32767".
 std::optional<std::string> recordFrequencyFault(const PlanEntry& entry, std::size_t index);
 
-// Writes entries 0..PlanCount-1 as records in place: an existing file is not
-// shortened, so records beyond the plan keep what an earlier, longer plan left.
+// Writes entries 0..PlanCount-1 as records; the file then holds these records
+// only, whatever an earlier, longer plan left in it.
 // Sets the frequency fields 24..27 of those entries to their stored form
 // (0, 0, high, low). An entry whose frequency the record cannot hold stops
 // the save before anything is written or changed.

@@ -5,16 +5,14 @@
 
 namespace toolbox::finder {
 
-// The rows as the import walks them, each with every fault of its cells and
+// The plan's length, then the rows as the import walks them, each with every fault of its cells and
 // the frequency the record file would refuse.
 PlanSheetCheck checkPlanSheet(const PlanSheet& sheet)
 {
     PlanSheetCheck check;
+    if (auto fault = entryCountFault(planEntryCount(sheet)))
+        check.faults.push_back(std::move(*fault));
     for (int row = FirstPlanRow;; ++row) {
-        if (check.entries == PlanEntries) {
-            check.faults.push_back(tooManyEntriesFault(row));
-            break;
-        }
         PlanRowConversion converted = convertPlanRow(sheet, row);
         for (std::string& fault : converted.faults)
             check.faults.push_back(std::move(fault));

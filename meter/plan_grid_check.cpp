@@ -1,9 +1,37 @@
 #include "plan_grid_check.h"
 
+#include <optional>
+
 #include "meter/channel_record.h"
 #include "meter/plan_image.h"
 
 namespace toolbox::meter {
+
+namespace {
+
+bool holdsText(const std::string& cell)
+{
+    return cell.find_first_not_of(' ') != std::string::npos;
+}
+
+// The conversion ends at the first empty Longitude cell; a channel after it,
+// or a row holding cells without a Longitude, would be left out unsaid. Rows
+// of blanks after the last channel (the editor saves the rows each build
+// appends so) are harmless. Column 0 holds only the row's number.
+std::optional<std::string> rowLeftOut(const PlanGrid& grid, int firstRowAfter)
+{
+    for (int row = firstRowAfter; row < grid.rowCount(); ++row) {
+        if (!grid.cell(row, PlanColumns::Longitude).empty())
+            return "Row " + std::to_string(firstRowAfter) + " is empty, but rows after it hold channels";
+        for (int column = PlanColumns::Longitude + 1; column < PlanColumns::Count; ++column) {
+            if (holdsText(grid.cell(row, column)))
+                return "Row " + std::to_string(row) + ": Longitude is empty";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 PlanGridCheck checkPlanGrid(const PlanGrid& grid)
 {
@@ -14,7 +42,7 @@ PlanGridCheck checkPlanGrid(const PlanGrid& grid)
         return check;
     }
     if (grid.cell(1, PlanColumns::Longitude).empty()) {
-        check.faults.push_back("The plan has no channels");
+        check.faults.push_back(rowLeftOut(grid, 1).value_or("The plan has no channels"));
         return check;
     }
 
@@ -29,6 +57,10 @@ PlanGridCheck checkPlanGrid(const PlanGrid& grid)
             check.faults.push_back(std::move(fault));
     }
     check.channels = row - 1;
+    if (grid.cell(row, PlanColumns::Longitude).empty()) {
+        if (auto fault = rowLeftOut(grid, row))
+            check.faults.push_back(std::move(*fault));
+    }
     return check;
 }
 

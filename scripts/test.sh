@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once as released, once with AddressSanitizer and
 # UndefinedBehaviorSanitizer (any report fails the run); then builds the Debian
-# package, installs it, runs it and removes it again.
+# package, installs it, runs it and removes it again (unless the package is
+# installed already: the user's installation is left as it is).
 set -euo pipefail
 
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -39,7 +40,9 @@ echo "${package[0]##*/} depends on: $(dpkg-deb -f "${package[0]}" Depends)"
 # Installing needs root (or sudo); the install is removed again whatever happens.
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="$(command -v sudo || true)"
-if [ "$(id -u)" -ne 0 ] && [ -z "$sudo" ]; then
+if dpkg-query -W -f='${Status}' satellite-toolbox 2>/dev/null | grep -q "install ok installed"; then
+  echo "Skipped installing the package: satellite-toolbox is installed on this machine, and is left as it is."
+elif [ "$(id -u)" -ne 0 ] && [ -z "$sudo" ]; then
   echo "Skipped installing the package: that needs root or sudo."
 else
   trap '$sudo apt-get remove -y -qq satellite-toolbox >/dev/null' EXIT

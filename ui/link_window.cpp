@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "ui/guarded_work.h"
 #include "ui/port_chooser.h"
 #include "ui/port_lamp.h"
 #include "ui/twips.h"
@@ -70,12 +71,16 @@ void LinkWindow::onClick(QAbstractButton* button, std::function<void()> action)
     connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
         if (m_transfer.running())
             return;
-        try {
-            action();
-        } catch (const TransferStopped&) {
-            // A wait outside a transfer, cut short by the window closing:
-            // nothing is left to do, and nothing may escape into Qt.
-        }
+        runGuarded(
+            [&] {
+                try {
+                    action();
+                } catch (const TransferStopped&) {
+                    // A wait outside a transfer, cut short by the window
+                    // closing: nothing is left to do.
+                }
+            },
+            [this](const std::string& message) { showMessage(message); });
     });
 }
 

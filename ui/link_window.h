@@ -51,6 +51,7 @@ protected:
 
     // Runs `action` on every click, unless a transfer is running: a second
     // transfer must not start inside it, and touching its port would break it.
+    // An exception from `action` ends in a message on the message line.
     void onClick(QAbstractButton* button, std::function<void()> action);
     // The same for a button that opens the port: the chooser's text is looked
     // up first; a text that names no port closes the port, says why and runs

@@ -21,6 +21,7 @@
 #include "ui/port_lamp.h"
 #include "ui/twips.h"
 #include "ui/user_dialogs.h"
+#include "ui/working_folder.h"
 
 namespace toolbox::finder {
 
@@ -85,9 +86,9 @@ void FinderWindow::arrangeTabOrder()
 void FinderWindow::connectControls()
 {
     onClick(Command6, [this] { importChosenWorkbook(); });
-    onClick(Command1, [this] { succeeded(writePlanTextListing(std::filesystem::current_path() / PlanTextFileName, m_plan)); });
+    onClick(Command1, [this] { saveListing(PlanTextFileName, writePlanTextListing); });
     onPortClick(Command4, [this] { download(); });
-    onClick(Command7, [this] { succeeded(writePlanCListing(std::filesystem::current_path() / PlanCFileName, m_plan)); });
+    onClick(Command7, [this] { saveListing(PlanCFileName, writePlanCListing); });
     onClick(Command2, [this] { succeeded(SaveBIN(m_plan, filesFolder() / PlanBinFileName)); });
     // Clearing the log touches neither the port nor the plan, so it also
     // works while a download waits for the device.
@@ -97,6 +98,12 @@ void FinderWindow::connectControls()
 std::filesystem::path FinderWindow::filesFolder() const
 {
     return m_folders.holding(DeviceImageFileName).value_or(m_folders.program);
+}
+
+void FinderWindow::saveListing(const char* fileName, const ListingWriter& write)
+{
+    const WorkingFolder folder = workingFolderFor(fileName);
+    succeeded(folder.problem ? folder.problem : write(folder.path / fileName, m_plan));
 }
 
 bool FinderWindow::succeeded(const std::optional<std::string>& problem)

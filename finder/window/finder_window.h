@@ -6,6 +6,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "app/data_folders.h"
 #include "finder/finder_plan.h"
@@ -48,6 +51,10 @@ private:
     void download();
     // Imports a workbook, showing its path first.
     void importWorkbook(const QString& path);
+    // "Save as Text" and "Save as C": the listing goes to the working folder.
+    using ListingWriter =
+        std::function<std::optional<std::string>(const std::filesystem::path&, const FinderPlan&)>;
+    void saveListing(const char* fileName, const ListingWriter& write);
     // The folder of the finder's files: where "qkovl.dat" is, else beside the program.
     std::filesystem::path filesFolder() const;
     // Shows the message when there is one; true when there was none.

@@ -5,15 +5,23 @@
 #include "app/start_up_settings.h"
 #include "finder/window/finder_window.h"
 #include "link/qt/qt_platform.h"
+#include "ui/guarded_work.h"
 #include "ui/qt_user_dialogs.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    toolbox::QtPlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
-    toolbox::QtUserDialogs dialogs;
-    toolbox::finder::FinderWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Kp7ToolBox"));
-    window.show();
-    return app.exec();
+    // Nothing may end the program unsaid, not even a failure while it starts.
+    int status = 1;
+    toolbox::runGuarded(
+        [&] {
+            const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            toolbox::QtPlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
+            toolbox::QtUserDialogs dialogs;
+            toolbox::finder::FinderWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Kp7ToolBox"));
+            window.show();
+            status = app.exec();
+        },
+        [](const std::string& message) { toolbox::showFailure(toolbox::finder::FinderWindow::Caption, message); });
+    return status;
 }

@@ -16,6 +16,7 @@
 #include "ui/user_dialogs.h"
 #include "ui/port_lamp.h"
 #include "ui/twips.h"
+#include "ui/working_folder.h"
 
 namespace toolbox::meter {
 
@@ -182,7 +183,12 @@ void MeterWindow::saveAs()
     const auto file = factoryFile();
     if (!file)
         return;
-    const auto problem = m_plan.SaveAs(*file, PlanImage, std::filesystem::current_path());
+    const WorkingFolder folder = workingFolderFor(CSourceFileName);
+    if (folder.problem) {
+        showMessage(*folder.problem);
+        return;
+    }
+    const auto problem = m_plan.SaveAs(*file, PlanImage, folder.path);
     planBuilt();
     if (problem)
         showMessage(*problem);
@@ -190,7 +196,8 @@ void MeterWindow::saveAs()
 
 void MeterWindow::saveBin()
 {
-    if (const auto problem = SaveBin(PlanImage, std::filesystem::current_path()))
+    const WorkingFolder folder = workingFolderFor(SaveBinFileName);
+    if (const auto problem = folder.problem ? folder.problem : SaveBin(PlanImage, folder.path))
         showMessage(*problem);
 }
 

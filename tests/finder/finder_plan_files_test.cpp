@@ -134,7 +134,7 @@ TEST(SaveBIN, FrequencyAbove32767WritesAndChangesNothing)
     EXPECT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
 }
 
-TEST(SaveBIN, EmptyPlanCreatesTheFileOrLeavesItAlone)
+TEST(SaveBIN, EmptyPlanLeavesAnEmptyFile)
 {
     TempDir dir;
     FinderPlan plan;
@@ -144,7 +144,7 @@ TEST(SaveBIN, EmptyPlanCreatesTheFileOrLeavesItAlone)
 
     writeFile(dir / "Plan.bin", pattern(100, 2));
     ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
-    EXPECT_EQ(readFile(dir / "Plan.bin"), pattern(100, 2));
+    EXPECT_EQ(readFile(dir / "Plan.bin"), Bytes{});
 }
 
 TEST(SaveBIN, ReportsAFileItCannotWrite)
@@ -157,21 +157,21 @@ TEST(SaveBIN, ReportsAFileItCannotWrite)
     EXPECT_EQ(problem->rfind("cannot write " + path.string(), 0), 0u) << *problem;
 }
 
-TEST(Composite, ShortPlanOverLongerFileTravelsIntoTheImage)
+// Channels the user deleted must not come back on the finder.
+TEST(Composite, ShortPlanOverLongerFileLeavesZerosAfterItsRecords)
 {
     TempDir dir;
-    const Bytes earlier = pattern(320, 3);  // ten records of an earlier plan
-    writeFile(dir / "Plan.bin", earlier);
+    writeFile(dir / "Plan.bin", pattern(320, 3));  // ten records of an earlier plan
     Bytes image = pattern(64000, 4);
     image[8383] = 0xAA;
     writeFile(dir / "qkovl.dat", image);
 
     FinderPlan plan = planOf({exampleEntry(), exampleEntry(), exampleEntry()});
     ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
-    const Bytes records = readFile(dir / "Plan.bin");
-    ASSERT_EQ(records.size(), 320u);
-    EXPECT_EQ(slice(records, 64, 32), ExampleRecord);
-    EXPECT_EQ(slice(records, 96, 224), slice(earlier, 96, 224)) << "records 3..9 stay";
+    Bytes threeRecords;
+    for (int i = 0; i < 3; ++i)
+        threeRecords.insert(threeRecords.end(), ExampleRecord.begin(), ExampleRecord.end());
+    EXPECT_EQ(readFile(dir / "Plan.bin"), threeRecords) << "records 3..9 of the earlier plan are gone";
 
     auto composed = std::make_unique<Image>();
     ASSERT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat", *composed), std::nullopt);
@@ -179,8 +179,8 @@ TEST(Composite, ShortPlanOverLongerFileTravelsIntoTheImage)
     ASSERT_EQ(patched.size(), 64000u);
     EXPECT_EQ(Bytes(composed->begin(), composed->end()), patched) << "the image to send is the patched file";
     EXPECT_EQ(slice(patched, 0, 1150), slice(image, 0, 1150));
-    EXPECT_EQ(slice(patched, 1150, 320), records);
-    EXPECT_EQ(slice(patched, 1470, 6914), Bytes(6914, 0)) << "beyond the record file: zeros, and 0 at 8384";
+    EXPECT_EQ(slice(patched, 1150, 96), threeRecords);
+    EXPECT_EQ(slice(patched, 1246, 7138), Bytes(7138, 0)) << "the rest of the area and the 0 at 8384";
     EXPECT_EQ(slice(patched, 8384, 64000 - 8384), slice(image, 8384, 64000 - 8384));
 }
 

@@ -189,22 +189,25 @@ TEST(PlanImport, ProgressCountsModulo100AndEndsAtZero)
     EXPECT_EQ(shown[205], 0);
 }
 
-TEST(PlanImport, HoldsAtMost301Entries)
+// Entries from 227 on would not reach the finder.
+TEST(PlanImport, HoldsAtMostTheFindersEntries)
 {
     {
-        const FakeSheet sheet = sheetOfRows(301);
+        const FakeSheet sheet = sheetOfRows(226);
         FinderPlan plan;
         EXPECT_EQ(importPlanSheet(sheet, plan), std::nullopt);
-        EXPECT_EQ(plan.PlanCount, 301);
+        EXPECT_EQ(plan.PlanCount, 226);
     }
-    {
-        const FakeSheet sheet = sheetOfRows(302);
+    for (const int entries : {227, 240, 400}) {
+        SCOPED_TRACE(entries);
+        const FakeSheet sheet = sheetOfRows(entries);
         FinderPlan plan;
+        plan.PlanCount = 5;  // an earlier plan
         std::vector<int> shown;
         EXPECT_EQ(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); }),
-                  "Row 303: a plan holds at most 301 entries (rows 2..302)");
-        EXPECT_EQ(plan.PlanCount, 301);
-        EXPECT_EQ(shown.back(), 0);
+                  "The plan has " + std::to_string(entries) + " entries; the finder holds 226");
+        EXPECT_EQ(plan.PlanCount, 0);
+        EXPECT_EQ(shown, std::vector<int>{0});
     }
 }
 

@@ -67,14 +67,16 @@ TEST(FinderPlanCheck, FrequencyTooHighForTheRecordsFollowsTheRowsCellFaults)
     EXPECT_EQ(check.entries, 2);
 }
 
-TEST(FinderPlanCheck, MoreEntriesThanThePlanHoldsIsOneFaultAtTheFirstRowTooMany)
+TEST(FinderPlanCheck, MoreEntriesThanTheFinderHoldsComeFirstWithTheirCount)
 {
     FakeSheet sheet;
-    for (int row = 2; row <= 303; ++row)
+    for (int row = 2; row <= 241; ++row)
         sheet.setRow(row, goodEntry());
+    sheet.cells[{230, 3}] = std::string("");
     const PlanSheetCheck check = checkPlanSheet(sheet);
-    EXPECT_EQ(check.faults, (Strings{"Row 303: a plan holds at most 301 entries (rows 2..302)"}));
-    EXPECT_EQ(check.entries, 301);
+    EXPECT_EQ(check.faults,
+              (Strings{"The plan has 240 entries; the finder holds 226", "Row 230, column C (W/E) is empty"}));
+    EXPECT_EQ(check.entries, 240);
 }
 
 TEST(FinderPlanCheck, CleanSheetPassesWithItsEntryCount)

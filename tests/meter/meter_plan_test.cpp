@@ -202,14 +202,18 @@ TEST(ImportPlan, CountFollowsTheConvertedRows)
     ASSERT_EQ(f.plan.ImportPlan(f.factory, *f.PlanImage), std::nullopt);
     ASSERT_EQ(f.countField(), (Bytes{0x00, 0x05}));
 
-    // A file with an empty line after two channels: PlanCount says 4, but
-    // only the rows above the empty line are channels.
-    writeText(f.dir / "plan.txt",
-              "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"
-              "1,19.2,E,SAT A1,10001,H,OFF,27500,9750\r\n"
-              "2,19.2,E,SAT A1,10002,H,OFF,27500,9750\r\n"
-              "\r\n"
-              "4,19.2,E,SAT A1,10004,H,OFF,27500,9750\r\n");
+    // A file with an empty line between channels is refused; empty lines
+    // after the last channel are not channels.
+    const std::string header = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n";
+    const std::string twoChannels = "1,19.2,E,SAT A1,10001,H,OFF,27500,9750\r\n"
+                                    "2,19.2,E,SAT A1,10002,H,OFF,27500,9750\r\n";
+    writeText(f.dir / "plan.txt", header + twoChannels + "\r\n4,19.2,E,SAT A1,10004,H,OFF,27500,9750\r\n");
+    ASSERT_EQ(f.plan.LoadFile(f.dir / "plan.txt"), std::nullopt);
+    const Image before = *f.PlanImage;
+    EXPECT_EQ(f.plan.ImportPlan(f.factory, *f.PlanImage), "Row 3 is empty, but rows after it hold channels");
+    EXPECT_EQ(*f.PlanImage, before);
+
+    writeText(f.dir / "plan.txt", header + twoChannels + "\r\n,,,,,,,, \r\n");
     ASSERT_EQ(f.plan.LoadFile(f.dir / "plan.txt"), std::nullopt);
     ASSERT_EQ(f.plan.PlanCount, 4);
     ASSERT_EQ(f.plan.ImportPlan(f.factory, *f.PlanImage), std::nullopt);

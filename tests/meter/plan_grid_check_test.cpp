@@ -70,15 +70,19 @@ TEST(MeterPlanCheck, RefusesWhatTheBuildRefusesAsAWhole)
         int channels;
     };
     std::vector<Strings> tooMany(230, GoodChannel);
-    // An empty Longitude cell ends the plan: the faulty row after it is not part of it.
-    const std::vector<Strings> endsAtRow3 = {GoodChannel, GoodChannel,
-                                             {"3", "", "E", "X", "1", "H", "ON", "1", "1"},
-                                             {"4", "1", "", "X", "99999", "H", "ON", "1", "1"}};
+    const Strings emptyRow = {"3", "", "", "", "", "", "", "", " "};  // as the editor saves it
+    const Strings noLongitude = {"3", "", "E", "X", "1", "H", "ON", "1", "1"};
     const Case cases[] = {
         {"FewerColumns", meterGrid({{"1", "19.2", "E", "X", "11494"}}, 5), {"The plan has 5 columns; a channel needs 9"}, 0},
         {"NoChannels", meterGrid({}), {"The plan has no channels"}, 0},
         {"MoreThan229", meterGrid(tooMany), {"The plan has more than 229 channels; the meter holds 229"}, 230},
-        {"EmptyLongitudeEndsThePlan", meterGrid(endsAtRow3), {}, 2},
+        // The conversion ends at an empty Longitude cell: nothing after it may be left out unsaid.
+        {"EmptyRowBetweenChannels", meterGrid({GoodChannel, GoodChannel, emptyRow, emptyRow, GoodChannel}),
+         {"Row 3 is empty, but rows after it hold channels"}, 2},
+        {"EmptyFirstRow", meterGrid({emptyRow, GoodChannel}), {"Row 1 is empty, but rows after it hold channels"}, 0},
+        {"RowWithoutLongitude", meterGrid({GoodChannel, GoodChannel, emptyRow, noLongitude}),
+         {"Row 4: Longitude is empty"}, 2},
+        {"EmptyRowsAfterTheLastChannel", meterGrid({GoodChannel, GoodChannel, emptyRow, emptyRow}), {}, 2},
         {"Clean", meterGrid({GoodChannel}), {}, 1},
     };
     for (const Case& c : cases) {

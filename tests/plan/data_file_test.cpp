@@ -2,6 +2,8 @@
 // must hold so many bytes, and writing bytes in place at an offset.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "plan/file_in_place.h"
 #include "plan/file_start.h"
 #include "temp_dir.h"
@@ -75,4 +77,25 @@ TEST(WriteInPlace, SaysWhyItCannotWrite)
     const auto path = dir / "none" / "data.bin";
     EXPECT_EQ(writeInPlace(path, Bytes{1}), "cannot write " + path.string() + ": No such file or directory");
     EXPECT_EQ(writeInPlace(dir.path(), Bytes{1}), "cannot write " + dir.path().string() + ": Is a directory");
+}
+
+// A file the user may write but not read (or only read) must come out of a
+// failed or write-only open with every byte it held.
+TEST(WriteInPlace, NeverEmptiesAFileItCannotOpenForReading)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file modes do not bind root";
+    TempDir dir;
+    const auto writeOnly = dir / "write-only.bin";
+    writeFile(writeOnly, Bytes{1, 2, 3, 4});
+    std::filesystem::permissions(writeOnly, std::filesystem::perms::owner_write);
+    EXPECT_EQ(writeInPlace(writeOnly, Bytes{7}, 1), std::nullopt);
+    std::filesystem::permissions(writeOnly, std::filesystem::perms::owner_all);
+    EXPECT_EQ(readFile(writeOnly), (Bytes{1, 7, 3, 4}));
+
+    const auto readOnly = dir / "read-only.bin";
+    writeFile(readOnly, Bytes{1, 2, 3, 4});
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    EXPECT_EQ(writeInPlace(readOnly, Bytes{7}), "cannot write " + readOnly.string() + ": Permission denied");
+    EXPECT_EQ(readFile(readOnly), (Bytes{1, 2, 3, 4}));
 }

@@ -121,6 +121,7 @@ private slots:
     void saveButtonsWriteTheImportedPlan();
     void saveButtonsReportAFileThatCannotBeWritten_data();
     void saveButtonsReportAFileThatCannotBeWritten();
+    void listingsSayWhenTheWorkingFolderIsGone();
 
     void downloadStopsAtTheFirstStepThatFails_data();
     void downloadStopsAtTheFirstStepThatFails();
@@ -446,6 +447,19 @@ void FinderWindowTest::saveButtonsReportAFileThatCannotBeWritten()
     button(qPrintable(buttonName))->click();
 
     QVERIFY2(text1()->text().startsWith("cannot write " + path + ": "), qPrintable(text1()->text()));
+}
+
+// The working folder removed while the program runs has no path: the
+// listings say so instead of ending the program.
+void FinderWindowTest::listingsSayWhenTheWorkingFolderIsGone()
+{
+    importThroughDialog(fixture("row2_only.xls"));
+    QVERIFY(QDir(m_workDir->path()).removeRecursively());
+    for (const auto& [buttonName, fileName] : {std::pair{"Command1", "Plan.txt"}, std::pair{"Command7", "Plan.C"}}) {
+        button(buttonName)->click();
+        QCOMPARE(text1()->text(), QString("Cannot write %1: the working folder is gone (No such file or directory)")
+                                      .arg(fileName));
+    }
 }
 
 void FinderWindowTest::downloadStopsAtTheFirstStepThatFails_data()
