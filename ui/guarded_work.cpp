@@ -17,10 +17,15 @@ void runGuarded(const std::function<void()>& work, const std::function<void(cons
     }
 }
 
-void showFailure(const char* caption, const std::string& message)
+int runGuardedMain(const char* caption, const std::function<int()>& work)
 {
-    std::cerr << caption << ": " << message << '\n' << std::flush;
-    QMessageBox::critical(nullptr, caption, QString::fromStdString(message));
+    int status = 1;
+    runGuarded([&] { status = work(); },
+               [caption](const std::string& message) {
+                   std::cerr << caption << ": " << message << '\n' << std::flush;
+                   QMessageBox::critical(nullptr, caption, QString::fromStdString(message));
+               });
+    return status;
 }
 
 }  // namespace toolbox

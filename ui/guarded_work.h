@@ -11,8 +11,9 @@ namespace toolbox {
 // "Unexpected failure: <what the exception says>".
 void runGuarded(const std::function<void()>& work, const std::function<void(const std::string&)>& report);
 
-// How main() reports a failure no window is left to show: on standard error
-// and in a message box with the window's caption.
-void showFailure(const char* caption, const std::string& message);
+// main()'s work after the application object: what `work` returns, or 1
+// when it fails, said on standard error and in a message box with the
+// window's caption (no window is left to show it).
+int runGuardedMain(const char* caption, const std::function<int()>& work);
 
 }  // namespace toolbox

@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include "finder/latin1_text.h"
+#include "finder/workbook/compound_file_stream.h"
+#include "finder/workbook/plan_columns.h"
+#include "finder/workbook/xls_saved_cells.h"
 
 namespace toolbox::finder {
 
@@ -14,7 +17,7 @@ namespace {
 
 class XlsPlanSheet : public PlanSheet {
 public:
-    explicit XlsPlanSheet(const void* handle) : m_handle(handle) {}
+    XlsPlanSheet(const void* handle, XlsSavedCells saved) : m_handle(handle), m_saved(std::move(saved)) {}
     ~XlsPlanSheet() override { freexl_close(m_handle); }
     XlsPlanSheet(const XlsPlanSheet&) = delete;
     XlsPlanSheet& operator=(const XlsPlanSheet&) = delete;
@@ -23,6 +26,10 @@ public:
     {
         if (row < 1 || column < 1 || column > 65536)
             return {};
+        // Formula results and booleans, which FreeXL reads as empty; the
+        // errors among them were refused when the workbook was opened.
+        if (const auto found = m_saved.cells.find({row, column}); found != m_saved.cells.end())
+            return found->second.value;
         FreeXL_CellValue value;
         // FreeXL counts from 0; it refuses a cell outside the used area, which is empty.
         if (freexl_get_cell_value(m_handle, static_cast<unsigned>(row - 1), static_cast<unsigned short>(column - 1),
@@ -48,6 +55,7 @@ public:
 
 private:
     const void* m_handle;
+    XlsSavedCells m_saved;
 };
 
 // Sheet names are compared as a spreadsheet does, without regard to case.
@@ -72,6 +80,45 @@ bool selectPlanSheet(const void* handle)
     return false;
 }
 
+// Columns C (W/E), D (name) and F (H/V).
+constexpr int TextColumns[] = {3, 4, 6};
+constexpr const char* TextNotSaved = " holds a formula whose text result was not saved with it (an .xls workbook "
+                                     "saved by LibreOffice holds none); save the workbook as .xlsx or .ods, or put "
+                                     "the value itself there";
+
+// Every cell of the plan's columns must have a value to read: an error, or a
+// text result that cannot be read, would otherwise import as an empty cell
+// or as 0.
+std::optional<std::string> cellWithoutValue(const XlsSavedCells& saved)
+{
+    for (const auto& [at, cell] : saved.cells) {
+        const auto& [row, column] = at;
+        if (!inPlanColumns(row, column))
+            continue;
+        const std::string place = cellPlace(row, column);
+        switch (cell.kind) {
+        case XlsSavedCell::Kind::Value:
+            // W/E, name and H/V are texts: a formula there whose result the
+            // workbook saved as a number most likely had a text result that
+            // was not saved (LibreOffice saves none in an .xls).
+            if (cell.formula && std::holds_alternative<double>(cell.value) &&
+                (column == TextColumns[0] || column == TextColumns[1] || column == TextColumns[2]))
+                return place + TextNotSaved;
+            break;
+        case XlsSavedCell::Kind::TextNotSaved:
+            return place + TextNotSaved;
+        case XlsSavedCell::Kind::FormulaError:
+            return place + " holds a formula whose result is an error (" + cell.error + ")";
+        case XlsSavedCell::Kind::ErrorConstant:
+            return place + " holds an error (" + cell.error + ")";
+        case XlsSavedCell::Kind::Unreadable:
+            return place + " holds a formula without a result to read; open the workbook in a spreadsheet "
+                           "application and save it again";
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook)
@@ -89,11 +136,20 @@ OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook)
             return {nullptr, cannotOpen + "the file cannot be read"};
         return {nullptr, cannotOpen + "not an Excel 97-2003 workbook (.xls)"};
     }
-    auto sheet = std::make_unique<XlsPlanSheet>(handle);
+    const std::string cannotImport = "Cannot import " + workbook.string() + ": ";
+    // Closes the workbook on every way out.
+    std::unique_ptr<const void, void (*)(const void*)> workbookHandle(handle, [](const void* h) { freexl_close(h); });
     if (!selectPlanSheet(handle))
-        return {nullptr,
-                "Cannot import " + workbook.string() + ": the workbook has no sheet \"" + PlanSheetName + "\""};
-    return {std::move(sheet), std::nullopt};
+        return {nullptr, cannotImport + "the workbook has no sheet \"" + PlanSheetName + "\""};
+    const CompoundFileStream stream = readCompoundFileStream(workbook, "Workbook");
+    if (stream.problem)
+        return {nullptr, cannotOpen + "the workbook cannot be read (" + *stream.problem + ")"};
+    XlsSavedCells saved = stream.bytes ? xlsSavedCells(*stream.bytes, PlanSheetName) : XlsSavedCells{};
+    if (saved.problem)
+        return {nullptr, cannotOpen + "the workbook cannot be read (" + *saved.problem + ")"};
+    if (auto fault = cellWithoutValue(saved))
+        return {nullptr, cannotImport + *fault};
+    return {std::make_unique<XlsPlanSheet>(workbookHandle.release(), std::move(saved)), std::nullopt};
 }
 
 }  // namespace toolbox::finder

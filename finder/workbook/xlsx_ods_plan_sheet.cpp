@@ -1,13 +1,7 @@
 #include "xlsx_ods_plan_sheet.h"
 
-#include <ixion/address.hpp>
-#include <ixion/cell_access.hpp>
-#include <ixion/model_context.hpp>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/document.hpp>
-#include <orcus/spreadsheet/factory.hpp>
-#include <orcus/spreadsheet/sheet.hpp>
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 
@@ -19,52 +13,14 @@
 #include <vector>
 
 #include "finder/latin1_text.h"
+#include "finder/workbook/ods_table_scan.h"
+#include "finder/workbook/plan_columns.h"
+#include "finder/workbook/plan_sheet_import.h"
+#include "finder/workbook/stored_plan_sheet.h"
 
 namespace toolbox::finder {
 
 namespace {
-
-using orcus::spreadsheet::document;
-using orcus::spreadsheet::sheet_t;
-
-// Excel's sheet size, which holds LibreOffice's.
-constexpr orcus::spreadsheet::range_size_t SheetSize{1048576, 16384};
-
-// The plan's columns, B..H, and its first row (row 1 holds the titles).
-constexpr int FirstPlanColumn = 2;
-constexpr int LastPlanColumn = 8;
-constexpr int FirstPlanRow = 2;
-
-class XlsxOdsPlanSheet : public PlanSheet {
-public:
-    XlsxOdsPlanSheet(std::unique_ptr<document> workbook, sheet_t sheet)
-        : m_workbook(std::move(workbook)), m_sheet(sheet)
-    {
-    }
-
-    SheetCell cell(int row, int column) const override
-    {
-        if (row < 1 || column < 1 || row > SheetSize.rows || column > SheetSize.columns)
-            return {};
-        const ixion::cell_access cell =
-            m_workbook->get_model_context().get_cell_access(ixion::abs_address_t(m_sheet, row - 1, column - 1));
-        // A formula cell gives the result saved with it.
-        switch (cell.get_value_type()) {
-        case ixion::cell_value_t::numeric:
-            return cell.get_numeric_value();
-        case ixion::cell_value_t::boolean:  // 1 or 0, as FreeXL gives them in an .xls
-            return cell.get_boolean_value() ? 1.0 : 0.0;
-        case ixion::cell_value_t::string:
-            return utf8ToLatin1(cell.get_string_value());
-        default:  // empty; an error result never gets here (see unreadableResult)
-            return {};
-        }
-    }
-
-private:
-    std::unique_ptr<document> m_workbook;
-    sheet_t m_sheet;
-};
 
 // The value of attribute `name` in the start tag `element`, empty when it has none.
 std::string_view attribute(std::string_view element, std::string_view name)
@@ -127,42 +83,39 @@ std::optional<std::string> unreadableXlsxParts(std::string_view content)
     return std::nullopt;
 }
 
-// Sheet names are compared as a spreadsheet does, without regard to case.
-bool sameSheetName(std::string_view a, std::string_view b)
+// liborcus gives an .ods formula's result only when it is a number; the
+// table's own scan has the texts, and tells errors from missing results.
+std::optional<std::string> takeOdsFormulaResults(const OdsTableScan& scan,
+                                                 const std::vector<FormulaWithoutResult>& withoutResult,
+                                                 StoredPlanSheet& sheet)
 {
-    return std::ranges::equal(a, b,
-                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-std::optional<sheet_t> planSheetIndex(const document& workbook)
-{
-    for (std::size_t index = 0; index < workbook.get_sheet_count(); ++index) {
-        if (sameSheetName(workbook.get_sheet_name(static_cast<sheet_t>(index)), PlanSheetName))
-            return static_cast<sheet_t>(index);
+    for (const auto& [row, count] : scan.repeatedRows)
+        sheet.repeatRow(row, count);
+    for (const FormulaWithoutResult& formula : withoutResult) {
+        const auto found = scan.formulaResults.find({formula.row, formula.column});
+        const bool text = found != scan.formulaResults.end() && found->second.kind == OdsFormulaResult::Kind::Text;
+        if (text)
+            sheet.set(formula.row, formula.column, utf8ToLatin1(found->second.text));
+        else if (inPlanColumns(formula.row, formula.column) && found != scan.formulaResults.end() &&
+                 found->second.kind == OdsFormulaResult::Kind::Error)
+            return cellPlace(formula.row, formula.column) + " holds a formula whose result is an error (" +
+                   found->second.text + ")";
     }
     return std::nullopt;
 }
 
-// A formula whose result is an error, or whose result liborcus does not give
-// (a text result in an .ods), has no value for the import; none may stand in
-// the plan's columns.
-std::optional<std::string> unreadableResult(const document& workbook, sheet_t sheet)
+// A formula without a result to read has no value for the import; none may
+// stand in the plan's columns, where it would read as an empty cell. An
+// .xlsx error result reaches here too: liborcus passes it over.
+std::optional<std::string> formulaWithoutResult(const std::vector<FormulaWithoutResult>& withoutResult,
+                                                const StoredPlanSheet& sheet)
 {
-    const ixion::abs_range_t used = workbook.get_sheet(sheet)->get_data_range();
-    if (!used.valid())
-        return std::nullopt;
-    const ixion::model_context& cells = workbook.get_model_context();
-    const int lastColumn = std::min<int>(used.last.column, LastPlanColumn - 1);
-    for (int row = std::max<int>(used.first.row, FirstPlanRow - 1); row <= used.last.row; ++row) {
-        for (int column = std::max<int>(used.first.column, FirstPlanColumn - 1); column <= lastColumn; ++column) {
-            const ixion::cell_access cell = cells.get_cell_access(ixion::abs_address_t(sheet, row, column));
-            if (cell.get_value_type() != ixion::cell_value_t::error)
-                continue;
-            // The library tells no error from a result it lacks, nor one error from another.
-            return "row " + std::to_string(row + 1) + ", column " + static_cast<char>('A' + column) +
-                   " holds a formula whose result cannot be read here (an error, or text in an .ods "
-                   "workbook); put the value itself there";
-        }
+    for (const FormulaWithoutResult& formula : withoutResult) {
+        if (inPlanColumns(formula.row, formula.column) &&
+            std::holds_alternative<std::monostate>(sheet.cell(formula.row, formula.column)))
+            return cellPlace(formula.row, formula.column) +
+                   " holds a formula without a result to read (an error, or none saved); put the value itself "
+                   "there, or open the workbook in a spreadsheet application and save it again";
     }
     return std::nullopt;
 }
@@ -173,28 +126,33 @@ OpenedPlanSheet readXlsxOdsPlanSheet(const std::filesystem::path& workbook, Work
                                      std::string_view content)
 {
     const std::string cannotImport = "Cannot import " + workbook.string() + ": ";
-    auto read = std::make_unique<document>(SheetSize);
+    PlanSheetImport import;
+    OdsTableScan scan;
     try {
         if (format == WorkbookFormat::Xlsx) {
             if (auto unreadable = unreadableXlsxParts(content))
                 return {nullptr, cannotImport + *unreadable +
                                      ", which this program cannot read; open it in Excel or LibreOffice and save "
                                      "it again"};
+            orcus::orcus_xlsx(&import).read_stream(content);
+        } else {
+            orcus::orcus_ods(&import).read_stream(content);
+            scan = scanOdsTable(content, PlanSheetName);
         }
-        orcus::spreadsheet::import_factory factory(*read);
-        if (format == WorkbookFormat::Xlsx)
-            orcus::orcus_xlsx(&factory).read_stream(content);
-        else
-            orcus::orcus_ods(&factory).read_stream(content);
     } catch (const std::exception& error) {
         return {nullptr, "Cannot open " + workbook.string() + ": the workbook cannot be read (" + error.what() + ")"};
     }
-    const std::optional<sheet_t> sheet = planSheetIndex(*read);
-    if (!sheet)
+    if (!import.foundPlanSheet())
         return {nullptr, cannotImport + "the workbook has no sheet \"" + PlanSheetName + "\""};
-    if (auto unreadable = unreadableResult(*read, *sheet))
+    std::unique_ptr<StoredPlanSheet> sheet = import.takeSheet();
+    std::optional<std::string> unreadable;
+    if (format == WorkbookFormat::Ods)
+        unreadable = takeOdsFormulaResults(scan, import.formulasWithoutResult(), *sheet);
+    if (!unreadable)
+        unreadable = formulaWithoutResult(import.formulasWithoutResult(), *sheet);
+    if (unreadable)
         return {nullptr, cannotImport + *unreadable};
-    return {std::make_unique<XlsxOdsPlanSheet>(std::move(read), *sheet), std::nullopt};
+    return {std::move(sheet), std::nullopt};
 }
 
 }  // namespace toolbox::finder

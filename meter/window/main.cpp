@@ -12,16 +12,12 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     // Nothing may end the program unsaid, not even a failure while it starts.
-    int status = 1;
-    toolbox::runGuarded(
-        [&] {
-            const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            toolbox::QtPlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
-            toolbox::QtUserDialogs dialogs;
-            toolbox::meter::MeterWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Tv3ToolBox"));
-            window.show();
-            status = app.exec();
-        },
-        [](const std::string& message) { toolbox::showFailure(toolbox::meter::MeterWindow::Caption, message); });
-    return status;
+    return toolbox::runGuardedMain(toolbox::meter::MeterWindow::Caption, [&] {
+        const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        toolbox::QtPlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
+        toolbox::QtUserDialogs dialogs;
+        toolbox::meter::MeterWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Tv3ToolBox"));
+        window.show();
+        return app.exec();
+    });
 }

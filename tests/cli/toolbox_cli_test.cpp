@@ -369,6 +369,10 @@ TEST_F(ToolboxCli, ChecksListEveryFaultOrPassTheCleanPlan)
     EXPECT_EQ(badWorkbook.status, 3);
     EXPECT_EQ(badWorkbook.err, "Row 2: frequency 40000 cannot be stored; the finder takes at most 32767\n");
 
+    const Finished longPlan = toolbox({"finder", "check", FINDER_FIXTURES_DIR "/entries_227.ods"});
+    EXPECT_EQ(longPlan.status, 3);
+    EXPECT_EQ(longPlan.err, "The plan has 227 entries; the finder holds 226\n");
+
     const Finished goodWorkbook = toolbox({"finder", "check", FINDER_FIXTURES_DIR "/rows2to4.xls"});
     EXPECT_EQ(goodWorkbook.status, 0) << goodWorkbook.err;
     EXPECT_EQ(goodWorkbook.out, "rows2to4.xls: 3 entries, no faults\n");

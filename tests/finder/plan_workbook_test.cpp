@@ -100,6 +100,73 @@ TEST_P(EveryFormat, RefusalsSayWhy)
     }
 }
 
+// LibreOffice saves each formula's result with it; the import reads that, in
+// every column, texts included, and never an empty cell in its place. Only in
+// an .xls does LibreOffice (7.4) save a text result as the number 0: such a
+// workbook is refused at the first of them.
+TEST_P(EveryFormat, FormulasGiveTheirSavedResults)
+{
+    const std::string notSaved = " holds a formula whose text result was not saved with it (an .xls workbook saved "
+                                 "by LibreOffice holds none); save the workbook as .xlsx or .ods, or put the value "
+                                 "itself there";
+    if (GetParam() == ".xls") {
+        for (const char* name : {"formula_results", "formulas_every_column"}) {
+            SCOPED_TRACE(name);
+            FinderPlan plan;
+            EXPECT_EQ(importPlanWorkbook(fixture(name), plan),
+                      "Cannot import " + fixture(name).string() + ": row 2, column C" + notSaved);
+        }
+        return;
+    }
+    {
+        // TRUE, =10+9.2, ="E", TEST, =11000+778, V, 27500, 9750
+        FinderPlan plan;
+        ASSERT_EQ(importPlanWorkbook(fixture("formula_results"), plan), std::nullopt);
+        EXPECT_EQ(listing(plan), Row2OnlyListing);
+    }
+    // Row 2: =10+9.2, ="E", ="TE"&"ST", =11000+778, =CHAR(86), =27000+500, =9000+750;
+    // row 3: =1=1 in column A, =6.5*2, =LEFT("WEST";1), =CONCATENATE("SAT ";"B";1),
+    // =2*6000, ="H", =30000, =10000+600.
+    const OpenedPlanSheet opened = openPlanWorkbook(fixture("formulas_every_column"));
+    ASSERT_TRUE(opened.sheet) << opened.error.value_or("");
+    EXPECT_EQ(opened.sheet->cell(3, 1), SheetCell(1.0)) << "TRUE as 1, as FreeXL gives a boolean";
+    EXPECT_EQ(opened.sheet->cell(3, 4), SheetCell(std::string("SAT B1")));
+
+    TempDir dir;
+    FinderPlan plan;
+    ASSERT_EQ(importPlanWorkbook(fixture("formulas_every_column"), plan), std::nullopt);
+    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    // 192 = C0 00, 'E', "TEST", 0 0, 11778 = 02 2E low first, 'V', 27500 = 6C 6B, 9750 = 16 26;
+    // 130 = 82 00, 'W', "SAT B1", 0 0, 12000 = E0 2E, 'H', 30000 = 30 75, 10600 = 68 29.
+    const std::vector<std::uint8_t> records = {
+        0xC0, 0x00, 0x45, 0x54, 0x45, 0x53, 0x54, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+        0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00, 0x00, 0x02, 0x2E, 0x56, 0x6C, 0x6B, 0x16, 0x26,
+        0x82, 0x00, 0x57, 0x53, 0x41, 0x54, 0x20, 0x42, 0x31, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+        0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00, 0x00, 0xE0, 0x2E, 0x48, 0x30, 0x75, 0x68, 0x29};
+    EXPECT_EQ(readFile(dir / "Plan.bin"), records);
+}
+
+TEST_P(EveryFormat, ErrorResultsAndLongPlansAreRefused)
+{
+    // .xlsx: liborcus tells an error result from none saved no more than it passes either on.
+    const std::string error = GetParam() == ".xlsx"
+                                  ? "row 2, column G holds a formula without a result to read (an error, or none "
+                                    "saved); put the value itself there, or open the workbook in a spreadsheet "
+                                    "application and save it again"
+                                  : "row 2, column G holds a formula whose result is an error (#DIV/0!)";
+    const std::pair<std::string, std::string> cases[] = {
+        {"formula_error", "Cannot import " + fixture("formula_error").string() + ": " + error},
+        {"entries_227", "The plan has 227 entries; the finder holds 226"},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        FinderPlan plan;
+        plan.PlanCount = 5;  // an earlier plan
+        EXPECT_EQ(importPlanWorkbook(fixture(name), plan), message);
+        EXPECT_EQ(plan.PlanCount, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Workbooks, EveryFormat, ::testing::Values(".xls", ".xlsx", ".ods"),
                          [](const auto& test) { return test.param.substr(1); });
 
@@ -173,16 +240,13 @@ TEST(WorkbookFormat, FilesThatAreNoWorkbookAreNamedAsTheirNameSays)
     }
 }
 
-TEST(XlsxOdsPlanSheet, FormulasGiveTheirSavedResults)
+// OpenDocument stores identical rows once, with the number of times they stand.
+TEST(XlsxOdsPlanSheet, RepeatedOdsRowsCountAsOftenAsTheyStand)
 {
-    // TRUE, =10+9.2, ="E", TEST, =11000+778, V, 27500, 9750
-    const std::filesystem::path workbook = Fixtures / "formula_results.xlsx";
     FinderPlan plan;
-    ASSERT_EQ(importPlanWorkbook(workbook, plan), std::nullopt);
-    EXPECT_EQ(listing(plan), Row2OnlyListing);
-    const OpenedPlanSheet opened = openPlanWorkbook(workbook);
-    ASSERT_TRUE(opened.sheet);
-    EXPECT_EQ(opened.sheet->cell(2, 1), SheetCell(1.0)) << "TRUE as 1, as FreeXL gives it";
+    ASSERT_EQ(importPlanWorkbook(Fixtures / "repeated_row.ods", plan), std::nullopt);
+    const std::string same = "192,    'E', \"SAME                \" , 11778, 'V', 27500,  9750, \r\n";
+    EXPECT_EQ(listing(plan), same + same + same + "130,    'E', \"LAST                \" , 11034, 'V', 27500,  9750, \r\n");
 }
 
 TEST(XlsxOdsPlanSheet, StylesAndPropertiesMayBeNamedByAbsolutePaths)
@@ -193,18 +257,19 @@ TEST(XlsxOdsPlanSheet, StylesAndPropertiesMayBeNamedByAbsolutePaths)
 }
 
 // liborcus 0.17 leaves cells empty, or a whole sheet out, for some forms of
-// workbook; these are refused instead of imported as a plan of blanks.
+// workbook, and a formula may come without its result; these are refused
+// instead of imported as a plan of blanks.
 TEST(XlsxOdsPlanSheet, WorkbooksTheLibraryCannotReadAreRefused)
 {
     const std::string resave = ", which this program cannot read; open it in Excel or LibreOffice and save it again";
-    const std::string noResult = " holds a formula whose result cannot be read here (an error, or text in an .ods "
-                                 "workbook); put the value itself there";
+    const std::string noResult = " holds a formula without a result to read (an error, or none saved); put the "
+                                 "value itself there, or open the workbook in a spreadsheet application and save "
+                                 "it again";
     const std::pair<const char*, std::string> cases[] = {
         {"inline_strings.xlsx", "the workbook holds text as inline strings" + resave},
         {"absolute_sheet_path.xlsx", "the workbook names its parts by absolute paths" + resave},
-        {"formula_results.ods", "row 2, column C" + noResult},  // the text result of ="E"
-        {"formula_error.xlsx", "row 2, column G" + noResult},    // =1/0
-        {"formula_error.ods", "row 2, column G" + noResult},
+        {"formula_without_result.xlsx", "row 2, column E" + noResult},  // =11000+778 without its <v>
+        {"formula_without_result.ods", "row 2, column E" + noResult},
     };
     for (const auto& [file, reason] : cases) {
         SCOPED_TRACE(file);

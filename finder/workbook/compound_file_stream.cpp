@@ -1,0 +1,54 @@
+#include "compound_file_stream.h"
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input.h>
+
+#include <memory>
+
+namespace toolbox::finder {
+
+namespace {
+
+struct Unref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T>
+using GsfHandle = std::unique_ptr<T, Unref>;
+
+std::string problemOf(GError* error)
+{
+    std::string text = error && error->message ? error->message : "not a compound file";
+    if (error)
+        g_error_free(error);
+    return text;
+}
+
+}  // namespace
+
+CompoundFileStream readCompoundFileStream(const std::filesystem::path& file, const char* streamName)
+{
+    GError* error = nullptr;
+    GsfHandle<GsfInput> input(gsf_input_stdio_new(file.c_str(), &error));
+    if (!input)
+        return {std::nullopt, problemOf(error)};
+    GsfHandle<GsfInfile> compound(gsf_infile_msole_new(input.get(), &error));
+    if (!compound)
+        return {std::nullopt, problemOf(error)};
+    GsfHandle<GsfInput> stream(gsf_infile_child_by_name(compound.get(), streamName));
+    if (!stream)
+        return {};
+    const gsf_off_t size = gsf_input_size(stream.get());
+    // A stream lies within its file; a damaged one may claim any size.
+    std::error_code sizeError;
+    const std::uintmax_t fileSize = std::filesystem::file_size(file, sizeError);
+    if (size < 0 || sizeError || static_cast<std::uintmax_t>(size) > fileSize)
+        return {std::nullopt, "its " + std::string(streamName) + " stream is damaged"};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (size > 0 && !gsf_input_read(stream.get(), static_cast<std::size_t>(size), bytes.data()))
+        return {std::nullopt, "its " + std::string(streamName) + " stream cannot be read"};
+    return {std::move(bytes), std::nullopt};
+}
+
+}  // namespace toolbox::finder

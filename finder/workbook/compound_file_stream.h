@@ -1,0 +1,20 @@
+// One stream of an OLE2 compound file (the "Workbook" stream of an .xls),
+// read whole with libgsf.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace toolbox::finder {
+
+struct CompoundFileStream {
+    std::optional<std::vector<std::uint8_t>> bytes;  // none: no such stream
+    std::optional<std::string> problem;              // the file cannot be read as a compound file
+};
+
+CompoundFileStream readCompoundFileStream(const std::filesystem::path& file, const char* streamName);
+
+}  // namespace toolbox::finder
