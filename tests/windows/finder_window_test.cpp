@@ -475,6 +475,8 @@ void FinderWindowTest::downloadStopsAtTheFirstStepThatFails_data()
     QTest::newRow("frequency above 32767")
         << fixture("frequency_above_32767.xls") << 64000
         << "Row 2: frequency 40000 cannot be stored; the finder takes at most 32767";
+    QTest::newRow("227 entries") << fixture("entries_227.xls") << 64000
+                                 << "The plan has 227 entries; the finder holds 226";
     QTest::newRow("no qkovl.dat") << row2 << -1 << "qkovl.dat missing: it is neither in %1 nor in %1/user";
     QTest::newRow("short qkovl.dat") << row2 << 63999
                                      << "Cannot build the device image: qkovl.dat too short (63999 of 64000 bytes)";

@@ -732,6 +732,9 @@ void MeterWindowTest::startRefusesAndSendsNothing_data()
                                << "Row 2: W/E is empty";
     QTest::newRow("LO 70000") << 64128 << false << planText(12, 12, "12,19.2,E,SAT 12,11494,H,OFF,27500,70000")
                               << "Row 12: LO 70000 is out of range 0..65535";
+    // Rows after an empty line would be left out unsaid.
+    QTest::newRow("empty row between channels") << 64128 << false << planText(5, 3, "")
+                                                << "Row 3 is empty, but rows after it hold channels";
     QTest::newRow("230 channels") << 64128 << false << planText(230)
                                   << "The plan has more than 229 channels; the meter holds 229";
     QTest::newRow("301 channel lines") << 64128 << false << planText(301)
