@@ -91,15 +91,16 @@ std::optional<std::string> takeOdsFormulaResults(const OdsTableScan& scan,
 {
     for (const auto& [row, count] : scan.repeatedRows)
         sheet.repeatRow(row, count);
+    // An error result may come with a number beside it, which liborcus takes.
+    for (const auto& [at, result] : scan.formulaResults) {
+        const auto& [row, column] = at;
+        if (result.kind == OdsFormulaResult::Kind::Error && inPlanColumns(row, column))
+            return cellPlace(row, column) + " holds a formula whose result is an error (" + result.text + ")";
+    }
     for (const FormulaWithoutResult& formula : withoutResult) {
         const auto found = scan.formulaResults.find({formula.row, formula.column});
-        const bool text = found != scan.formulaResults.end() && found->second.kind == OdsFormulaResult::Kind::Text;
-        if (text)
+        if (found != scan.formulaResults.end() && found->second.kind == OdsFormulaResult::Kind::Text)
             sheet.set(formula.row, formula.column, utf8ToLatin1(found->second.text));
-        else if (inPlanColumns(formula.row, formula.column) && found != scan.formulaResults.end() &&
-                 found->second.kind == OdsFormulaResult::Kind::Error)
-            return cellPlace(formula.row, formula.column) + " holds a formula whose result is an error (" +
-                   found->second.text + ")";
     }
     return std::nullopt;
 }
