@@ -1,5 +1,6 @@
 #include "plan_grid_check.h"
 
+#include "meter/channel_questions.h"
 #include "meter/channel_record.h"
 #include "meter/plan_image.h"
 
@@ -30,6 +31,23 @@ PlanGridCheck checkPlanGrid(const PlanGrid& grid)
     }
     check.channels = row - 1;
     return check;
+}
+
+std::vector<PlanCellNote> questionPlanGrid(const PlanGrid& grid)
+{
+    std::vector<PlanCellNote> questions;
+    if (grid.columnCount() < PlanColumns::Count)
+        return questions;
+    for (int row = 1; row < PlanTableRows && !grid.cell(row, PlanColumns::Longitude).empty(); ++row) {
+        for (PlanCellNote& question : channelRowQuestions(grid, row))
+            questions.push_back(std::move(question));
+    }
+    return questions;
+}
+
+std::string questionLine(const PlanCellNote& question)
+{
+    return "Row " + std::to_string(question.row) + ": " + question.reason;
 }
 
 }  // namespace toolbox::meter
