@@ -23,6 +23,7 @@ enum Takes : unsigned {
     DeviceImage = 4,
     Out = 8,
     Trace = 16,
+    Force = 32,
 };
 
 struct Subcommand {
@@ -44,11 +45,15 @@ const Subcommand Subcommands[] = {
      Port | Factory | Trace},
     {"meter", "download", "PLAN.txt", "send the plan to the meter",
      "Builds the plan image from PLAN.txt and the factory image file, with the checks of \"Start\", and sends it "
-     "to the meter (479 blocks). Afterwards the bytes sent are written to testtxt.bin.",
-     Port | Factory | Out | Trace},
+     "to the meter (479 blocks). Afterwards the bytes sent are written to testtxt.bin. Values that look wrong "
+     "(a number cell holding more than its number, W/E other than E or W, H/V other than H or V, a frequency of "
+     "0 or an intermediate frequency outside 950..2150 MHz) are listed and nothing is sent, unless --force is "
+     "given.",
+     Port | Factory | Out | Trace | Force},
     {"meter", "check", "PLAN.txt", "list every fault a download would refuse",
-     "Lists every row and column of PLAN.txt that a download would refuse, one per line. Sends and writes "
-     "nothing.",
+     "Lists every row and column of PLAN.txt that a download would refuse, one per line, then the values that "
+     "look wrong, which a download sends only with --force. Sends and writes nothing; the exit status is 3 only "
+     "for faults.",
      None},
     {"meter", "export-c", "PLAN.txt", "write the channels as C source to PagePlan.C",
      "Builds the plan image from PLAN.txt and the factory image file and writes its channels as C source to "
@@ -92,6 +97,7 @@ const QCommandLineOption DeviceImageOption(
         .arg(DeviceImageFileName),
     "FILE");
 const QCommandLineOption OutOption("out", "Where the written files go. Default: the working directory.", "DIR");
+const QCommandLineOption ForceOption("force", "Send the plan even when values look wrong.");
 const QCommandLineOption QuietOption("quiet", "Print nothing but failures.");
 const QCommandLineOption TraceOption("trace", "Log every byte on the port to FILE, as TOOLBOX_TRACE does.", "FILE");
 const QCommandLineOption HelpOption(QStringList{"h", "help"}, "Show this help.");
@@ -172,6 +178,8 @@ void addOptions(QCommandLineParser& parser, const Subcommand& sub)
         parser.addOption(DeviceImageOption);
     if (sub.takes & Out)
         parser.addOption(OutOption);
+    if (sub.takes & Force)
+        parser.addOption(ForceOption);
     parser.addOption(QuietOption);
     if (sub.takes & Trace)
         parser.addOption(TraceOption);
@@ -248,6 +256,7 @@ ParsedCommandLine parseSubcommand(const QStringList& arguments, const Subcommand
     if (sub.takes & Out)
         line.outDir = toPath(parser.isSet(OutOption) ? parser.value(OutOption) : QDir::currentPath());
     line.quiet = parser.isSet(QuietOption);
+    line.force = (sub.takes & Force) && parser.isSet(ForceOption);
     if (sub.takes & Trace)
         line.trace = toPath(parser.value(TraceOption));
     return {line, {}, Done};
@@ -279,8 +288,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     // tool or the command; the command's own parser then refuses the options
     // it does not take.
     QCommandLineParser parser;
-    parser.addOptions({PortOption, FactoryOption, DeviceImageOption, OutOption, QuietOption, TraceOption,
-                       HelpOption, VersionOption});
+    parser.addOptions({PortOption, FactoryOption, DeviceImageOption, OutOption, ForceOption, QuietOption,
+                       TraceOption, HelpOption, VersionOption});
     if (!parser.parse(arguments))
         return usageError("toolbox: " + parser.errorText(), "toolbox");
     if (parser.isSet(VersionOption))

@@ -33,12 +33,24 @@ CommandOutcome restore(const CommandLine& line, const FactoryImageFile& factoryF
     });
 }
 
+// "2 values look wrong:" and one line a value.
+std::string questionList(const std::vector<PlanCellNote>& questions)
+{
+    std::string text = std::to_string(questions.size()) + (questions.size() == 1 ? " value looks" : " values look") +
+                       " wrong:";
+    for (const PlanCellNote& question : questions)
+        text += "\n" + questionLine(question);
+    return text;
+}
+
 CommandOutcome download(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
 {
     TransferSession session(sessionOptions(line));
     auto PlanImage = std::make_unique<Image>();
     if (const auto refusal = prepareMeterImage(plan, line.input, factoryFile, *PlanImage))
         return {BadInput, refusal->message};
+    if (const auto questions = questionPlanGrid(plan.grid); !questions.empty() && !line.force)
+        return {BadInput, questionList(questions) + "\nNothing was sent; --force sends the plan as it is read"};
     return session.run(meterDownloadProfile(), [&](BlockTransfer& transfer) {
         return runMeterDownload(transfer, *PlanImage, line.outDir);
     });
@@ -47,8 +59,13 @@ CommandOutcome download(const CommandLine& line, const FactoryImageFile& factory
 CommandOutcome check(const CommandLine& line, const MeterPlan& plan)
 {
     const PlanGridCheck check = checkPlanGrid(plan.grid);
-    if (!check.faults.empty())
-        return faultsFound(check.faults);
+    const std::vector<PlanCellNote> questions = questionPlanGrid(plan.grid);
+    if (!check.faults.empty()) {
+        CommandOutcome outcome = faultsFound(check.faults);
+        if (!questions.empty())
+            outcome.message += "\n" + questionList(questions);
+        return outcome;
+    }
     std::string message = line.input.filename().string() + ": " + std::to_string(check.channels) +
                           (check.channels == 1 ? " channel" : " channels") + ", no faults";
     // A download takes the rows up to the first empty Longitude cell.
@@ -57,6 +74,8 @@ CommandOutcome check(const CommandLine& line, const MeterPlan& plan)
                    std::to_string(check.channels + 1) + " to " + std::to_string(plan.PlanCount) +
                    " are not part of the plan";
     }
+    if (!questions.empty())
+        message += "\n" + questionList(questions);
     return {Done, message};
 }
 

@@ -648,7 +648,7 @@ void MeterWindowTest::newFileShowsTheSameRowsAgain()
 {
     m_dialogs.fileNames = {writePlanFile("plan.txt", "No,Pos,Hemi,Name,F,P,T,S,L\r\n"
                                                      "7,19.2,E,SAT A1,11494,H,OFF,27500,9750\r\n"
-                                                     "9,13.0,E,HOT BIRD 13C,10723,V,ON,29900,10600\r\n")};
+                                                     "9,13.0,E,HOT BIRD 13C,11723,V,ON,29900,10600\r\n")};
     MeterWindow& w = window();
     button(w, "Cmd_Import")->click();
 
@@ -780,7 +780,7 @@ void MeterWindowTest::saveAsAndSaveBinWriteIntoTheWorkingDirectory()
     QCOMPARE(messageLine(w), QString("3"));
     QCOMPARE(fileContents(work + "/PagePlan.C"),
              QByteArray("192,    'E',\"SAT A1              \",  0xff, 0xff, 11494, 'H',27500,  9750, \r\n"
-                        "130,    'E',\"HOT BIRD 13C        \",  0xff, 0xff, 10723, 'V',29900, 10600, \r\n"
+                        "130,    'E',\"HOT BIRD 13C        \",  0xff, 0xff, 11723, 'V',29900, 10600, \r\n"
                         "300,    'W',\"Hispasat 1C         \",  0xff, 0xff, 12000, 'H',27500, 10750, \r\n"));
     // "Save as" built the image; no download put a reply into it.
     Bytes expected = toolbox::testing::samplePlanImage();
