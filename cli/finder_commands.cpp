@@ -37,7 +37,7 @@ CommandOutcome download(const CommandLine& line)
     auto image = std::make_unique<Image>();
     if (const auto refusal = prepareFinderImage(*plan, line.input, deviceImage.path, *image))
         return {BadInput, refusal->message};
-    return session.run(finderDownloadProfile(), [&](BlockTransfer& transfer) {
+    return session.run([&](BlockTransfer& transfer) {
         return DownloadResult{runFinderDownload(transfer, *image), std::nullopt};
     });
 }

@@ -28,7 +28,7 @@ CommandOutcome restore(const CommandLine& line, const FactoryImageFile& factoryF
     auto PlanImage = std::make_unique<Image>();
     if (const auto refusal = prepareRestoreImage(factoryFile, *PlanImage))
         return {BadInput, refusal->message};
-    return session.run(factoryRestoreProfile(), [&](BlockTransfer& transfer) {
+    return session.run([&](BlockTransfer& transfer) {
         return DownloadResult{runFactoryRestore(transfer, *PlanImage), std::nullopt};
     });
 }
@@ -51,7 +51,7 @@ CommandOutcome download(const CommandLine& line, const FactoryImageFile& factory
         return {BadInput, refusal->message};
     if (const auto questions = questionPlanGrid(plan.grid); !questions.empty() && !line.force)
         return {BadInput, questionList(questions) + "\nNothing was sent; --force sends the plan as it is read"};
-    return session.run(meterDownloadProfile(), [&](BlockTransfer& transfer) {
+    return session.run([&](BlockTransfer& transfer) {
         return runMeterDownload(transfer, *PlanImage, line.outDir);
     });
 }

@@ -326,15 +326,15 @@ TEST_F(ToolboxCli, DeviceThatFallsSilentOrHangsUpEndsWithStatus5)
         {"MeterHandshakeUnanswered",
          {"--handshake-bytes", "0"},
          {"meter", "download", plan, "--factory", factory, "--out", out},
-         "Download failed               \n"},
+         "Download failed               : the meter did not answer the start byte\n"},
         {"FinderBlockUnanswered",
          {"--silent-after", "3"},
          {"finder", "download", FINDER_FIXTURES_DIR "/row2_only.xls", "--device-image", deviceImage},
-         "Download Failure of  Hn4.....\n"},
+         "Download Failure of  Hn4.....: the finder did not answer block 4\n"},
         {"MeterHungUp",
          {"--hang-up-after", "5"},
          {"meter", "download", plan, "--factory", factory, "--out", out},
-         "Connection lost on " + linkPath.toStdString() + ": the device hung up\n"},
+         "Download failed : Connection lost on " + linkPath.toStdString() + ": the device hung up\n"},
     };
     for (const Case& c : cases) {
         startDevsim(QStringList{"--no-line-timing"} << c.devsim);

@@ -572,7 +572,7 @@ void MeterWindowTest::portButtonsAreIgnoredWhileRestoreRuns()
     QVERIFY(portOpenAfterClicks);
     QCOMPARE(rxModeAfterClicks, 1);
     QCOMPARE(m_device->transfersStarted(), 1);
-    QCOMPARE(messageLine(w), QString("Download failed "));
+    QCOMPARE(messageLine(w), QString("Download failed : the meter did not answer the start byte"));
 }
 
 void MeterWindowTest::closingDuringRestoreEndsItAtOnce()
