@@ -20,10 +20,13 @@ constexpr std::uint8_t fromStored(std::uint8_t stored)
 static_assert(fromStored(0xA5) == 0xA5 && fromStored(0x00) == 0xFF && fromStored(0x0F) == 0x0F &&
               fromStored(0x12) == 0xDE);
 
-// A new plan saved untouched: the header line, then 39 numbered rows of
-// empty cells, each line with its space after the last field, no line
-// break after the last line.
-inline const std::string UntouchedPlanText =
+// A new plan saved untouched: the header line alone, with its space after
+// the last field and no line break; the 39 empty rows are not written.
+inline const std::string UntouchedPlanText = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO ";
+
+// The same plan as saves before wrote it: the header line, then 39 numbered
+// rows of empty cells.
+inline const std::string UntouchedPlanTextOfOldSaves =
     "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
     "1,,,,,,,, \r\n2,,,,,,,, \r\n3,,,,,,,, \r\n4,,,,,,,, \r\n5,,,,,,,, \r\n"
     "6,,,,,,,, \r\n7,,,,,,,, \r\n8,,,,,,,, \r\n9,,,,,,,, \r\n10,,,,,,,, \r\n"
