@@ -85,10 +85,16 @@ void FinderWindow::arrangeTabOrder()
 void FinderWindow::connectControls()
 {
     onClick(Command6, [this] { importChosenWorkbook(); });
-    onClick(Command1, [this] { succeeded(writePlanTextListing(std::filesystem::current_path() / PlanTextFileName, m_plan)); });
+    onClick(Command1, [this] {
+        exportPlan(std::filesystem::current_path() / PlanTextFileName, writePlanTextListing);
+    });
     onPortClick(Command4, [this] { download(); });
-    onClick(Command7, [this] { succeeded(writePlanCListing(std::filesystem::current_path() / PlanCFileName, m_plan)); });
-    onClick(Command2, [this] { succeeded(SaveBIN(m_plan, filesFolder() / PlanBinFileName)); });
+    onClick(Command7, [this] { exportPlan(std::filesystem::current_path() / PlanCFileName, writePlanCListing); });
+    onClick(Command2, [this] {
+        exportPlan(filesFolder() / PlanBinFileName, [](const std::filesystem::path& path, FinderPlan& plan) {
+            return SaveBIN(plan, path);
+        });
+    });
     // Clearing the log touches neither the port nor the plan, so it also
     // works while a download waits for the device.
     connect(Command3, &QPushButton::clicked, Text3, &QPlainTextEdit::clear);
@@ -106,19 +112,26 @@ bool FinderWindow::succeeded(const std::optional<std::string>& problem)
     return !problem;
 }
 
+void FinderWindow::exportPlan(const std::filesystem::path& path, const PlanExport& write)
+{
+    // The rows read before a fault are not the workbook's plan.
+    if (m_importRefused) {
+        showMessage(path.filename().string() + " not written: the last import was refused");
+        return;
+    }
+    if (succeeded(write(path, m_plan)))
+        showMessage("Wrote " + path.string());
+}
+
 void FinderWindow::importChosenWorkbook()
 {
     m_plan.PlanCount = 0;
     const QString name = m_dialogs.openFileName(this, "Open Plan", PlanWorkbookFilter);
     if (name.isEmpty())
         return;
-    importWorkbook(name);
-}
-
-void FinderWindow::importWorkbook(const QString& path)
-{
-    showMessage(" " + path.toStdString());
-    succeeded(importPlanWorkbook(filePath(path), m_plan, [this](int value) { setProgress(value); }));
+    m_importedWorkbook = filePath(name);
+    showMessage(" " + name.toStdString());
+    m_importRefused = !succeeded(importPlanWorkbook(*m_importedWorkbook, m_plan, [this](int value) { setProgress(value); }));
 }
 
 void FinderWindow::download()
@@ -128,7 +141,11 @@ void FinderWindow::download()
         showMessage(m_folders.missing(DeviceImageFileName));
         return;
     }
-    const DownloadWorkbook choice = chooseDownloadWorkbook(*folder);
+    // The workbook imported last in this run; the one beside the program
+    // when none was.
+    DownloadWorkbook choice{m_importedWorkbook.value_or(std::filesystem::path()), std::nullopt};
+    if (!m_importedWorkbook)
+        choice = chooseDownloadWorkbook(*folder);
     if (choice.error) {
         m_plan.PlanCount = 0;  // as an import that failed to open its workbook
         showMessage(*choice.error);
@@ -136,8 +153,10 @@ void FinderWindow::download()
     }
     showMessage(" " + fileNameText(choice.workbook).toStdString());
     auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareFinderImage(m_plan, choice.workbook, *folder / DeviceImageFileName, *image,
-                                                [this](int value) { setProgress(value); })) {
+    const auto refusal = prepareFinderImage(m_plan, choice.workbook, *folder / DeviceImageFileName, *image,
+                                            [this](int value) { setProgress(value); });
+    m_importRefused = refusal.has_value();
+    if (refusal) {
         showMessage(refusal->message);
         return;
     }

@@ -121,10 +121,13 @@ private slots:
     void saveButtonsWriteTheImportedPlan();
     void saveButtonsReportAFileThatCannotBeWritten_data();
     void saveButtonsReportAFileThatCannotBeWritten();
+    void saveButtonsRefuseAfterARefusedImport_data();
+    void saveButtonsRefuseAfterARefusedImport();
 
     void downloadStopsAtTheFirstStepThatFails_data();
     void downloadStopsAtTheFirstStepThatFails();
     void downloadSendsTheDeviceImageWithThePlan();
+    void downloadSendsTheWorkbookImportedLast();
     void filesInTheUserDataFolderServeWhenNoneAreBesideTheProgram();
     void downloadTakesTheOnePlanXlsxOrOds_data();
     void downloadTakesTheOnePlanXlsxOrOds();
@@ -402,7 +405,7 @@ void FinderWindowTest::saveButtonsBeforeAnyImportWriteNoEntries()
     QCOMPARE(written.entryList(QDir::Files), QStringList{fileName});
     QCOMPARE(readFile(written.filePath(fileName)), QByteArray());
     QCOMPARE(other.entryList(QDir::Files), QStringList());
-    QCOMPARE(text1()->text(), QString());
+    QCOMPARE(text1()->text(), "Wrote " + written.filePath(fileName));
 }
 
 void FinderWindowTest::saveButtonsWriteTheImportedPlan_data()
@@ -425,7 +428,7 @@ void FinderWindowTest::saveButtonsWriteTheImportedPlan()
     button(qPrintable(buttonName))->click();
 
     QCOMPARE(readFile(path), examplePlan);
-    QCOMPARE(text1()->text(), " " + fixture("row2_only.xls"));
+    QCOMPARE(text1()->text(), "Wrote " + path);
 }
 
 void FinderWindowTest::saveButtonsReportAFileThatCannotBeWritten_data()
@@ -446,6 +449,26 @@ void FinderWindowTest::saveButtonsReportAFileThatCannotBeWritten()
     button(qPrintable(buttonName))->click();
 
     QVERIFY2(text1()->text().startsWith("cannot write " + path + ": "), qPrintable(text1()->text()));
+}
+
+void FinderWindowTest::saveButtonsRefuseAfterARefusedImport_data()
+{
+    saveButtonColumns();
+}
+
+// The rows read before the fault are not the workbook's plan.
+void FinderWindowTest::saveButtonsRefuseAfterARefusedImport()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, fileName);
+    importThroughDialog(fixture("row2_only.xls"));
+    importThroughDialog(fixture("empty_sheet.xls"));
+
+    button(qPrintable(buttonName))->click();
+
+    QCOMPARE(text1()->text(), fileName + " not written: the last import was refused");
+    QCOMPARE(QDir(m_workDir->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(m_programDir->path()).entryList(QDir::Files), QStringList());
 }
 
 void FinderWindowTest::downloadStopsAtTheFirstStepThatFails_data()
@@ -497,7 +520,6 @@ void FinderWindowTest::downloadSendsTheDeviceImageWithThePlan()
     *m_device = toolbox::DeviceModel(faults);
     QVERIFY(QFile::copy(fixture("row2_only.xls"), programFile("Plan.xls")));
     writeFile(programFile("qkovl.dat"), deviceImageFile());
-    importThroughDialog(fixture("rows2to4.xls"));  // replaced by Plan.xls
 
     button("Command4")->click();
 
@@ -516,6 +538,27 @@ void FinderWindowTest::downloadSendsTheDeviceImageWithThePlan()
     QCOMPARE(text3()->toPlainText(), "15 6 " + QString("6 ").repeated(452));
     QVERIFY(!window().link().portIsOpen());
     QCOMPARE(window().findChild<QProgressBar*>("ProgressBar1")->value(), 0);
+}
+
+// "ImportPlan" chose the plan: "Download" sends that workbook, not Plan.xls.
+void FinderWindowTest::downloadSendsTheWorkbookImportedLast()
+{
+    QVERIFY(QFile::copy(fixture("rows2to4.xls"), programFile("Plan.xls")));
+    writeFile(programFile("qkovl.dat"), deviceImageFile());
+    importThroughDialog(fixture("rows2to4.xls"));
+    importThroughDialog(fixture("row2_only.xls"));
+    QStringList shown;
+    connect(text1(), &QLineEdit::textChanged, this, [&](const QString& text) { shown << text; });
+
+    button("Command4")->click();
+
+    QVERIFY2(!shown.join('|').contains("Plan.xls"), qPrintable(shown.join('|')));
+    QCOMPARE(text1()->text(), QString(" End "));
+    QCOMPARE(window().plan().PlanCount, 1);
+    QVERIFY(m_device->finished());
+    QByteArray expected = deviceImageWithExamplePlan().left(57984);
+    expected.replace(57344, 512, handshakeAnswer());
+    QCOMPARE(bytes(m_device->image()), expected);
 }
 
 void FinderWindowTest::filesInTheUserDataFolderServeWhenNoneAreBesideTheProgram()

@@ -39,10 +39,9 @@ void makeSmallGrid(PlanGrid& grid)
         grid.setCell(1, c, channel[c - 1]);
 }
 
-// What Save writes of that grid.
+// What Save writes of that grid: the empty row at the end is left out.
 const QByteArray SmallGridText = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
-                                 "1,19.2,E,SAT A1,11494,H,OFF,27500,9750 \r\n"
-                                 "2,,,,,,,, ";
+                                 "1,19.2,E,SAT A1,11494,H,OFF,27500,9750 ";
 
 QByteArray contents(const QString& path)
 {
