@@ -33,16 +33,32 @@ PlanGridCheck checkPlanGrid(const PlanGrid& grid)
     return check;
 }
 
+namespace {
+
+// What `rowNotes` says of each row a build converts, in order.
+std::vector<PlanCellNote> notesOfPlanRows(const PlanGrid& grid,
+                                          std::vector<PlanCellNote> (*rowNotes)(const PlanGrid&, int))
+{
+    std::vector<PlanCellNote> notes;
+    if (grid.columnCount() < PlanColumns::Count)
+        return notes;
+    for (int row = 1; row < PlanTableRows && !grid.cell(row, PlanColumns::Longitude).empty(); ++row) {
+        for (PlanCellNote& note : rowNotes(grid, row))
+            notes.push_back(std::move(note));
+    }
+    return notes;
+}
+
+}  // namespace
+
 std::vector<PlanCellNote> questionPlanGrid(const PlanGrid& grid)
 {
-    std::vector<PlanCellNote> questions;
-    if (grid.columnCount() < PlanColumns::Count)
-        return questions;
-    for (int row = 1; row < PlanTableRows && !grid.cell(row, PlanColumns::Longitude).empty(); ++row) {
-        for (PlanCellNote& question : channelRowQuestions(grid, row))
-            questions.push_back(std::move(question));
-    }
-    return questions;
+    return notesOfPlanRows(grid, channelRowQuestions);
+}
+
+std::vector<PlanCellNote> refusedPlanGridCells(const PlanGrid& grid)
+{
+    return notesOfPlanRows(grid, channelRowRefusals);
 }
 
 std::string questionLine(const PlanCellNote& question)

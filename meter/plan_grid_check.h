@@ -23,6 +23,8 @@ PlanGridCheck checkPlanGrid(const PlanGrid& grid);
 // The values of the rows a build converts that the build accepts but that
 // look wrong (channelRowQuestions), in row and column order.
 std::vector<PlanCellNote> questionPlanGrid(const PlanGrid& grid);
+// The cells of those rows that the build refuses, in the same order.
+std::vector<PlanCellNote> refusedPlanGridCells(const PlanGrid& grid);
 
 // "Row 3: Freq "11l78" is read as 11"
 std::string questionLine(const PlanCellNote& question);

@@ -12,6 +12,7 @@
 #include "meter/factory_restore.h"
 #include "meter/meter_download.h"
 #include "meter/window/plan_editor.h"
+#include "meter/plan_grid_check.h"
 #include "meter/plan_image.h"
 #include "ui/user_dialogs.h"
 #include "ui/port_lamp.h"
@@ -136,13 +137,31 @@ std::optional<FactoryImageFile> MeterWindow::factoryFile()
     return std::nullopt;
 }
 
-void MeterWindow::planBuilt()
+bool MeterWindow::sendDespiteQuestions()
 {
-    if (m_editor) {
-        m_editor->gridChanged();  // the build appended its stop row
-        m_editor->hide();
-    }
-    setProgress(0);
+    const std::vector<PlanCellNote> questions = questionPlanGrid(m_plan.grid);
+    if (questions.empty())
+        return true;
+    QStringList values;
+    for (const PlanCellNote& question : questions)
+        values << QString("Row %1 %2").arg(question.row).arg(QString::fromStdString(question.reason));
+    const QString question = QString("%1 %2 wrong: %3. Send the plan anyway?")
+                                 .arg(questions.size())
+                                 .arg(questions.size() == 1 ? "value looks" : "values look")
+                                 .arg(values.join(", "));
+    if (m_dialogs.askYesNo(this, "Start", question))
+        return true;
+    showCell(questions.front());
+    return false;
+}
+
+void MeterWindow::showCell(const PlanCellNote& cell)
+{
+    PlanEditor& planEditor = editor();
+    planEditor.show();
+    planEditor.raise();
+    planEditor.activateWindow();
+    planEditor.selectCell(cell.row, cell.column);
 }
 
 void MeterWindow::restore()
@@ -167,11 +186,18 @@ void MeterWindow::start()
     if (!file)
         return;
     const auto refusal = prepareMeterImage(m_plan, std::nullopt, *file, PlanImage);
-    planBuilt();
+    setProgress(0);
     if (refusal) {
         showMessage(refusal->message);
+        // The editor stays, open at the cell to mend.
+        if (const auto refused = refusedPlanGridCells(m_plan.grid); !refused.empty())
+            showCell(refused.front());
         return;
     }
+    if (!sendDespiteQuestions())
+        return;
+    if (m_editor)
+        m_editor->hide();
     const DownloadResult result = runMeterDownload(transfer(), PlanImage, file->folder());
     if (result.afterTransferFailure)
         showMessage(*result.afterTransferFailure);
@@ -182,16 +208,17 @@ void MeterWindow::saveAs()
     const auto file = factoryFile();
     if (!file)
         return;
-    const auto problem = m_plan.SaveAs(*file, PlanImage, std::filesystem::current_path());
-    planBuilt();
-    if (problem)
-        showMessage(*problem);
+    const std::filesystem::path folder = std::filesystem::current_path();
+    const auto problem = m_plan.SaveAs(*file, PlanImage, folder);
+    setProgress(0);
+    showMessage(problem ? *problem : "Wrote " + (folder / CSourceFileName).string());
 }
 
 void MeterWindow::saveBin()
 {
-    if (const auto problem = SaveBin(PlanImage, std::filesystem::current_path()))
-        showMessage(*problem);
+    const std::filesystem::path folder = std::filesystem::current_path();
+    const auto problem = SaveBin(PlanImage, folder);
+    showMessage(problem ? *problem : "Wrote " + (folder / SaveBinFileName).string());
 }
 
 }  // namespace toolbox::meter

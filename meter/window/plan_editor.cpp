@@ -104,7 +104,8 @@ void PlanEditor::createControls()
 
 void PlanEditor::connectControls()
 {
-    connect(MSFlexGrid1, &QTableView::doubleClicked, this, &PlanEditor::openCell);
+    // A single click opens the cell, also the one that is current already.
+    connect(MSFlexGrid1, &QTableView::clicked, this, &PlanEditor::openCell);
     connect(MSFlexGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())

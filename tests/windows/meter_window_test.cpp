@@ -775,9 +775,10 @@ void MeterWindowTest::saveAsAndSaveBinWriteIntoTheWorkingDirectory()
     button(w, "Cmd_Import")->click();
 
     button(w, "Command2")->click();
+    QCOMPARE(messageLine(w), "Wrote " + work + "/PagePlan.C");
     button(w, "Command3")->click();
 
-    QCOMPARE(messageLine(w), QString("3"));
+    QCOMPARE(messageLine(w), "Wrote " + work + "/temp.dat");
     QCOMPARE(fileContents(work + "/PagePlan.C"),
              QByteArray("192,    'E',\"SAT A1              \",  0xff, 0xff, 11494, 'H',27500,  9750, \r\n"
                         "130,    'E',\"HOT BIRD 13C        \",  0xff, 0xff, 11723, 'V',29900, 10600, \r\n"
