@@ -65,10 +65,15 @@ const Subcommand Subcommands[] = {
      Factory | Out},
     {"finder", "download", "WORKBOOK", "send the plan to the finder",
      "Imports the plan from WORKBOOK, writes it to Plan.bin beside the device image file, patches it into the "
-     "device image file and sends that to the finder (453 blocks), as \"Download\" does.",
-     Port | DeviceImage | Trace},
+     "device image file and sends that to the finder (453 blocks), as \"Download\" does. Entries whose "
+     "intermediate frequency (frequency - LO) lies outside 950..2150 MHz are listed and nothing is written or "
+     "sent, unless --force is given.",
+     Port | DeviceImage | Trace | Force},
     {"finder", "check", "WORKBOOK", "list every fault a download would refuse",
-     "Lists every cell of WORKBOOK that a download would refuse, one per line. Sends and writes nothing.", None},
+     "Lists every cell of WORKBOOK that a download would refuse, one per line, then the entries whose "
+     "intermediate frequency looks wrong, which a download sends only with --force. Sends and writes nothing; the "
+     "exit status is 3 only for faults.",
+     None},
     {"finder", "export-text", "WORKBOOK", "write the plan as the text listing Plan.txt",
      "Imports the plan from WORKBOOK and writes it as the text listing Plan.txt, as \"Save as Text\" does.", Out},
     {"finder", "export-c", "WORKBOOK", "write the plan as C source to Plan.C",

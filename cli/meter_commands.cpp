@@ -33,14 +33,12 @@ CommandOutcome restore(const CommandLine& line, const FactoryImageFile& factoryF
     });
 }
 
-// "2 values look wrong:" and one line a value.
-std::string questionList(const std::vector<PlanCellNote>& questions)
+std::vector<std::string> questionLines(const std::vector<PlanCellNote>& questions)
 {
-    std::string text = std::to_string(questions.size()) + (questions.size() == 1 ? " value looks" : " values look") +
-                       " wrong:";
+    std::vector<std::string> lines;
     for (const PlanCellNote& question : questions)
-        text += "\n" + questionLine(question);
-    return text;
+        lines.push_back(questionLine(question));
+    return lines;
 }
 
 CommandOutcome download(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
@@ -50,7 +48,7 @@ CommandOutcome download(const CommandLine& line, const FactoryImageFile& factory
     if (const auto refusal = prepareMeterImage(plan, line.input, factoryFile, *PlanImage))
         return {BadInput, refusal->message};
     if (const auto questions = questionPlanGrid(plan.grid); !questions.empty() && !line.force)
-        return {BadInput, questionList(questions) + "\nNothing was sent; --force sends the plan as it is read"};
+        return {BadInput, questionList(questionLines(questions)) + "\n" + NotSentForQuestions};
     return session.run([&](BlockTransfer& transfer) {
         return runMeterDownload(transfer, *PlanImage, line.outDir);
     });
@@ -59,7 +57,7 @@ CommandOutcome download(const CommandLine& line, const FactoryImageFile& factory
 CommandOutcome check(const CommandLine& line, const MeterPlan& plan)
 {
     const PlanGridCheck check = checkPlanGrid(plan.grid);
-    const std::vector<PlanCellNote> questions = questionPlanGrid(plan.grid);
+    const std::vector<std::string> questions = questionLines(questionPlanGrid(plan.grid));
     if (!check.faults.empty()) {
         CommandOutcome outcome = faultsFound(check.faults);
         if (!questions.empty())

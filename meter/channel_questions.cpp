@@ -1,10 +1,10 @@
 #include "channel_questions.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "plan/decimal_text.h"
+#include "plan/intermediate_frequency.h"
 
 namespace toolbox::meter {
 
@@ -59,14 +59,10 @@ std::vector<PlanCellNote> channelRowQuestions(const PlanGrid& grid, int row)
         !refused(PlanColumns::Lo)) {
         const double frequency = roundHalfEven(leadingDecimalNumber(grid.cell(row, PlanColumns::Frequency)));
         const double lo = roundHalfEven(leadingDecimalNumber(grid.cell(row, PlanColumns::Lo)));
-        const double intermediate = std::fabs(frequency - lo);
         if (frequency == 0) {
             reasons[PlanColumns::Frequency] = title(PlanColumns::Frequency) + " is 0";
-        } else if (intermediate < MinIntermediateMhz || intermediate > MaxIntermediateMhz) {
-            reasons[PlanColumns::Frequency] =
-                title(PlanColumns::Frequency) + " " + decimalNumberText(frequency) + " with LO " +
-                decimalNumberText(lo) + " gives an intermediate frequency of " + decimalNumberText(intermediate) +
-                " MHz, outside " + std::to_string(MinIntermediateMhz) + ".." + std::to_string(MaxIntermediateMhz);
+        } else if (const auto question = intermediateFrequencyQuestion(frequency, lo)) {
+            reasons[PlanColumns::Frequency] = title(PlanColumns::Frequency) + " " + *question;
         }
     }
 

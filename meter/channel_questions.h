@@ -12,10 +12,6 @@
 
 namespace toolbox::meter {
 
-// The intermediate frequency |Freq - LO| a satellite receiver's input takes, MHz.
-constexpr int MinIntermediateMhz = 950;
-constexpr int MaxIntermediateMhz = 2150;
-
 // The questionable cells of grid row `row`, in column order, at most one a
 // cell; a cell the build refuses (channelRowRefusals) is not asked about.
 std::vector<PlanCellNote> channelRowQuestions(const PlanGrid& grid, int row);

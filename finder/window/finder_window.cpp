@@ -19,6 +19,7 @@
 #include "finder/plan_text_listing.h"
 #include "finder/workbook/workbook_import.h"
 #include "ui/port_lamp.h"
+#include "ui/send_anyway_question.h"
 #include "ui/twips.h"
 #include "ui/user_dialogs.h"
 
@@ -152,6 +153,8 @@ void FinderWindow::download()
         return;
     }
     showMessage(" " + fileNameText(choice.workbook).toStdString());
+    if (!sendDespiteQuestions(choice.workbook))
+        return;
     auto image = std::make_unique<Image>();
     const auto refusal = prepareFinderImage(m_plan, choice.workbook, *folder / DeviceImageFileName, *image,
                                             [this](int value) { setProgress(value); });
@@ -161,6 +164,18 @@ void FinderWindow::download()
         return;
     }
     runFinderDownload(transfer(), *image);
+}
+
+bool FinderWindow::sendDespiteQuestions(const std::filesystem::path& workbook)
+{
+    // A workbook the import refuses is refused by the download in its words.
+    auto plan = std::make_unique<FinderPlan>();
+    if (importPlanWorkbook(workbook, *plan))
+        return true;
+    QStringList values;
+    for (const std::string& question : planQuestions(*plan))
+        values << QString::fromStdString(question);
+    return values.isEmpty() || m_dialogs.askYesNo(this, "Download", sendAnywayQuestion(values));
 }
 
 void FinderWindow::logReplyByte(std::uint8_t byte)

@@ -55,6 +55,9 @@ private:
     // "Save as Text", "Save as C", "Save as bin": the file written, with its
     // full path on the message line; nothing after a refused import.
     void exportPlan(const std::filesystem::path& path, const PlanExport& write);
+    // Entries whose intermediate frequency looks wrong are asked about once,
+    // before any file is written; false when the user declines.
+    bool sendDespiteQuestions(const std::filesystem::path& workbook);
     // The folder of the finder's files: where "qkovl.dat" is, else beside the program.
     std::filesystem::path filesFolder() const;
     // Shows the message when there is one; true when there was none.

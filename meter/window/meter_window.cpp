@@ -16,6 +16,7 @@
 #include "meter/plan_image.h"
 #include "ui/user_dialogs.h"
 #include "ui/port_lamp.h"
+#include "ui/send_anyway_question.h"
 #include "ui/twips.h"
 
 namespace toolbox::meter {
@@ -145,11 +146,7 @@ bool MeterWindow::sendDespiteQuestions()
     QStringList values;
     for (const PlanCellNote& question : questions)
         values << QString("Row %1 %2").arg(question.row).arg(QString::fromStdString(question.reason));
-    const QString question = QString("%1 %2 wrong: %3. Send the plan anyway?")
-                                 .arg(questions.size())
-                                 .arg(questions.size() == 1 ? "value looks" : "values look")
-                                 .arg(values.join(", "));
-    if (m_dialogs.askYesNo(this, "Start", question))
+    if (m_dialogs.askYesNo(this, "Start", sendAnywayQuestion(values)))
         return true;
     showCell(questions.front());
     return false;
