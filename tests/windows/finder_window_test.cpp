@@ -627,19 +627,28 @@ void FinderWindowTest::dialogFiltersReachQtAsNameFilters()
 
 // CLR touches neither the port nor the plan: it works while the download
 // waits for the device, and the download goes on.
+// The other buttons are disabled meanwhile, and enabled again after it.
 void FinderWindowTest::clrWorksWhileADownloadRuns()
 {
     QVERIFY(QFile::copy(fixture("row2_only.xls"), programFile("Plan.xls")));
     writeFile(programFile("qkovl.dat"), deviceImageFile());
     QString logAfterClr = "not cleared";
+    QStringList enabledDuring;
     at(1'500'000, [&] {
         QVERIFY(window().link().transferRunning());
+        for (const char* name : {"Command10", "Command9", "Command6", "Command1", "Command4", "Command7", "Command2",
+                                 "Command3"})
+            if (button(name)->isEnabled())
+                enabledDuring << name;
         button("Command3")->click();
         logAfterClr = text3()->toPlainText();
     });
 
     button("Command4")->click();
 
+    // Only "CLR" does something during a download.
+    QCOMPARE(enabledDuring, QStringList{"Command3"});
+    QVERIFY(button("Command4")->isEnabled());
     QCOMPARE(logAfterClr, QString());
     QCOMPARE(text1()->text(), QString(" End "));
     const QString log = text3()->toPlainText();
