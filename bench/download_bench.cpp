@@ -50,7 +50,7 @@ public:
     std::string message;
     void setLamp(bool) override {}
     void showMessage(const std::string& text) override { message = text; }
-    void showProgress(int) override {}
+    void showProgress(int, int) override {}
     void setProgress(int) override {}
 };
 

@@ -23,6 +23,7 @@ enum Takes : unsigned {
     DeviceImage = 4,
     Out = 8,
     Trace = 16,
+    Force = 32,
 };
 
 struct Subcommand {
@@ -44,11 +45,15 @@ const Subcommand Subcommands[] = {
      Port | Factory | Trace},
     {"meter", "download", "PLAN.txt", "send the plan to the meter",
      "Builds the plan image from PLAN.txt and the factory image file, with the checks of \"Start\", and sends it "
-     "to the meter (479 blocks). Afterwards the bytes sent are written to testtxt.bin.",
-     Port | Factory | Out | Trace},
+     "to the meter (479 blocks). Afterwards the bytes sent are written to testtxt.bin. Values that look wrong "
+     "(a number cell holding more than its number, W/E other than E or W, H/V other than H or V, a frequency of "
+     "0 or an intermediate frequency outside 950..2150 MHz) are listed and nothing is sent, unless --force is "
+     "given.",
+     Port | Factory | Out | Trace | Force},
     {"meter", "check", "PLAN.txt", "list every fault a download would refuse",
-     "Lists every row and column of PLAN.txt that a download would refuse, one per line. Sends and writes "
-     "nothing.",
+     "Lists every row and column of PLAN.txt that a download would refuse, one per line, then the values that "
+     "look wrong, which a download sends only with --force. Sends and writes nothing; the exit status is 3 only "
+     "for faults.",
      None},
     {"meter", "export-c", "PLAN.txt", "write the channels as C source to PagePlan.C",
      "Builds the plan image from PLAN.txt and the factory image file and writes its channels as C source to "
@@ -60,10 +65,15 @@ const Subcommand Subcommands[] = {
      Factory | Out},
     {"finder", "download", "WORKBOOK", "send the plan to the finder",
      "Imports the plan from WORKBOOK, writes it to Plan.bin beside the device image file, patches it into the "
-     "device image file and sends that to the finder (453 blocks), as \"Download\" does.",
-     Port | DeviceImage | Trace},
+     "device image file and sends that to the finder (453 blocks), as \"Download\" does. Entries whose "
+     "intermediate frequency (frequency - LO) lies outside 950..2150 MHz are listed and nothing is written or "
+     "sent, unless --force is given.",
+     Port | DeviceImage | Trace | Force},
     {"finder", "check", "WORKBOOK", "list every fault a download would refuse",
-     "Lists every cell of WORKBOOK that a download would refuse, one per line. Sends and writes nothing.", None},
+     "Lists every cell of WORKBOOK that a download would refuse, one per line, then the entries whose "
+     "intermediate frequency looks wrong, which a download sends only with --force. Sends and writes nothing; the "
+     "exit status is 3 only for faults.",
+     None},
     {"finder", "export-text", "WORKBOOK", "write the plan as the text listing Plan.txt",
      "Imports the plan from WORKBOOK and writes it as the text listing Plan.txt, as \"Save as Text\" does.", Out},
     {"finder", "export-c", "WORKBOOK", "write the plan as C source to Plan.C",
@@ -92,6 +102,7 @@ const QCommandLineOption DeviceImageOption(
         .arg(DeviceImageFileName),
     "FILE");
 const QCommandLineOption OutOption("out", "Where the written files go. Default: the working directory.", "DIR");
+const QCommandLineOption ForceOption("force", "Send the plan even when values look wrong.");
 const QCommandLineOption QuietOption("quiet", "Print nothing but failures.");
 const QCommandLineOption TraceOption("trace", "Log every byte on the port to FILE, as TOOLBOX_TRACE does.", "FILE");
 const QCommandLineOption HelpOption(QStringList{"h", "help"}, "Show this help.");
@@ -172,6 +183,8 @@ void addOptions(QCommandLineParser& parser, const Subcommand& sub)
         parser.addOption(DeviceImageOption);
     if (sub.takes & Out)
         parser.addOption(OutOption);
+    if (sub.takes & Force)
+        parser.addOption(ForceOption);
     parser.addOption(QuietOption);
     if (sub.takes & Trace)
         parser.addOption(TraceOption);
@@ -248,6 +261,7 @@ ParsedCommandLine parseSubcommand(const QStringList& arguments, const Subcommand
     if (sub.takes & Out)
         line.outDir = toPath(parser.isSet(OutOption) ? parser.value(OutOption) : QDir::currentPath());
     line.quiet = parser.isSet(QuietOption);
+    line.force = (sub.takes & Force) && parser.isSet(ForceOption);
     if (sub.takes & Trace)
         line.trace = toPath(parser.value(TraceOption));
     return {line, {}, Done};
@@ -279,8 +293,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     // tool or the command; the command's own parser then refuses the options
     // it does not take.
     QCommandLineParser parser;
-    parser.addOptions({PortOption, FactoryOption, DeviceImageOption, OutOption, QuietOption, TraceOption,
-                       HelpOption, VersionOption});
+    parser.addOptions({PortOption, FactoryOption, DeviceImageOption, OutOption, ForceOption, QuietOption,
+                       TraceOption, HelpOption, VersionOption});
     if (!parser.parse(arguments))
         return usageError("toolbox: " + parser.errorText(), "toolbox");
     if (parser.isSet(VersionOption))

@@ -23,6 +23,7 @@ struct CommandLine {
     std::filesystem::path deviceImage;  // the finder's device image file, patched in place
     std::filesystem::path outDir;       // where written files go
     bool quiet = false;                 // print nothing but failures
+    bool force = false;                 // send values that look wrong
     std::filesystem::path trace;        // empty: no wire trace
     PortOverrides portOverrides;        // what COMn stands for, from the environment
 };

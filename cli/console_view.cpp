@@ -29,8 +29,9 @@ void ConsoleView::showMessage(const std::string& text)
     drawStatusLine();
 }
 
-void ConsoleView::showProgress(int)
+void ConsoleView::showProgress(int, int blocks)
 {
+    m_blockCount = blocks;
     m_started = m_clock();
     m_blocks = 0;
     m_tenthsShown = 0;

@@ -26,13 +26,11 @@ public:
 
     ConsoleView(std::ostream& out, ProgressDisplay display, Clock clock);
 
-    // The transfer's block count: the link's progress bar counts to 500
-    // whatever the transfer sends, the console counts the blocks.
-    void expectBlocks(int count) { m_blockCount = count; }
-
     void setLamp(bool) override {}
     void showMessage(const std::string& text) override;
-    void showProgress(int maximum) override;
+    // The link's progress bar counts to 500 whatever the transfer sends; the
+    // console counts the blocks.
+    void showProgress(int maximum, int blocks) override;
     void setProgress(int value) override;
 
     // Ends the display and hands over the last message, not yet printed.

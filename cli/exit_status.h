@@ -38,6 +38,20 @@ inline CommandOutcome faultsFound(const std::vector<std::string>& faults)
     return outcome;
 }
 
+// Values a download sends only with --force: "2 values look wrong:" and one
+// line a value.
+inline std::string questionList(const std::vector<std::string>& questions)
+{
+    std::string text = std::to_string(questions.size()) + (questions.size() == 1 ? " value looks" : " values look") +
+                       " wrong:";
+    for (const std::string& question : questions)
+        text += "\n" + question;
+    return text;
+}
+
+// What a download refused for its questions says after them.
+inline constexpr const char* NotSentForQuestions = "Nothing was sent; --force sends the plan as it is read";
+
 // The help's description of the statuses.
 inline constexpr const char* ExitStatusHelp =
     "Exit status:\n"

@@ -34,10 +34,16 @@ CommandOutcome download(const CommandLine& line)
     if (deviceImage.missing)
         return {BadInput, *deviceImage.missing};
     auto plan = std::make_unique<FinderPlan>();
+    // Asked before any file is written; a workbook the import refuses is
+    // refused below in the words of the download.
+    if (!line.force && !importPlanWorkbook(line.input, *plan)) {
+        if (const auto questions = planQuestions(*plan); !questions.empty())
+            return {BadInput, questionList(questions) + "\n" + NotSentForQuestions};
+    }
     auto image = std::make_unique<Image>();
     if (const auto refusal = prepareFinderImage(*plan, line.input, deviceImage.path, *image))
         return {BadInput, refusal->message};
-    return session.run(finderDownloadProfile(), [&](BlockTransfer& transfer) {
+    return session.run([&](BlockTransfer& transfer) {
         return DownloadResult{runFinderDownload(transfer, *image), std::nullopt};
     });
 }
@@ -50,8 +56,14 @@ CommandOutcome check(const CommandLine& line)
     const PlanSheetCheck check = checkPlanSheet(*opened.sheet);
     if (!check.faults.empty())
         return faultsFound(check.faults);
-    return {Done, line.input.filename().string() + ": " + std::to_string(check.entries) +
-                      (check.entries == 1 ? " entry" : " entries") + ", no faults"};
+    std::string message = line.input.filename().string() + ": " + std::to_string(check.entries) +
+                          (check.entries == 1 ? " entry" : " entries") + ", no faults";
+    auto plan = std::make_unique<FinderPlan>();
+    if (!importPlanWorkbook(line.input, *plan)) {
+        if (const auto questions = planQuestions(*plan); !questions.empty())
+            message += "\n" + questionList(questions);
+    }
+    return {Done, message};
 }
 
 }  // namespace

@@ -28,9 +28,17 @@ CommandOutcome restore(const CommandLine& line, const FactoryImageFile& factoryF
     auto PlanImage = std::make_unique<Image>();
     if (const auto refusal = prepareRestoreImage(factoryFile, *PlanImage))
         return {BadInput, refusal->message};
-    return session.run(factoryRestoreProfile(), [&](BlockTransfer& transfer) {
+    return session.run([&](BlockTransfer& transfer) {
         return DownloadResult{runFactoryRestore(transfer, *PlanImage), std::nullopt};
     });
+}
+
+std::vector<std::string> questionLines(const std::vector<PlanCellNote>& questions)
+{
+    std::vector<std::string> lines;
+    for (const PlanCellNote& question : questions)
+        lines.push_back(questionLine(question));
+    return lines;
 }
 
 CommandOutcome download(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
@@ -39,7 +47,9 @@ CommandOutcome download(const CommandLine& line, const FactoryImageFile& factory
     auto PlanImage = std::make_unique<Image>();
     if (const auto refusal = prepareMeterImage(plan, line.input, factoryFile, *PlanImage))
         return {BadInput, refusal->message};
-    return session.run(meterDownloadProfile(), [&](BlockTransfer& transfer) {
+    if (const auto questions = questionPlanGrid(plan.grid); !questions.empty() && !line.force)
+        return {BadInput, questionList(questionLines(questions)) + "\n" + NotSentForQuestions};
+    return session.run([&](BlockTransfer& transfer) {
         return runMeterDownload(transfer, *PlanImage, line.outDir);
     });
 }
@@ -47,8 +57,13 @@ CommandOutcome download(const CommandLine& line, const FactoryImageFile& factory
 CommandOutcome check(const CommandLine& line, const MeterPlan& plan)
 {
     const PlanGridCheck check = checkPlanGrid(plan.grid);
-    if (!check.faults.empty())
-        return faultsFound(check.faults);
+    const std::vector<std::string> questions = questionLines(questionPlanGrid(plan.grid));
+    if (!check.faults.empty()) {
+        CommandOutcome outcome = faultsFound(check.faults);
+        if (!questions.empty())
+            outcome.message += "\n" + questionList(questions);
+        return outcome;
+    }
     std::string message = line.input.filename().string() + ": " + std::to_string(check.channels) +
                           (check.channels == 1 ? " channel" : " channels") + ", no faults";
     // A download takes the rows up to the first empty Longitude cell.
@@ -57,6 +72,8 @@ CommandOutcome check(const CommandLine& line, const MeterPlan& plan)
                    std::to_string(check.channels + 1) + " to " + std::to_string(plan.PlanCount) +
                    " are not part of the plan";
     }
+    if (!questions.empty())
+        message += "\n" + questionList(questions);
     return {Done, message};
 }
 

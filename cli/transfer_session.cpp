@@ -43,14 +43,12 @@ TransferSession::TransferSession(const SessionOptions& options)
 
 TransferSession::~TransferSession() = default;
 
-CommandOutcome TransferSession::run(const TransferProfile& profile,
-                                    const std::function<DownloadResult(BlockTransfer&)>& transfer)
+CommandOutcome TransferSession::run(const std::function<DownloadResult(BlockTransfer&)>& transfer)
 {
     if (m_interrupts->signalNumber() != 0)
         return interrupted();
     if (!m_portRefusal.empty())
         return {PortFailed, m_portRefusal};
-    m_view->expectBlocks(profile.blockCount);
     const DownloadResult result = transfer(*m_transfer);
     // A transfer that ended on a time-out leaves the port open, as the window
     // does; the command line is done with it either way.

@@ -32,8 +32,7 @@ public:
     ~TransferSession();
 
     // Runs `transfer` unless a signal came first, and tells how it ended.
-    CommandOutcome run(const TransferProfile& profile,
-                       const std::function<DownloadResult(BlockTransfer&)>& transfer);
+    CommandOutcome run(const std::function<DownloadResult(BlockTransfer&)>& transfer);
 
 private:
     CommandOutcome outcomeOf(const DownloadResult& result);

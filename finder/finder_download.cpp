@@ -8,6 +8,7 @@ TransferProfile finderDownloadProfile()
     profile.name = "Download";
     profile.blockCount = 453;  // image offsets 0..57983
     profile.resendPauseMs = 500;
+    profile.device = "finder";
     profile.handshakeTimeoutMessage = "Download Failure of  Hn4 .....";
     profile.blockTimeoutMessage = "Download Failure of  Hn4.....";
     profile.finishedMessage = " End ";

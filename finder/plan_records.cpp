@@ -5,6 +5,7 @@
 
 #include "plan/file_in_place.h"
 #include "plan/file_start.h"
+#include "plan/intermediate_frequency.h"
 
 namespace toolbox::finder {
 
@@ -47,6 +48,22 @@ std::optional<std::string> recordFrequencyFault(const PlanEntry& entry, std::siz
     // Named by its workbook row, where the user can mend it: entry i is row i + 2.
     return "Row " + std::to_string(index + 2) + ": frequency " + std::to_string(frequency) +
            " cannot be stored; the finder takes at most " + std::to_string(FinderMaximumFrequency);
+}
+
+std::vector<std::string> planQuestions(const FinderPlan& plan)
+{
+    std::vector<std::string> questions;
+    const auto entries = plan.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        // A frequency the record refuses is refused, not asked about.
+        if (recordFrequencyFault(entries[i], i))
+            continue;
+        const auto question = intermediateFrequencyQuestion(storedFrequency(entries[i]),
+                                                            highFirst(entries[i], FinderField::Lo));
+        if (question)
+            questions.push_back("Row " + std::to_string(i + 2) + ": frequency " + *question);
+    }
+    return questions;
 }
 
 std::optional<std::string> SaveBIN(FinderPlan& plan, const std::filesystem::path& planBin)

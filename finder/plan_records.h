@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "finder/finder_plan.h"
 #include "link/block_transfer.h"
@@ -25,6 +26,12 @@ constexpr int FinderMaximumFrequency = 32767;  // what the record's frequency fi
 // its frequency, named by the entry's workbook row:
 // "Row 4: frequency 40000 cannot be stored; the finder takes at most 32767".
 std::optional<std::string> recordFrequencyFault(const PlanEntry& entry, std::size_t index);
+
+// The entries whose intermediate frequency looks wrong, in order, named by
+// their workbook row: "Row 3: frequency 11494 with LO 10600 gives an
+// intermediate frequency of 894 MHz, outside 950..2150". A download sends
+// them only when the user says so. Entries the record refuses are left out.
+std::vector<std::string> planQuestions(const FinderPlan& plan);
 
 // Writes entries 0..PlanCount-1 as records; the file then holds these records
 // only, whatever an earlier, longer plan left in it.

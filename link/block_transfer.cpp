@@ -21,15 +21,18 @@ TransferResult BlockTransfer::run(Image& image, const TransferProfile& profile)
     LinkView& view = m_link.view();
     TransferState& state = m_link.state;
     m_unansweredBlocks = 0;
+    m_failedMessage.clear();
     try {
         m_link.OpenUart();
         if (!m_link.portIsOpen())
             return {TransferOutcome::PortNotOpened};
-        view.showProgress(ProgressMaximum);
+        view.showProgress(ProgressMaximum, profile.blockCount);
         view.showMessage("Please Wait .....");
 
-        if (!Handshake(image, profile.handshakeTimeoutMessage))
+        m_failedMessage = profile.handshakeTimeoutMessage;
+        if (!Handshake(image, failure(profile, "did not answer the start byte")))
             return {TransferOutcome::TimedOut};
+        m_failedMessage = profile.blockTimeoutMessage;
         if (profile.afterHandshake)
             profile.afterHandshake(image);
         view.showMessage("Download ......");
@@ -54,8 +57,11 @@ TransferResult BlockTransfer::run(Image& image, const TransferProfile& profile)
         m_link.drainOutput();
         m_link.CloseUart();
         return {TransferOutcome::Completed, m_unansweredBlocks};
-    } catch (const TransferStopped&) {
+    } catch (const TransferStopped& stopped) {
         m_link.disarmTimeout();
+        // The designed failure, then what the port said.
+        if (stopped.reason == StopReason::PortLost && !m_failedMessage.empty())
+            view.showMessage(m_failedMessage + ": " + m_link.lostMessage());
         return {TransferOutcome::Stopped, m_unansweredBlocks};
     }
 }
@@ -124,7 +130,7 @@ TransferOutcome BlockTransfer::SendBlocks(const Image& image, const TransferProf
             }
             m_link.state.RxDone = false;
             sendBlock(image, n);
-            if (!awaitAnswer(profile, answered))
+            if (!awaitAnswer(profile, answered, n))
                 return TransferOutcome::TimedOut;
             m_link.disarmTimeout();
             if (answered) {
@@ -176,7 +182,12 @@ void BlockTransfer::sendBlock(const Image& image, int n)
     m_link.OUTCOM(static_cast<std::uint8_t>(crc % 256));
 }
 
-bool BlockTransfer::awaitAnswer(const TransferProfile& profile, bool& answered)
+std::string BlockTransfer::failure(const TransferProfile& profile, const std::string& what) const
+{
+    return m_failedMessage + ": the " + profile.device + " " + what;
+}
+
+bool BlockTransfer::awaitAnswer(const TransferProfile& profile, bool& answered, int n)
 {
     TransferState& state = m_link.state;
     m_link.armTimeout(BlockTimeoutMs);
@@ -184,7 +195,7 @@ bool BlockTransfer::awaitAnswer(const TransferProfile& profile, bool& answered)
         while (!state.RxDone) {
             m_link.waitPass();
             if (state.TimedOut) {
-                m_link.view().showMessage(profile.blockTimeoutMessage);
+                m_link.view().showMessage(failure(profile, "did not answer block " + std::to_string(n)));
                 return false;
             }
         }

@@ -50,6 +50,7 @@ struct TransferProfile {
     // the device is gone, and the transfer stops (0: it never stops).
     int stopAfterUnanswered = 0;
     std::string device;  // "meter": what answers, named in the messages
+    // The designed failure texts; what went wrong is added after them.
     std::string handshakeTimeoutMessage;
     std::string blockTimeoutMessage;
     std::string finishedMessage;
@@ -95,8 +96,11 @@ private:
     // Frames block n (from 1) and sends it: SOH, n mod 256, its complement,
     // 128 data bytes, CRC high, CRC low.
     void sendBlock(const Image& image, int n);
-    // Waits for the block's answer; false when the transfer must end.
-    bool awaitAnswer(const TransferProfile& profile, bool& answered);
+    // Waits for block n's answer; false when the transfer must end.
+    bool awaitAnswer(const TransferProfile& profile, bool& answered, int n);
+    // The failure message of the phase running, then what went wrong:
+    // "Download failed : the meter did not answer block 51".
+    std::string failure(const TransferProfile& profile, const std::string& what) const;
     void sendEndByte();
     bool lastAnswerIsAcknowledge();
     // Says which of the last sends, blocks first to last, went unanswered.
@@ -104,6 +108,7 @@ private:
 
     SerialLink& m_link;
     int m_unansweredBlocks = 0;
+    std::string m_failedMessage;  // the designed failure text of the phase running
 };
 
 }  // namespace toolbox

@@ -64,6 +64,7 @@ void SerialLink::CloseUart()
 void SerialLink::beginTransfer()
 {
     m_transferRunning = true;
+    m_view.transferRunning(true);
     if (m_stop == StopReason::PortLost)
         m_stop = StopReason::None;
 }
@@ -71,6 +72,7 @@ void SerialLink::beginTransfer()
 void SerialLink::endTransfer()
 {
     m_transferRunning = false;
+    m_view.transferRunning(false);
 }
 
 void SerialLink::shutdown()
@@ -93,7 +95,8 @@ void SerialLink::portLost(const std::string& reason)
     if (m_port.isOpen())
         m_port.close();
     m_view.setLamp(false);
-    m_view.showMessage("Connection lost on " + m_chosen.label() + ": " + reason);
+    m_lostMessage = "Connection lost on " + m_chosen.label() + ": " + reason;
+    m_view.showMessage(m_lostMessage);
     if (m_transferRunning && m_stop == StopReason::None)
         m_stop = StopReason::PortLost;
 }

@@ -76,6 +76,9 @@ public:
     void shutdown();
 
     LinkView& view() { return m_view; }
+    // What the last loss of the port said ("Connection lost on COM1 (...): the
+    // device hung up").
+    const std::string& lostMessage() const { return m_lostMessage; }
 
 private:
     void sendByte(std::uint8_t value);
@@ -91,6 +94,7 @@ private:
     PortChoice m_chosen;
     bool m_transferRunning = false;
     StopReason m_stop = StopReason::None;
+    std::string m_lostMessage;
 };
 
 }  // namespace toolbox

@@ -1,7 +1,6 @@
 #include "channel_record.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "plan/channel_name.h"
 #include "plan/decimal_text.h"
@@ -12,17 +11,6 @@ namespace {
 
 constexpr double MaxPositionTenths = 32767;
 constexpr double MaxWord = 65535;
-
-// The number as the user would recognise it in a message ("19.2", "-1"), in
-// exponent form when it is too long to write out.
-std::string fixedOrExponentText(double value)
-{
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (result.ec != std::errc())  // too long written out: exponent form
-        result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 std::string columnTitle(int column)
 {
@@ -39,8 +27,7 @@ public:
     RowConverter(const PlanGrid& grid, int row) : m_grid(grid), m_row(row)
     {
         if (row < 1 || row >= PlanTableRows) {
-            m_faults.push_back("Row " + std::to_string(row) + " is beyond the plan table's rows 1.." +
-                               std::to_string(PlanTableRows - 1));
+            m_faults.push_back({row, 0, "is beyond the plan table's rows 1.." + std::to_string(PlanTableRows - 1)});
             return;
         }
         position(&m_fields[1]);
@@ -58,7 +45,7 @@ public:
     }
 
     const RecordFields& fields() const { return m_fields; }
-    const std::vector<std::string>& faults() const { return m_faults; }
+    const std::vector<PlanCellNote>& faults() const { return m_faults; }
 
 private:
     const std::string& text(int column) const { return m_grid.cell(m_row, column); }
@@ -67,16 +54,16 @@ private:
     void word(int column, std::uint8_t* fields)
     {
         const double value = leadingDecimalNumber(text(column));
-        store(roundHalfEven(value), MaxWord, fields,
-              [&] { return columnTitle(column) + " " + fixedOrExponentText(value) + " is out of range 0..65535"; });
+        store(column, roundHalfEven(value), MaxWord, fields,
+              [&] { return columnTitle(column) + " " + decimalNumberText(value) + " is out of range 0..65535"; });
     }
 
     // Degrees to tenths of a degree, 0..32767.
     void position(std::uint8_t* fields)
     {
         const double degrees = leadingDecimalNumber(text(PlanColumns::Longitude));
-        store(roundHalfEven(degrees * 10), MaxPositionTenths, fields, [&] {
-            return columnTitle(PlanColumns::Longitude) + " " + fixedOrExponentText(degrees) +
+        store(PlanColumns::Longitude, roundHalfEven(degrees * 10), MaxPositionTenths, fields, [&] {
+            return columnTitle(PlanColumns::Longitude) + " " + decimalNumberText(degrees) +
                    " is out of range 0..3276.7";
         });
     }
@@ -85,16 +72,16 @@ private:
     void letter(int column, std::uint8_t& field)
     {
         if (text(column).empty())
-            fail(columnTitle(column) + " is empty");
+            fail(column, columnTitle(column) + " is empty");
         else
             field = static_cast<std::uint8_t>(text(column)[0]);
     }
 
     template <typename Message>
-    void store(double value, double max, std::uint8_t* fields, Message message)
+    void store(int column, double value, double max, std::uint8_t* fields, Message message)
     {
         if (!(value >= 0 && value <= max)) {
-            fail(message());
+            fail(column, message());
             return;
         }
         const auto word = static_cast<unsigned>(value);
@@ -102,13 +89,19 @@ private:
         fields[1] = static_cast<std::uint8_t>(word / 256);
     }
 
-    void fail(const std::string& message) { m_faults.push_back("Row " + std::to_string(m_row) + ": " + message); }
+    void fail(int column, std::string reason) { m_faults.push_back({m_row, column, std::move(reason)}); }
 
     const PlanGrid& m_grid;
     int m_row;
     RecordFields m_fields{};
-    std::vector<std::string> m_faults;
+    std::vector<PlanCellNote> m_faults;
 };
+
+// "Row 12: LO 70000 is out of range 0..65535"; "Row 301 is beyond ..."
+std::string faultText(const PlanCellNote& refusal)
+{
+    return "Row " + std::to_string(refusal.row) + (refusal.column == 0 ? " " : ": ") + refusal.reason;
+}
 
 }  // namespace
 
@@ -116,14 +109,22 @@ std::optional<std::string> convertChannelRow(const PlanGrid& grid, int row, Plan
 {
     RowConverter converted(grid, row);
     if (!converted.faults().empty())
-        return converted.faults().front();
+        return faultText(converted.faults().front());
     table[row] = converted.fields();
     return std::nullopt;
 }
 
-std::vector<std::string> channelRowFaults(const PlanGrid& grid, int row)
+std::vector<PlanCellNote> channelRowRefusals(const PlanGrid& grid, int row)
 {
     return RowConverter(grid, row).faults();
+}
+
+std::vector<std::string> channelRowFaults(const PlanGrid& grid, int row)
+{
+    std::vector<std::string> faults;
+    for (const PlanCellNote& refusal : channelRowRefusals(grid, row))
+        faults.push_back(faultText(refusal));
+    return faults;
 }
 
 }  // namespace toolbox::meter

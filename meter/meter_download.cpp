@@ -10,6 +10,7 @@ TransferProfile meterDownloadProfile()
     profile.name = "Download";
     profile.blockCount = MeterDownloadBytes / BlockSize;  // 479: image offsets 0..61311
     profile.resendPauseMs = 500;
+    profile.device = "meter";
     profile.handshakeTimeoutMessage = "Download failed               ";
     profile.blockTimeoutMessage = "Download failed ";
     profile.finishedMessage = "Download Complete              ";

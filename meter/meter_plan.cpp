@@ -47,8 +47,6 @@ std::optional<std::string> MeterPlan::LoadFile(const std::filesystem::path& path
 
 std::optional<std::string> MeterPlan::ImportPlan(const FactoryImageFile& factoryFile, Image& PlanImage)
 {
-    grid.appendRow();
-
     auto image = std::make_unique<Image>();
     if (const auto problem = factoryFile.loadInto(*image, ImageSize))
         return problem;

@@ -29,13 +29,13 @@ public:
     std::optional<std::string> LoadFile(const std::filesystem::path& path,
                                         const std::function<void(int)>& progress = {});
 
-    // Builds the plan image: appends one empty row to the grid (the stop of
-    // the conversion, left there as the editor has always shown it), converts
-    // entry rows up to the first empty Longitude cell, and fills PlanImage
+    // Builds the plan image: converts entry rows up to the first empty
+    // Longitude cell (the end of the grid reads as one), and fills PlanImage
     // from the factory file, the records and their count. Refuses a plan
     // without channels, with more than the meter's 229, or with a cell no
     // record can hold, and a missing or short factory file; PlanImage,
-    // PlanTable and PlanRow then stay as they were.
+    // PlanTable and PlanRow then stay as they were. The grid is left as it
+    // was: a build adds no row that a later save would write.
     std::optional<std::string> ImportPlan(const FactoryImageFile& factoryFile, Image& PlanImage);
 
     // "Save as": builds the image again and writes its channels as C source

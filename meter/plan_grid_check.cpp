@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "meter/channel_questions.h"
 #include "meter/channel_record.h"
 #include "meter/plan_image.h"
 
@@ -62,6 +63,39 @@ PlanGridCheck checkPlanGrid(const PlanGrid& grid)
             check.faults.push_back(std::move(*fault));
     }
     return check;
+}
+
+namespace {
+
+// What `rowNotes` says of each row a build converts, in order.
+std::vector<PlanCellNote> notesOfPlanRows(const PlanGrid& grid,
+                                          std::vector<PlanCellNote> (*rowNotes)(const PlanGrid&, int))
+{
+    std::vector<PlanCellNote> notes;
+    if (grid.columnCount() < PlanColumns::Count)
+        return notes;
+    for (int row = 1; row < PlanTableRows && !grid.cell(row, PlanColumns::Longitude).empty(); ++row) {
+        for (PlanCellNote& note : rowNotes(grid, row))
+            notes.push_back(std::move(note));
+    }
+    return notes;
+}
+
+}  // namespace
+
+std::vector<PlanCellNote> questionPlanGrid(const PlanGrid& grid)
+{
+    return notesOfPlanRows(grid, channelRowQuestions);
+}
+
+std::vector<PlanCellNote> refusedPlanGridCells(const PlanGrid& grid)
+{
+    return notesOfPlanRows(grid, channelRowRefusals);
+}
+
+std::string questionLine(const PlanCellNote& question)
+{
+    return "Row " + std::to_string(question.row) + ": " + question.reason;
 }
 
 }  // namespace toolbox::meter

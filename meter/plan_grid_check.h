@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "meter/channel_record.h"
 #include "meter/plan_grid.h"
 
 namespace toolbox::meter {
@@ -18,5 +19,14 @@ struct PlanGridCheck {
 };
 
 PlanGridCheck checkPlanGrid(const PlanGrid& grid);
+
+// The values of the rows a build converts that the build accepts but that
+// look wrong (channelRowQuestions), in row and column order.
+std::vector<PlanCellNote> questionPlanGrid(const PlanGrid& grid);
+// The cells of those rows that the build refuses, in the same order.
+std::vector<PlanCellNote> refusedPlanGridCells(const PlanGrid& grid);
+
+// "Row 3: Freq "11l78" is read as 11"
+std::string questionLine(const PlanCellNote& question);
 
 }  // namespace toolbox::meter

@@ -1,5 +1,6 @@
 #include "plan_text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -47,6 +48,22 @@ std::vector<std::string> splitFields(const std::string& line)
     return fields;
 }
 
+// A row with nothing but its number: the grid's spare rows.
+bool isEmptyRow(const std::vector<std::string>& fields)
+{
+    return std::all_of(fields.begin() + std::min<std::size_t>(fields.size(), 1), fields.end(),
+                       [](const std::string& field) { return field.empty(); });
+}
+
+bool isEmptyRow(const PlanGrid& grid, int row)
+{
+    for (int c = 1; c < grid.columnCount(); ++c) {
+        if (!grid.cell(row, c).empty())
+            return false;
+    }
+    return true;
+}
+
 std::string systemMessage(const std::string& what, const std::filesystem::path& path)
 {
     return what + " " + path.string() + ": " + std::strerror(errno);
@@ -72,7 +89,12 @@ PlanTextRead readPlanTextFile(const std::filesystem::path& path, const std::func
         result.message = path.filename().string() + " is empty";
         return result;
     }
-    const int channelLines = static_cast<int>(lines.size()) - 1;
+    // Empty rows at the end are no channels: older saves wrote the grid's
+    // spare rows.
+    int lastChannelLine = static_cast<int>(lines.size()) - 1;
+    while (lastChannelLine > 0 && isEmptyRow(splitFields(lines[static_cast<std::size_t>(lastChannelLine)])))
+        --lastChannelLine;
+    const int channelLines = lastChannelLine;
     if (channelLines > MaxPlanFileChannels) {
         result.message = path.filename().string() + " has " + std::to_string(channelLines) +
                          " channel lines; a plan holds at most " + std::to_string(MaxPlanFileChannels);
@@ -102,8 +124,12 @@ PlanTextRead readPlanTextFile(const std::filesystem::path& path, const std::func
 
 std::optional<std::string> writePlanTextFile(const std::filesystem::path& path, const PlanGrid& grid)
 {
+    // The header row always; the empty rows at the end never.
+    int rows = grid.rowCount();
+    while (rows > 1 && isEmptyRow(grid, rows - 1))
+        --rows;
     std::string text;
-    for (int r = 0; r < grid.rowCount(); ++r) {
+    for (int r = 0; r < rows; ++r) {
         if (r > 0)
             text += "\r\n";
         for (int c = 0; c < grid.columnCount(); ++c) {

@@ -23,11 +23,13 @@ struct PlanTextRead {
 // are; the one space the editor writes after each line's last field is
 // dropped again, so saving and loading repeatedly does not grow that field.
 // Refuses an empty file, more than 300 channel lines and a line with more
-// fields than the header line. `progress` gets (lines read) mod 100 after
+// fields than the header line. Lines at the end with nothing but their number
+// are read into the grid but are no channel lines. `progress` gets (lines read) mod 100 after
 // every line.
 PlanTextRead readPlanTextFile(const std::filesystem::path& path, const std::function<void(int)>& progress = {});
 
-// Writes every row of the grid (the editor's "Save"): fields separated by ",",
+// Writes the grid (the editor's "Save") without the rows at its end that hold
+// nothing but their number: fields separated by ",",
 // one space after each row's last field, CR LF between rows and none after
 // the last. The file is written beside the old one first and replaces it only
 // once complete, so a failed save never loses an existing file.

@@ -26,6 +26,7 @@ struct NumberText {
     std::string mantissa;  // digits with at most one '.'
     long exponent = 0;     // clamped far beyond any double's range
     bool hasDigits = false;
+    bool whole = false;    // the number ran to the end of the text
 };
 
 NumberText scan(std::string_view text)
@@ -57,11 +58,16 @@ NumberText scan(std::string_view text)
         bool negativeExponent = false;
         if (j < packed.size() && (packed[j] == '+' || packed[j] == '-'))
             negativeExponent = packed[j++] == '-';
+        const std::size_t firstDigit = j;
         long exponent = 0;
         for (; j < packed.size() && isDigit(packed[j]); ++j)
             exponent = std::min(exponent * 10 + (packed[j] - '0'), 1000000L);
+        if (j == firstDigit)
+            j = i;  // "e" without digits is not part of the number
         number.exponent = negativeExponent ? -exponent : exponent;
+        i = j;
     }
+    number.whole = i == packed.size();
     return number;
 }
 
@@ -91,6 +97,21 @@ double leadingDecimalNumber(std::string_view text)
     if (error == std::errc::result_out_of_range)
         value = magnitude(number) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return number.negative ? -value : value;
+}
+
+bool isWholeDecimalNumber(std::string_view text)
+{
+    const NumberText number = scan(text);
+    return number.hasDigits && number.whole;
+}
+
+std::string decimalNumberText(double value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc())  // too long written out: exponent form
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 
 double roundHalfEven(double value)

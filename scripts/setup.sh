@@ -12,8 +12,9 @@ packages=(build-essential cmake qt6-base-dev qt6-serialport-dev libgl-dev libgte
 # The finder's .xlsx and .ods reader (liborcus, found with pkg-config), and
 # libgsf for the formula results of an .xls.
 packages+=(pkgconf liborcus-dev libgsf-1-dev)
-# The Debian package (dpkg-shlibdeps, file) and the window screenshots (Xvfb, xwininfo, import).
-packages+=(dpkg-dev file xvfb xauth x11-utils imagemagick)
+# The Debian package (dpkg-shlibdeps, file) and the window screenshots (Xvfb,
+# xwininfo, xdotool, import).
+packages+=(dpkg-dev file xvfb xauth x11-utils xdotool imagemagick)
 
 missing=()
 for package in "${packages[@]}"; do

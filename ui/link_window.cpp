@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,6 +59,28 @@ void LinkWindow::attachPortControls(PortChooser* chooser, PortLamp* lamp, QPushB
     updatePortToolTip(chooser->currentText());
 }
 
+void LinkWindow::attachMessageLine(QLineEdit* line)
+{
+    m_messageLine = line;
+    m_designedLine = line->geometry();
+    m_designedSize = size();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != line && child->y() >= m_designedLine.bottom())
+            m_belowLine.emplace_back(child, child->pos());
+    }
+    // Inside the line's frame, over its one row of text.
+    m_wrappedMessage = new QLabel(line);
+    m_wrappedMessage->setObjectName(line->objectName() + "Wrapped");
+    m_wrappedMessage->setWordWrap(true);
+    m_wrappedMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_wrappedMessage->setAutoFillBackground(true);
+    m_wrappedMessage->setBackgroundRole(QPalette::Base);
+    m_wrappedMessage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_wrappedMessage->hide();
+    // Text the user types is one line again.
+    connect(line, &QLineEdit::textEdited, this, [this](const QString& text) { fitMessageLine(text); });
+}
+
 void LinkWindow::attachProgressBar(QProgressBar* bar)
 {
     m_progressBar = bar;
@@ -68,6 +91,7 @@ void LinkWindow::attachProgressBar(QProgressBar* bar)
 
 void LinkWindow::onClick(QAbstractButton* button, std::function<void()> action)
 {
+    m_guarded.push_back(button);
     connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
         if (m_transfer.running())
             return;
@@ -130,13 +154,48 @@ void LinkWindow::showMessage(const std::string& text)
     m_messageLine->setText(message);
     m_messageLine->setCursorPosition(0);
     m_messageLine->setToolTip(message);
+    fitMessageLine(message);
 }
 
-void LinkWindow::showProgress(int maximum)
+void LinkWindow::fitMessageLine(const QString& text)
+{
+    constexpr int Frame = 2;  // the line's frame and margin around its text
+    const QRect inside = QRect(QPoint(0, 0), m_designedLine.size()).adjusted(Frame + 1, Frame, -Frame - 1, -Frame);
+    const QFontMetrics metrics(m_messageLine->font());
+    int grown = 0;
+    if (metrics.horizontalAdvance(text) > inside.width()) {
+        m_wrappedMessage->setFont(m_messageLine->font());
+        m_wrappedMessage->setText(text);
+        const int needed = m_wrappedMessage->heightForWidth(inside.width());
+        grown = std::max(needed - inside.height(), 0);
+        m_wrappedMessage->setGeometry(inside.adjusted(0, 0, 0, grown));
+        m_wrappedMessage->show();
+    } else {
+        m_wrappedMessage->hide();
+    }
+    m_messageLine->setGeometry(m_designedLine.adjusted(0, 0, 0, grown));
+    for (const auto& [control, designed] : m_belowLine)
+        control->move(designed + QPoint(0, grown));
+    setFixedSize(m_designedSize + QSize(0, grown));
+}
+
+void LinkWindow::showProgress(int maximum, int blocks)
 {
     m_progressBar->setVisible(true);
     m_progressBar->setMaximum(maximum);
     m_progressBar->setValue(0);
+    m_progressBar->setFormat(QString("block %v of %1").arg(blocks));
+    m_progressBar->setTextVisible(true);
+}
+
+void LinkWindow::transferRunning(bool running)
+{
+    for (QWidget* control : m_guarded)
+        control->setEnabled(!running);
+    m_chooser->setEnabled(!running);
+    // The count belongs to the transfer; loading a file uses the bar too.
+    if (!running)
+        m_progressBar->setTextVisible(false);
 }
 
 void LinkWindow::setProgress(int value)

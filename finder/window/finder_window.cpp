@@ -19,6 +19,7 @@
 #include "finder/plan_text_listing.h"
 #include "finder/workbook/workbook_import.h"
 #include "ui/port_lamp.h"
+#include "ui/send_anyway_question.h"
 #include "ui/twips.h"
 #include "ui/user_dialogs.h"
 #include "ui/working_folder.h"
@@ -86,10 +87,14 @@ void FinderWindow::arrangeTabOrder()
 void FinderWindow::connectControls()
 {
     onClick(Command6, [this] { importChosenWorkbook(); });
-    onClick(Command1, [this] { saveListing(PlanTextFileName, writePlanTextListing); });
+    onClick(Command1, [this] { exportToWorkingFolder(PlanTextFileName, writePlanTextListing); });
     onPortClick(Command4, [this] { download(); });
-    onClick(Command7, [this] { saveListing(PlanCFileName, writePlanCListing); });
-    onClick(Command2, [this] { succeeded(SaveBIN(m_plan, filesFolder() / PlanBinFileName)); });
+    onClick(Command7, [this] { exportToWorkingFolder(PlanCFileName, writePlanCListing); });
+    onClick(Command2, [this] {
+        exportPlan(filesFolder() / PlanBinFileName, [](const std::filesystem::path& path, FinderPlan& plan) {
+            return SaveBIN(plan, path);
+        });
+    });
     // Clearing the log touches neither the port nor the plan, so it also
     // works while a download waits for the device.
     connect(Command3, &QPushButton::clicked, Text3, &QPlainTextEdit::clear);
@@ -100,10 +105,13 @@ std::filesystem::path FinderWindow::filesFolder() const
     return m_folders.holding(DeviceImageFileName).value_or(m_folders.program);
 }
 
-void FinderWindow::saveListing(const char* fileName, const ListingWriter& write)
+void FinderWindow::exportToWorkingFolder(const char* fileName, const PlanExport& write)
 {
     const WorkingFolder folder = workingFolderFor(fileName);
-    succeeded(folder.problem ? folder.problem : write(folder.path / fileName, m_plan));
+    if (folder.problem)
+        showMessage(*folder.problem);
+    else
+        exportPlan(folder.path / fileName, write);
 }
 
 bool FinderWindow::succeeded(const std::optional<std::string>& problem)
@@ -113,19 +121,26 @@ bool FinderWindow::succeeded(const std::optional<std::string>& problem)
     return !problem;
 }
 
+void FinderWindow::exportPlan(const std::filesystem::path& path, const PlanExport& write)
+{
+    // The rows read before a fault are not the workbook's plan.
+    if (m_importRefused) {
+        showMessage(path.filename().string() + " not written: the last import was refused");
+        return;
+    }
+    if (succeeded(write(path, m_plan)))
+        showMessage("Wrote " + path.string());
+}
+
 void FinderWindow::importChosenWorkbook()
 {
     m_plan.PlanCount = 0;
     const QString name = m_dialogs.openFileName(this, "Open Plan", PlanWorkbookFilter);
     if (name.isEmpty())
         return;
-    importWorkbook(name);
-}
-
-void FinderWindow::importWorkbook(const QString& path)
-{
-    showMessage(" " + path.toStdString());
-    succeeded(importPlanWorkbook(filePath(path), m_plan, [this](int value) { setProgress(value); }));
+    m_importedWorkbook = filePath(name);
+    showMessage(" " + name.toStdString());
+    m_importRefused = !succeeded(importPlanWorkbook(*m_importedWorkbook, m_plan, [this](int value) { setProgress(value); }));
 }
 
 void FinderWindow::download()
@@ -135,20 +150,40 @@ void FinderWindow::download()
         showMessage(m_folders.missing(DeviceImageFileName));
         return;
     }
-    const DownloadWorkbook choice = chooseDownloadWorkbook(*folder);
+    // The workbook imported last in this run; the one beside the program
+    // when none was.
+    DownloadWorkbook choice{m_importedWorkbook.value_or(std::filesystem::path()), std::nullopt};
+    if (!m_importedWorkbook)
+        choice = chooseDownloadWorkbook(*folder);
     if (choice.error) {
         m_plan.PlanCount = 0;  // as an import that failed to open its workbook
         showMessage(*choice.error);
         return;
     }
     showMessage(" " + fileNameText(choice.workbook).toStdString());
+    if (!sendDespiteQuestions(choice.workbook))
+        return;
     auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareFinderImage(m_plan, choice.workbook, *folder / DeviceImageFileName, *image,
-                                                [this](int value) { setProgress(value); })) {
+    const auto refusal = prepareFinderImage(m_plan, choice.workbook, *folder / DeviceImageFileName, *image,
+                                            [this](int value) { setProgress(value); });
+    m_importRefused = refusal.has_value();
+    if (refusal) {
         showMessage(refusal->message);
         return;
     }
     runFinderDownload(transfer(), *image);
+}
+
+bool FinderWindow::sendDespiteQuestions(const std::filesystem::path& workbook)
+{
+    // A workbook the import refuses is refused by the download in its words.
+    auto plan = std::make_unique<FinderPlan>();
+    if (importPlanWorkbook(workbook, *plan))
+        return true;
+    QStringList values;
+    for (const std::string& question : planQuestions(*plan))
+        values << QString::fromStdString(question);
+    return values.isEmpty() || m_dialogs.askYesNo(this, "Download", sendAnywayQuestion(values));
 }
 
 void FinderWindow::logReplyByte(std::uint8_t byte)

@@ -44,17 +44,23 @@ private:
     void arrangeTabOrder();
     void connectControls();
 
-    // "ImportPlan": a workbook chosen in a dialog.
+    // "ImportPlan": a workbook chosen in a dialog, shown with its path.
     void importChosenWorkbook();
-    // "Download": re-imports "Plan.xls", writes "Plan.bin", patches
+    // "Download": imports again the workbook "ImportPlan" read last ("Plan.xls"
+    // beside the program when none was), writes "Plan.bin", patches
     // "qkovl.dat" and downloads it; stops at the first step that fails.
     void download();
-    // Imports a workbook, showing its path first.
-    void importWorkbook(const QString& path);
-    // "Save as Text" and "Save as C": the listing goes to the working folder.
-    using ListingWriter =
-        std::function<std::optional<std::string>(const std::filesystem::path&, const FinderPlan&)>;
-    void saveListing(const char* fileName, const ListingWriter& write);
+    using PlanExport =
+        std::function<std::optional<std::string>(const std::filesystem::path&, FinderPlan&)>;
+    // "Save as Text", "Save as C", "Save as bin": the file written, with its
+    // full path on the message line; nothing after a refused import.
+    void exportPlan(const std::filesystem::path& path, const PlanExport& write);
+    // Entries whose intermediate frequency looks wrong are asked about once,
+    // before any file is written; false when the user declines.
+    bool sendDespiteQuestions(const std::filesystem::path& workbook);
+    // "Save as Text" and "Save as C": the listing goes to the working folder,
+    // which may have been removed meanwhile.
+    void exportToWorkingFolder(const char* fileName, const PlanExport& write);
     // The folder of the finder's files: where "qkovl.dat" is, else beside the program.
     std::filesystem::path filesFolder() const;
     // Shows the message when there is one; true when there was none.
@@ -80,6 +86,8 @@ private:
     UserDialogs& m_dialogs;
     DataFolders m_folders;
     FinderPlan m_plan;
+    std::optional<std::filesystem::path> m_importedWorkbook;  // by "ImportPlan", in this run
+    bool m_importRefused = false;                             // the plan holds the rows before a fault
 };
 
 }  // namespace toolbox::finder

@@ -12,9 +12,11 @@
 #include "meter/factory_restore.h"
 #include "meter/meter_download.h"
 #include "meter/window/plan_editor.h"
+#include "meter/plan_grid_check.h"
 #include "meter/plan_image.h"
 #include "ui/user_dialogs.h"
 #include "ui/port_lamp.h"
+#include "ui/send_anyway_question.h"
 #include "ui/twips.h"
 #include "ui/working_folder.h"
 
@@ -137,13 +139,27 @@ std::optional<FactoryImageFile> MeterWindow::factoryFile()
     return std::nullopt;
 }
 
-void MeterWindow::planBuilt()
+bool MeterWindow::sendDespiteQuestions()
 {
-    if (m_editor) {
-        m_editor->gridChanged();  // the build appended its stop row
-        m_editor->hide();
-    }
-    setProgress(0);
+    const std::vector<PlanCellNote> questions = questionPlanGrid(m_plan.grid);
+    if (questions.empty())
+        return true;
+    QStringList values;
+    for (const PlanCellNote& question : questions)
+        values << QString("Row %1 %2").arg(question.row).arg(QString::fromStdString(question.reason));
+    if (m_dialogs.askYesNo(this, "Start", sendAnywayQuestion(values)))
+        return true;
+    showCell(questions.front());
+    return false;
+}
+
+void MeterWindow::showCell(const PlanCellNote& cell)
+{
+    PlanEditor& planEditor = editor();
+    planEditor.show();
+    planEditor.raise();
+    planEditor.activateWindow();
+    planEditor.selectCell(cell.row, cell.column);
 }
 
 void MeterWindow::restore()
@@ -168,11 +184,18 @@ void MeterWindow::start()
     if (!file)
         return;
     const auto refusal = prepareMeterImage(m_plan, std::nullopt, *file, PlanImage);
-    planBuilt();
+    setProgress(0);
     if (refusal) {
         showMessage(refusal->message);
+        // The editor stays, open at the cell to mend.
+        if (const auto refused = refusedPlanGridCells(m_plan.grid); !refused.empty())
+            showCell(refused.front());
         return;
     }
+    if (!sendDespiteQuestions())
+        return;
+    if (m_editor)
+        m_editor->hide();
     const DownloadResult result = runMeterDownload(transfer(), PlanImage, file->folder());
     if (result.afterTransferFailure)
         showMessage(*result.afterTransferFailure);
@@ -189,16 +212,15 @@ void MeterWindow::saveAs()
         return;
     }
     const auto problem = m_plan.SaveAs(*file, PlanImage, folder.path);
-    planBuilt();
-    if (problem)
-        showMessage(*problem);
+    setProgress(0);
+    showMessage(problem ? *problem : "Wrote " + (folder.path / CSourceFileName).string());
 }
 
 void MeterWindow::saveBin()
 {
     const WorkingFolder folder = workingFolderFor(SaveBinFileName);
-    if (const auto problem = folder.problem ? folder.problem : SaveBin(PlanImage, folder.path))
-        showMessage(*problem);
+    const auto problem = folder.problem ? folder.problem : SaveBin(PlanImage, folder.path);
+    showMessage(problem ? *problem : "Wrote " + (folder.path / SaveBinFileName).string());
 }
 
 }  // namespace toolbox::meter

@@ -60,9 +60,11 @@ private:
     // The factory image file where it is found; when it is nowhere, the
     // message line says where it was looked for.
     std::optional<FactoryImageFile> factoryFile();
-    // After a build (or a refused one): the editor shows the grid as the
-    // build left it and is hidden.
-    void planBuilt();
+    // Values that look wrong are asked about once; false when the user
+    // declines to send them (the editor then shows the first).
+    bool sendDespiteQuestions();
+    // The editor shown with grid cell (row, column) open.
+    void showCell(const PlanCellNote& cell);
     // "Save as" and "Save bin": their files land in the working directory.
     void saveAs();
     void saveBin();

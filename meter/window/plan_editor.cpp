@@ -1,15 +1,21 @@
 #include "plan_editor.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QUndoStack>
+#include <algorithm>
 #include <filesystem>
 
 #include "meter/plan_grid.h"
+#include "meter/window/plan_grid_change.h"
 #include "meter/window/plan_grid_model.h"
 #include "meter/plan_text_file.h"
 #include "ui/twips.h"
@@ -26,10 +32,36 @@ QFont designedFont(const char* family, bool bold = false)
     return font;
 }
 
+// Room beside a cell's text for the cell's margins and the edit box's frame.
+constexpr int CellPadding = 14;
+
+bool isRedo(const QKeyEvent& key)
+{
+    const QKeyCombination combination = key.keyCombination();
+    return key.matches(QKeySequence::Redo) || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+           combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
+
+// A spreadsheet's cells: lines of tab-separated values, the last line break
+// not starting another row.
+QList<QStringList> tabSeparatedCells(QString text)
+{
+    text.remove('\r');
+    if (text.endsWith('\n'))
+        text.chop(1);
+    QList<QStringList> rows;
+    for (const QString& line : text.split('\n'))
+        rows.append(line.split('\t'));
+    return rows;
+}
+
 }  // namespace
 
 PlanEditor::PlanEditor(PlanGrid& grid, UserDialogs& dialogs)
-    : QWidget(nullptr, Qt::Window), m_model(new PlanGridModel(grid, this)), m_dialogs(dialogs)
+    : QWidget(nullptr, Qt::Window),
+      m_model(new PlanGridModel(grid, this)),
+      m_dialogs(dialogs),
+      m_undo(new QUndoStack(this))
 {
     setObjectName("DataPlan");
     setWindowTitle(Caption);
@@ -47,14 +79,14 @@ void PlanEditor::createControls()
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->horizontalHeader()->setHighlightSections(false);
     MSFlexGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // One line of the grid's font a row, as a plan is read down the rows.
-    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 4);
+    // One line of the grid's font a row, as a plan is read down the rows;
+    // tall enough for the framed edit box.
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 8);
     MSFlexGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Hidden until a cell is opened: just below the visible client area.
     Txt_Cell = place<QLineEdit>(this, "Txt_Cell", QRect(0, height(), 60, 20));
     Txt_Cell->setFont(designedFont("Arial"));
-    Txt_Cell->setFrame(false);
     Txt_Cell->hide();
 
     Cmd_Add = place<QPushButton>(this, "Cmd_Add", twipsRect(1200, 6960, 1200, 495));
@@ -72,7 +104,8 @@ void PlanEditor::createControls()
 
 void PlanEditor::connectControls()
 {
-    connect(MSFlexGrid1, &QTableView::doubleClicked, this, &PlanEditor::openCell);
+    // A single click opens the cell, also the one that is current already.
+    connect(MSFlexGrid1, &QTableView::clicked, this, &PlanEditor::openCell);
     connect(MSFlexGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
@@ -84,6 +117,8 @@ void PlanEditor::connectControls()
     connect(Cmd_Add, &QPushButton::clicked, this, &PlanEditor::insertRow);
     connect(Cmd_Del, &QPushButton::clicked, this, &PlanEditor::deleteRow);
     connect(Cmd_save, &QPushButton::clicked, this, &PlanEditor::save);
+    Txt_Cell->installEventFilter(this);
+    MSFlexGrid1->installEventFilter(this);
 }
 
 void PlanEditor::newPlan()
@@ -97,6 +132,17 @@ void PlanEditor::gridChanged()
     Txt_Cell->hide();
     m_model->gridReplaced();
     setColumnWidths();
+    // What was undone before refers to another plan.
+    m_undo->clear();
+}
+
+void PlanEditor::selectCell(int row, int column)
+{
+    const QModelIndex cell = m_model->index(std::clamp(row - 1, 0, std::max(m_model->rowCount() - 1, 0)),
+                                            std::clamp(column - 1, 0, std::max(m_model->columnCount() - 1, 0)));
+    MSFlexGrid1->scrollTo(cell);
+    MSFlexGrid1->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    openCell();
 }
 
 void PlanEditor::layoutGrid()
@@ -110,8 +156,20 @@ void PlanEditor::layoutGrid()
 void PlanEditor::setColumnWidths()
 {
     MSFlexGrid1->verticalHeader()->setFixedWidth(pixels(PlanColumns::WidthsTwips[0]));
-    for (int column = 1; column < PlanColumns::Count && column < m_model->grid().columnCount(); ++column)
+    for (int column = 1; column < PlanColumns::Count && column < m_model->grid().columnCount(); ++column) {
         MSFlexGrid1->setColumnWidth(column - 1, pixels(PlanColumns::WidthsTwips[column]));
+        fitColumnWidth(column - 1);
+    }
+}
+
+void PlanEditor::fitColumnWidth(int modelColumn)
+{
+    const QFontMetrics metrics(MSFlexGrid1->font());
+    int needed = metrics.horizontalAdvance(m_model->headerData(modelColumn, Qt::Horizontal, Qt::DisplayRole).toString());
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        needed = std::max(needed, metrics.horizontalAdvance(m_model->index(row, modelColumn).data().toString()));
+    if (needed + CellPadding > MSFlexGrid1->columnWidth(modelColumn))
+        MSFlexGrid1->setColumnWidth(modelColumn, needed + CellPadding);
 }
 
 void PlanEditor::openCell()
@@ -119,21 +177,42 @@ void PlanEditor::openCell()
     const QModelIndex current = MSFlexGrid1->currentIndex();
     if (!current.isValid())
         return;
-    // Setting the text writes the same text back into the cell.
+    ++m_typingSession;
+    m_applying = true;
     Txt_Cell->setText(current.data(Qt::EditRole).toString());
+    m_applying = false;
     const QRect cell = MSFlexGrid1->visualRect(current);
     const QPoint topLeft = MSFlexGrid1->viewport()->mapTo(this, cell.topLeft());
     Txt_Cell->setGeometry(QRect(topLeft, cell.size()));
     Txt_Cell->selectAll();
+    markEditBox();
     Txt_Cell->show();
     Txt_Cell->raise();
+    // A single click opens the cell for typing.
+    if (isVisible())
+        Txt_Cell->setFocus();
 }
 
 void PlanEditor::cellTextEdited(const QString& text)
 {
     const QModelIndex current = MSFlexGrid1->currentIndex();
-    if (current.isValid())
-        m_model->setData(current, text, Qt::EditRole);
+    if (m_applying || !current.isValid() || current.data(Qt::EditRole).toString() == text)
+        return;
+    const PlanGrid before = m_model->grid();
+    m_model->setData(current, text, Qt::EditRole);
+    recordChange("Typing", before, m_typingSession);
+    fitColumnWidth(current.column());
+    markEditBox();
+}
+
+void PlanEditor::markEditBox()
+{
+    const QModelIndex current = MSFlexGrid1->currentIndex();
+    const QVariant mark = current.data(Qt::BackgroundRole);
+    QPalette palette = Txt_Cell->palette();
+    palette.setColor(QPalette::Base, mark.isValid() ? mark.value<QColor>() : MSFlexGrid1->palette().color(QPalette::Base));
+    Txt_Cell->setPalette(palette);
+    Txt_Cell->setToolTip(current.data(Qt::ToolTipRole).toString());
 }
 
 int PlanEditor::selectionEndRow() const
@@ -147,23 +226,162 @@ int PlanEditor::selectionEndRow() const
 
 void PlanEditor::insertRow()
 {
+    const PlanGrid before = m_model->grid();
     m_model->insertGridRowAfter(selectionEndRow());
     layoutGrid();
     Txt_Cell->hide();
+    recordChange(Cmd_Add->text(), before);
 }
 
 void PlanEditor::deleteRow()
 {
+    const PlanGrid before = m_model->grid();
     m_model->removeGridRow(selectionEndRow());
     layoutGrid();
     Txt_Cell->hide();
+    recordChange(Cmd_Del->text(), before);
+}
+
+void PlanEditor::recordChange(const QString& text, const PlanGrid& before, int typingSession)
+{
+    if (before == m_model->grid())
+        return;
+    const QModelIndex current = MSFlexGrid1->currentIndex();
+    const int row = current.isValid() ? PlanGridModel::gridRow(current) : 1;
+    const int column = current.isValid() ? PlanGridModel::gridColumn(current) : 1;
+    m_undo->push(new PlanGridChange(text, before, m_model->grid(), row, column, typingSession,
+                                    [this](const PlanGrid& grid, int r, int c) { applyGrid(grid, r, c); }));
+}
+
+void PlanEditor::applyGrid(const PlanGrid& grid, int row, int column)
+{
+    m_model->replaceGrid(grid);
+    setColumnWidths();
+    selectCell(row, column);
+}
+
+void PlanEditor::moveAlongRows(int step)
+{
+    const QModelIndex current = MSFlexGrid1->currentIndex();
+    const int columns = m_model->columnCount();
+    const int position = current.row() * columns + current.column() + step;
+    if (!current.isValid() || position < 0 || position >= m_model->rowCount() * columns)
+        return;
+    MSFlexGrid1->selectionModel()->setCurrentIndex(m_model->index(position / columns, position % columns),
+                                                   QItemSelectionModel::ClearAndSelect);
+}
+
+void PlanEditor::moveDown()
+{
+    const QModelIndex below = MSFlexGrid1->currentIndex().siblingAtRow(MSFlexGrid1->currentIndex().row() + 1);
+    if (below.isValid())
+        MSFlexGrid1->selectionModel()->setCurrentIndex(below, QItemSelectionModel::ClearAndSelect);
+}
+
+void PlanEditor::copyCells()
+{
+    QModelIndexList cells = MSFlexGrid1->selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && MSFlexGrid1->currentIndex().isValid())
+        cells.append(MSFlexGrid1->currentIndex());
+    if (cells.isEmpty())
+        return;
+    int top = cells[0].row(), bottom = top, left = cells[0].column(), right = left;
+    for (const QModelIndex& cell : cells) {
+        top = std::min(top, cell.row());
+        bottom = std::max(bottom, cell.row());
+        left = std::min(left, cell.column());
+        right = std::max(right, cell.column());
+    }
+    QStringList lines;
+    for (int row = top; row <= bottom; ++row) {
+        QStringList values;
+        for (int column = left; column <= right; ++column)
+            values.append(m_model->index(row, column).data().toString());
+        lines.append(values.join('\t'));
+    }
+    QApplication::clipboard()->setText(lines.join('\n') + '\n');
+}
+
+bool PlanEditor::pasteCells()
+{
+    const QString text = QApplication::clipboard()->text();
+    const QString withoutLastBreak = text.endsWith('\n') ? text.chopped(1) : text;
+    if (!withoutLastBreak.contains('\t') && !withoutLastBreak.contains('\n'))
+        return false;
+    const QModelIndex current = MSFlexGrid1->currentIndex();
+    const bool wholeRows = !MSFlexGrid1->selectionModel()->selectedRows().isEmpty();
+    const int top = current.isValid() ? PlanGridModel::gridRow(current) : 1;
+    const int left = current.isValid() && !wholeRows ? PlanGridModel::gridColumn(current) : 1;
+
+    const PlanGrid before = m_model->grid();
+    PlanGrid after = before;
+    const QList<QStringList> rows = tabSeparatedCells(text);
+    for (int r = 0; r < rows.size(); ++r) {
+        const int row = top + r;
+        while (after.rowCount() <= row)
+            after.appendRow();
+        for (int c = 0; c < rows[r].size(); ++c) {
+            // The plan is single-byte text, as typed cells are.
+            const QByteArray latin1 = rows[r][c].toLatin1();
+            after.setCell(row, left + c, std::string(latin1.constData(), static_cast<std::size_t>(latin1.size())));
+        }
+    }
+    after.numberRows();
+    m_model->replaceGrid(after);
+    setColumnWidths();
+    selectCell(top, left);
+    recordChange("Paste", before);
+    return true;
+}
+
+bool PlanEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || (watched != Txt_Cell && watched != MSFlexGrid1))
+        return QWidget::eventFilter(watched, event);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (key.matches(QKeySequence::Undo)) {
+        m_undo->undo();
+        return true;
+    }
+    if (isRedo(key)) {
+        m_undo->redo();
+        return true;
+    }
+    // In the edit box, copying one cell copies the text selected in it.
+    if (key.matches(QKeySequence::Copy) &&
+        (watched == MSFlexGrid1 || MSFlexGrid1->selectionModel()->selectedIndexes().size() > 1)) {
+        copyCells();
+        return true;
+    }
+    if (key.matches(QKeySequence::Paste) && pasteCells())
+        return true;
+    if (watched == Txt_Cell) {
+        switch (key.key()) {
+        case Qt::Key_Tab:
+            moveAlongRows(1);
+            return true;
+        case Qt::Key_Backtab:
+            moveAlongRows(-1);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            moveDown();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PlanEditor::save()
 {
-    const QString name = m_dialogs.saveFileName(this, "Save", "Data Files *.txt|*.txt", m_lastSaveName);
+    QString name = m_dialogs.saveFileName(this, "Save", "Data Files *.txt|*.txt", m_lastSaveName);
     if (name.isEmpty())
         return;
+    // The open dialog lists *.txt: a plan saved without it would be hidden.
+    if (QFileInfo(name).suffix().isEmpty())
+        name += ".txt";
     m_lastSaveName = name;
     if (QFileInfo::exists(name) &&
         !m_dialogs.askYesNo(this, "Prompt box", "Of the original file exists,it covered"))

@@ -1,7 +1,9 @@
 // The plan editor "Plan" (DataPlan): the meter's plan grid in a table, an
-// edit box that follows the current cell and writes every keystroke into it,
-// row insert and delete, and saving the grid as a text plan file. Closing it
-// only hides it; the grid stays the plan for the whole run.
+// edit box that opens over the cell clicked and writes every keystroke into
+// it, row insert and delete, copy and paste as tab-separated text, undo and
+// redo, and saving the grid as a text plan file. Cells the build would refuse
+// or question are marked as they change. Closing it only hides it; the grid
+// stays the plan for the whole run.
 #pragma once
 
 #include <QString>
@@ -10,6 +12,7 @@
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QUndoStack;
 
 namespace toolbox {
 class UserDialogs;
@@ -32,24 +35,47 @@ public:
     void newPlan();
     // The grid was replaced or grew behind the editor's back (an import).
     void gridChanged();
+    // Grid cell (row, column) becomes the current cell, open for typing.
+    void selectCell(int row, int column);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The keys of the edit box and the grid: undo, redo, copy, paste, and
+    // Tab, Shift+Tab and Enter to move on.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
     void connectControls();
     // Numbers the entry rows, sets the widths and the centred columns.
     void layoutGrid();
+    // The designed widths, wider where a column's text needs it.
     void setColumnWidths();
+    void fitColumnWidth(int modelColumn);
     void openCell();
     void cellTextEdited(const QString& text);
+    // The edit box shows the mark of the cell it lies over.
+    void markEditBox();
     void insertRow();
     void deleteRow();
     void save();
     // The selection's end row in grid rows (the row it was dragged or
     // shift-clicked to); the current row when one cell is selected.
     int selectionEndRow() const;
+
+    // The next (+1) or previous (-1) cell along the rows; the cell below.
+    void moveAlongRows(int step);
+    void moveDown();
+    // The selected cells, or the current one, as tab-separated lines.
+    void copyCells();
+    // Tab-separated cells from the current cell on (from column 1 for whole
+    // rows), adding rows as needed; false when the clipboard holds a single
+    // value, which the edit box takes as typing.
+    bool pasteCells();
+    // The grid as it is now is recorded as one undo step after `before`.
+    void recordChange(const QString& text, const PlanGrid& before, int typingSession = -1);
+    // Undo and redo: the grid as it was, with cell (row, column) current.
+    void applyGrid(const PlanGrid& grid, int row, int column);
 
     QTableView* MSFlexGrid1;
     QLineEdit* Txt_Cell;
@@ -60,6 +86,9 @@ private:
     PlanGridModel* m_model;
     UserDialogs& m_dialogs;
     QString m_lastSaveName;
+    QUndoStack* m_undo;
+    bool m_applying = false;   // the edit box is being set, not typed into
+    int m_typingSession = 0;   // counts the openings of the edit box
 };
 
 }  // namespace toolbox::meter

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "meter/channel_questions.h"
+#include "meter/channel_record.h"
+
 namespace toolbox::meter {
 
 namespace {
@@ -11,14 +14,59 @@ QString text(const std::string& latin1)
     return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
 }
 
+// A row the user has typed into, as opposed to the grid's spare rows.
+bool holdsText(const PlanGrid& grid, int row)
+{
+    for (int c = 1; c < PlanColumns::Count; ++c) {
+        if (!grid.cell(row, c).empty())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-PlanGridModel::PlanGridModel(PlanGrid& grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid) {}
+PlanGridModel::PlanGridModel(PlanGrid& grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid)
+{
+    judge();
+}
+
+void PlanGridModel::judge()
+{
+    m_marks.clear();
+    if (m_grid.columnCount() >= PlanColumns::Count) {
+        for (int row = 1; row < m_grid.rowCount(); ++row) {
+            if (!holdsText(m_grid, row))
+                continue;
+            for (const PlanCellNote& refusal : channelRowRefusals(m_grid, row))
+                m_marks[{row, refusal.column}] = {true, QString::fromStdString(refusal.reason)};
+            for (const PlanCellNote& question : channelRowQuestions(m_grid, row))
+                m_marks[{row, question.column}] = {false, QString::fromStdString(question.reason)};
+        }
+    }
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole, Qt::ToolTipRole});
+}
+
+const PlanGridModel::Mark* PlanGridModel::markAt(const QModelIndex& index) const
+{
+    const auto found = m_marks.find({gridRow(index), gridColumn(index)});
+    return found == m_marks.end() ? nullptr : &found->second;
+}
 
 void PlanGridModel::gridReplaced()
 {
     beginResetModel();
     endResetModel();
+    judge();
+}
+
+void PlanGridModel::replaceGrid(const PlanGrid& grid)
+{
+    beginResetModel();
+    m_grid = grid;
+    endResetModel();
+    judge();
 }
 
 void PlanGridModel::insertGridRowAfter(int s)
@@ -28,6 +76,7 @@ void PlanGridModel::insertGridRowAfter(int s)
     beginInsertRows({}, newRow - 1, newRow - 1);
     m_grid.insertRowAfter(s);
     endInsertRows();
+    judge();
 }
 
 void PlanGridModel::removeGridRow(int s)
@@ -39,6 +88,7 @@ void PlanGridModel::removeGridRow(int s)
     beginRemoveRows({}, s - 1, s - 1);
     m_grid.removeRow(s);
     endRemoveRows();
+    judge();
 }
 
 void PlanGridModel::numberGridRows()
@@ -59,6 +109,7 @@ void PlanGridModel::writeGridHeaders()
         m_grid.writeHeaders();
     }
     emit headerDataChanged(Qt::Horizontal, 0, m_grid.columnCount() - 2);
+    judge();
 }
 
 int PlanGridModel::rowCount(const QModelIndex& parent) const
@@ -80,6 +131,12 @@ QVariant PlanGridModel::data(const QModelIndex& index, int role) const
         return text(m_grid.cell(gridRow(index), column));
     if (role == Qt::TextAlignmentRole && column < PlanColumns::Count && PlanColumns::Centred[column])
         return int(Qt::AlignCenter);
+    if (const Mark* mark = markAt(index)) {
+        if (role == Qt::BackgroundRole)
+            return mark->refused ? RefusedColour : QuestionColour;
+        if (role == Qt::ToolTipRole)
+            return mark->reason;
+    }
     return {};
 }
 
@@ -91,6 +148,7 @@ bool PlanGridModel::setData(const QModelIndex& index, const QVariant& value, int
     const QByteArray latin1 = value.toString().toLatin1();
     m_grid.setCell(gridRow(index), gridColumn(index), std::string(latin1.constData(), latin1.size()));
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    judge();
     return true;
 }
 

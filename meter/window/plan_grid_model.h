@@ -2,9 +2,16 @@
 // becomes the view's column headers and the number column (column 0) its row
 // headers, so neither can become the current cell; the model's cell (i, j) is
 // the grid's cell (i + 1, j + 1). Cells hold Latin-1 text.
+//
+// Every row that holds text is judged whenever the grid changes: a cell the
+// build would refuse shows red, a cell it would take but that looks wrong
+// amber, each with the reason as its tool tip.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <map>
+#include <utility>
 
 #include "meter/plan_grid.h"
 
@@ -15,13 +22,19 @@ class PlanGridModel : public QAbstractTableModel {
 public:
     explicit PlanGridModel(PlanGrid& grid, QObject* parent = nullptr);
 
+    static inline const QColor RefusedColour{255, 150, 150};
+    static inline const QColor QuestionColour{255, 205, 110};
+
     PlanGrid& grid() { return m_grid; }
+    const PlanGrid& grid() const { return m_grid; }
     // The grid row and column of a model index.
     static int gridRow(const QModelIndex& index) { return index.row() + 1; }
     static int gridColumn(const QModelIndex& index) { return index.column() + 1; }
 
     // Call after the grid changed behind the model's back (an import).
     void gridReplaced();
+    // The grid becomes `grid` (undo, redo, paste).
+    void replaceGrid(const PlanGrid& grid);
     void insertGridRowAfter(int s);
     void removeGridRow(int s);
     void numberGridRows();
@@ -35,7 +48,16 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    struct Mark {
+        bool refused = false;
+        QString reason;
+    };
+    // Judges every row that holds text; the marks of the others are gone.
+    void judge();
+    const Mark* markAt(const QModelIndex& index) const;
+
     PlanGrid& m_grid;
+    std::map<std::pair<int, int>, Mark> m_marks;  // by grid row and column
 };
 
 }  // namespace toolbox::meter

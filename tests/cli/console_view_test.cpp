@@ -25,9 +25,7 @@ TEST(ConsoleView, TerminalRewritesOneStatusLineAndCommitsEachMessage)
 {
     ConsoleFixture console(ProgressDisplay::Terminal);
     ConsoleView& view = console.view;
-    view.expectBlocks(4);
-
-    view.showProgress(500);
+    view.showProgress(500, 4);
     view.showMessage("Please Wait .....");
     view.showMessage("Download ......");
     console.now = 102;
@@ -53,10 +51,8 @@ TEST(ConsoleView, LinesShowEveryTenthOfTheBlocksAndHoldBackTheLastMessage)
 {
     ConsoleFixture console(ProgressDisplay::Lines);
     ConsoleView& view = console.view;
-    view.expectBlocks(20);
-
     view.showMessage("Please Wait .....");
-    view.showProgress(500);
+    view.showProgress(500, 20);
     view.showMessage("Download ......");
     for (int block = 1; block <= 20; ++block) {
         console.now += 3;
@@ -84,9 +80,8 @@ TEST(ConsoleView, LinesShowEveryTenthOfTheBlocksAndHoldBackTheLastMessage)
 TEST(ConsoleView, QuietPrintsNothingAndStillHandsOverTheLastMessage)
 {
     ConsoleFixture console(ProgressDisplay::Quiet);
-    console.view.expectBlocks(4);
     console.view.showMessage("Please Wait .....");
-    console.view.showProgress(500);
+    console.view.showProgress(500, 4);
     console.view.setProgress(3);
     console.view.showMessage("Download Complete              ");
     EXPECT_EQ(console.view.finish(), "Download Complete              ");

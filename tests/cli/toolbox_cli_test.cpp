@@ -62,7 +62,7 @@ Bytes bytesOf(const std::string& text)
 const std::string MeterPlan =
     "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"
     "1,19.2,E,SAT A1,11494,H,OFF,27500,9750\r\n"
-    "2,13,W,HOT BIRD,11034,V,ON,22000,10600\r\n";
+    "2,13,W,HOT BIRD,12034,V,ON,22000,10600\r\n";
 
 // Its two channel records, worked out by hand: position in tenths, W/E, name
 // padded to 20, FF, 22K, frequency, H/V, symbol rate, LO, low bytes first.
@@ -70,7 +70,7 @@ const Bytes MeterRecords = {
     0xC0, 0x00, 0x45, 'S', 'A', 'T', ' ', 'A', '1', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
     ' ', 0xFF, 0x00, 0xE6, 0x2C, 0x48, 0x6C, 0x6B, 0x16, 0x26,  // 192, E, SAT A1, OFF, 11494, H, 27500, 9750
     0x82, 0x00, 0x57, 'H', 'O', 'T', ' ', 'B', 'I', 'R', 'D', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-    ' ', 0xFF, 0xFF, 0x1A, 0x2B, 0x56, 0xF0, 0x55, 0x68, 0x29,  // 130, W, HOT BIRD, ON, 11034, V, 22000, 10600
+    ' ', 0xFF, 0xFF, 0x02, 0x2F, 0x56, 0xF0, 0x55, 0x68, 0x29,  // 130, W, HOT BIRD, ON, 12034, V, 22000, 10600
 };
 
 // rows2to4.xls (13 E HOT BIRD 11034 V 27500 9750; 19.2 E 19.2 12515 H 22000
@@ -326,15 +326,15 @@ TEST_F(ToolboxCli, DeviceThatFallsSilentOrHangsUpEndsWithStatus5)
         {"MeterHandshakeUnanswered",
          {"--handshake-bytes", "0"},
          {"meter", "download", plan, "--factory", factory, "--out", out},
-         "Download failed               \n"},
+         "Download failed               : the meter did not answer the start byte\n"},
         {"FinderBlockUnanswered",
          {"--silent-after", "3"},
          {"finder", "download", FINDER_FIXTURES_DIR "/row2_only.xls", "--device-image", deviceImage},
-         "Download Failure of  Hn4.....\n"},
+         "Download Failure of  Hn4.....: the finder did not answer block 4\n"},
         {"MeterHungUp",
          {"--hang-up-after", "5"},
          {"meter", "download", plan, "--factory", factory, "--out", out},
-         "Connection lost on " + linkPath.toStdString() + ": the device hung up\n"},
+         "Download failed : Connection lost on " + linkPath.toStdString() + ": the device hung up\n"},
     };
     for (const Case& c : cases) {
         startDevsim(QStringList{"--no-line-timing"} << c.devsim);
@@ -344,6 +344,42 @@ TEST_F(ToolboxCli, DeviceThatFallsSilentOrHangsUpEndsWithStatus5)
         // devsim's transfer ended with the tool's exit, however far it got.
         EXPECT_TRUE(devsim.exited()) << c.name << ": " << devsim.output();
     }
+}
+
+TEST_F(ToolboxCli, QuestionableValuesAreListedAndSentOnlyWithForce)
+{
+    // Row 2's frequency typed with a letter O: read as 12.
+    writeFile(dir / "typo.txt", bytesOf("NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"
+                                        "1,19.2,E,SAT A1,11494,H,OFF,27500,9750\r\n"
+                                        "2,13,W,HOT BIRD,12O34,V,ON,22000,10600\r\n"));
+    const std::string question = "1 value looks wrong:\nRow 2: Freq \"12O34\" is read as 12\n";
+
+    const Finished check = toolbox({"meter", "check", path("typo.txt")});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "typo.txt: 2 channels, no faults\n" + question);
+
+    // Refusals and questions apart; only the refusals make it fail.
+    writeFile(dir / "both.txt", bytesOf("NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"
+                                        "1,19.2,E,SAT A1,11494,H,OFF,27500,70000\r\n"
+                                        "2,13,W,HOT BIRD,12O34,V,ON,22000,10600\r\n"));
+    const Finished both = toolbox({"meter", "check", path("both.txt")});
+    EXPECT_EQ(both.status, 3);
+    EXPECT_EQ(both.err, "Row 1: LO 70000 is out of range 0..65535\n" + question);
+
+    const QString noPort = path("ttyNONE");
+    const Finished refused = toolbox({"meter", "download", path("typo.txt"), "--factory", factory, "--port", noPort});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_EQ(refused.err, question + "Nothing was sent; --force sends the plan as it is read\n");
+
+    startDevsim({"--no-line-timing"});
+    const Finished forced = toolbox({"meter", "download", path("typo.txt"), "--force", "--factory", factory,
+                                     "--port", linkPath, "--out", out, "--quiet"});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_TRUE(devsim.exited()) << devsim.output();
+    Bytes expected = withReply(meterImage(61312));
+    expected[1164 + 32 + 25] = 12;  // row 2's frequency, low byte first
+    expected[1164 + 32 + 26] = 0;
+    EXPECT_TRUE(received() == expected);
 }
 
 TEST_F(ToolboxCli, ChecksListEveryFaultOrPassTheCleanPlan)
@@ -393,7 +429,7 @@ TEST_F(ToolboxCli, ExportsWriteTheirFilesIntoTheOutputFolder)
         {{"meter", "export-c", plan, "--factory", factory},
          "PagePlan.C",
          bytesOf("192,    'E',\"SAT A1              \",  0xff, 0xff, 11494, 'H',27500,  9750, \r\n"
-                 "130,    'W',\"HOT BIRD            \",  0xff, 0xff, 11034, 'V',22000, 10600, \r\n")},
+                 "130,    'W',\"HOT BIRD            \",  0xff, 0xff, 12034, 'V',22000, 10600, \r\n")},
         // The factory image file from the user's data folder.
         {{"meter", "save-bin", plan}, "temp.dat", meterSaveBin},
         {{"finder", "export-text", workbook},

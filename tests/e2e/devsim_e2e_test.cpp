@@ -200,7 +200,7 @@ TEST_F(DevsimLink, HangUpStopsTheTransferWithoutWaitingForTheTimeOut)
     const auto elapsed = std::chrono::steady_clock::now() - start;
 
     EXPECT_EQ(result.outcome, TransferOutcome::Stopped) << view.lastMessage();
-    EXPECT_EQ(view.lastMessage(), "Connection lost on COM1 (" + linkPath.toStdString() + "): the device hung up");
+    EXPECT_EQ(view.lastMessage(), "Download failed : Connection lost on COM1 (" + linkPath.toStdString() + "): the device hung up");
     EXPECT_FALSE(link.portIsOpen());
     EXPECT_FALSE(view.lampOpen);
     EXPECT_EQ(view.lastProgress(), 16);

@@ -25,13 +25,13 @@ TEST(FinderDownload, ProfileSends453BlocksWithTheFindersMessages)
         TransferFixture f;
         f.device.handshakeReply = {};
         f.transfer.run(*f.image, finderDownloadProfile());
-        EXPECT_EQ(f.view.lastMessage(), "Download Failure of  Hn4 .....");
+        EXPECT_EQ(f.view.lastMessage(), "Download Failure of  Hn4 .....: the finder did not answer the start byte");
     }
     {
         TransferFixture f;
         f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 3 ? Bytes{} : Bytes{6}; };
         f.transfer.run(*f.image, finderDownloadProfile());
-        EXPECT_EQ(f.view.lastMessage(), "Download Failure of  Hn4.....");
+        EXPECT_EQ(f.view.lastMessage(), "Download Failure of  Hn4.....: the finder did not answer block 4");
     }
 }
 

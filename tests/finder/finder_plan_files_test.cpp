@@ -295,3 +295,22 @@ TEST(PlanCSource, ValuesAreReadHighByteFirst)
               "192,    'E',\"SAT A1              \",  0xff, 0xff, 11494, 'H',27500,  9750, \r\n"
               "1800,   'W',\"SAT B               \",  0xff, 0xff,   950, 'V',12232, 10600, \r\n");
 }
+
+// An intermediate frequency outside 950..2150 MHz is asked about, by the
+// entry's workbook row; a frequency the record refuses is not.
+TEST(FinderPlanQuestions, IntermediateFrequencyOutsideTheReceiversInput)
+{
+    const FinderPlan plan = planOf({
+        entry(192, 'E', "A", 11494, 'H', 22000, 9750),   // 1744
+        entry(192, 'E', "B", 11494, 'H', 22000, 10600),  // 894
+        entry(130, 'E', "C", 11550, 'V', 27500, 10600),  // 950: the edge
+        entry(130, 'E', "D", 12751, 'V', 27500, 10600),  // 2151
+        entry(300, 'W', "E", 3800, 'V', 27500, 5150),    // C band, LO above: 1350
+        entry(300, 'W', "F", 40000, 'V', 27500, 9750),   // refused by the record
+    });
+    EXPECT_EQ(planQuestions(plan),
+              (std::vector<std::string>{
+                  "Row 3: frequency 11494 with LO 10600 gives an intermediate frequency of 894 MHz, outside 950..2150",
+                  "Row 5: frequency 12751 with LO 10600 gives an intermediate frequency of 2151 MHz, outside "
+                  "950..2150"}));
+}

@@ -17,6 +17,7 @@ TransferProfile downloadProfile()
     profile.name = "Download";
     profile.blockCount = 479;
     profile.resendPauseMs = 500;
+    profile.device = "meter";
     profile.handshakeTimeoutMessage = "Download failed               ";
     profile.blockTimeoutMessage = "Download failed ";
     profile.finishedMessage = "Download Complete              ";
@@ -120,7 +121,7 @@ TEST(Download, HandshakeOf511BytesTimesOutAt2000ms)
     f.sim.port.inject(Bytes(511, 0x55), ms(10));
     EXPECT_EQ(f.download().outcome, TransferOutcome::TimedOut);
     EXPECT_EQ(f.sim.clock.now(), ms(2000));
-    EXPECT_EQ(f.view.lastMessage(), "Download failed               ");
+    EXPECT_EQ(f.view.lastMessage(), "Download failed               : the meter did not answer the start byte");
     EXPECT_EQ(f.sentBytes(), Bytes{100}) << "no block and no end byte";
     EXPECT_TRUE(f.sim.port.isOpen());
     EXPECT_EQ(*f.image, *before) << "an incomplete reply is not written into the image";
@@ -156,7 +157,7 @@ TEST(Download, SilenceAfterBlock17EndsTheDownload)
     EXPECT_EQ(f.download().outcome, TransferOutcome::TimedOut);
     ASSERT_EQ(f.device.frames.size(), 17u);
     EXPECT_EQ(f.sim.clock.now(), f.device.frames[16].at + ms(3000));
-    EXPECT_EQ(f.view.lastMessage(), "Download failed ");
+    EXPECT_EQ(f.view.lastMessage(), "Download failed : the meter did not answer block 17");
     EXPECT_EQ(f.view.lastProgress(), 16);
     EXPECT_TRUE(f.sim.port.isOpen());
     EXPECT_TRUE(f.device.trailer.empty()) << "no end byte after a failure";
@@ -217,7 +218,8 @@ TEST(TransferEnds, LostPortEndsTheTransferAtOnce)
     };
     EXPECT_EQ(f.download().outcome, TransferOutcome::Stopped);
     EXPECT_EQ(f.sim.clock.now(), f.device.frames[9].at) << "no time-out is waited out";
-    EXPECT_EQ(f.view.lastMessage(), "Connection lost on COM1 (/dev/ttyS0): device disconnected");
+    // The designed failure first, then what the port said.
+    EXPECT_EQ(f.view.lastMessage(), "Download failed : Connection lost on COM1 (/dev/ttyS0): device disconnected");
     EXPECT_FALSE(f.view.lampOpen);
     EXPECT_EQ(f.device.frames.size(), 10u);
 }

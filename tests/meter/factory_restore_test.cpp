@@ -218,7 +218,7 @@ TEST(FactoryRestore, HandshakeTimeoutLeavesThePortOpen)
     f.device.handshakeReply = {};
     EXPECT_EQ(f.restore().outcome, TransferOutcome::TimedOut);
     EXPECT_EQ(f.sim.clock.now(), ms(2000));
-    EXPECT_EQ(f.view.lastMessage(), "Download failed ");
+    EXPECT_EQ(f.view.lastMessage(), "Download failed : the meter did not answer the start byte");
     EXPECT_EQ(f.sentBytes(), Bytes{100});
     EXPECT_TRUE(f.sim.port.isOpen());
     EXPECT_EQ((*f.PlanImage)[57342], transformFactoryByte(factoryFileBytes(*factoryImage())[128 + 57342]))

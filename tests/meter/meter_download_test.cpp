@@ -25,7 +25,7 @@ TEST(MeterDownload, ProfileSends479BlocksWithTheMetersMessages)
         TransferFixture f;
         f.device.handshakeReply = {};
         f.transfer.run(*f.image, meterDownloadProfile());
-        EXPECT_EQ(f.view.lastMessage(), "Download failed               ");
+        EXPECT_EQ(f.view.lastMessage(), "Download failed               : the meter did not answer the start byte");
     }
     {
         TransferFixture f;
@@ -38,7 +38,7 @@ TEST(MeterDownload, ProfileSends479BlocksWithTheMetersMessages)
         TransferFixture f;
         f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 3 ? Bytes{} : Bytes{6}; };
         f.transfer.run(*f.image, meterDownloadProfile());
-        EXPECT_EQ(f.view.lastMessage(), "Download failed ");
+        EXPECT_EQ(f.view.lastMessage(), "Download failed : the meter did not answer block 4");
     }
 }
 

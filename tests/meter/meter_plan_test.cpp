@@ -111,7 +111,7 @@ TEST(ImportPlan, ThreeChannels)
     EXPECT_EQ(f.countField(), (Bytes{0x00, 0x03}));
     EXPECT_EQ(f.slot(3), Bytes(32, 0));
     EXPECT_EQ(f.plan.PlanRow, 4);
-    EXPECT_EQ(f.plan.grid.rowCount(), 41) << "the stop row stays in the grid";
+    EXPECT_EQ(f.plan.grid.rowCount(), 40) << "no row is left behind";
     EXPECT_EQ(Bytes(f.plan.PlanTable[2].begin() + 1, f.plan.PlanTable[2].end()), channelRecord(0x12, 0x27));
 }
 
@@ -191,7 +191,7 @@ TEST(ImportPlan, RefusesAndLeavesEverythingAsItWas)
         EXPECT_EQ(*std::max_element(f.PlanImage->begin(), f.PlanImage->end()), 0x77) << c.name;
         EXPECT_TRUE(f.plan.PlanTable == tableBefore) << c.name;
         EXPECT_EQ(f.plan.PlanRow, 3) << c.name;
-        EXPECT_EQ(f.plan.grid.rowCount(), rowsBefore + 1) << c.name << ": the stop row is appended all the same";
+        EXPECT_EQ(f.plan.grid.rowCount(), rowsBefore) << c.name;
     }
 }
 
@@ -215,18 +215,17 @@ TEST(ImportPlan, CountFollowsTheConvertedRows)
 
     writeText(f.dir / "plan.txt", header + twoChannels + "\r\n,,,,,,,, \r\n");
     ASSERT_EQ(f.plan.LoadFile(f.dir / "plan.txt"), std::nullopt);
-    ASSERT_EQ(f.plan.PlanCount, 4);
+    ASSERT_EQ(f.plan.PlanCount, 2) << "empty rows after the last channel are not counted";
     ASSERT_EQ(f.plan.ImportPlan(f.factory, *f.PlanImage), std::nullopt);
     EXPECT_EQ(f.countField(), (Bytes{0x00, 0x02}));
     EXPECT_EQ(f.slot(1), channelRecord(0x12, 0x27));
     EXPECT_EQ(f.slot(2), Bytes(32, 0)) << "no stale record of the earlier plan";
     EXPECT_EQ(f.plan.PlanRow, 3);
 
-    // Every build appends one more empty row; the next one still finds the
-    // same channels.
-    const int rows = f.plan.grid.rowCount();
+    // A build leaves the grid as it was; the next one finds the same channels.
+    const PlanGrid gridBefore = f.plan.grid;
     ASSERT_EQ(f.plan.ImportPlan(f.factory, *f.PlanImage), std::nullopt);
-    EXPECT_EQ(f.plan.grid.rowCount(), rows + 1);
+    EXPECT_TRUE(f.plan.grid == gridBefore);
     EXPECT_EQ(f.countField(), (Bytes{0x00, 0x02}));
 }
 

@@ -91,3 +91,59 @@ TEST(MeterPlanCheck, RefusesWhatTheBuildRefusesAsAWhole)
         EXPECT_EQ(check.channels, c.channels) << c.name;
     }
 }
+
+TEST(MeterPlanCheck, AsksAboutValuesTheBuildTakesButAnInstallerWouldQuestion)
+{
+    struct Case {
+        Strings cells;  // one channel row
+        std::vector<PlanCellNote> questions;
+    };
+    const Case cases[] = {
+        {GoodChannel, {}},
+        {{"1", "19.2", "E", "A", "11l78", "H", "OFF", "27500", "9750"},
+         {{1, PlanColumns::Frequency, "Freq \"11l78\" is read as 11"}}},
+        {{"1", "abc", "X", "A", "", "Q", "OFF", "275OO", "9750"},
+         {{1, PlanColumns::Longitude, "Longitude \"abc\" is read as 0"},
+          {1, PlanColumns::Hemisphere, "W/E \"X\" is neither E nor W"},
+          {1, PlanColumns::Frequency, "Freq is empty and is read as 0"},
+          {1, PlanColumns::Polarisation, "H/V \"Q\" is neither H nor V"},
+          {1, PlanColumns::SymbolRate, "SR \"275OO\" is read as 275"}}},
+        // Lower case letters go out as they are: the meter knows upper case.
+        {{"1", "19.2", "e", "A", "11494", "h", "OFF", "27500", "9750"},
+         {{1, PlanColumns::Hemisphere, "W/E \"e\" is neither E nor W"},
+          {1, PlanColumns::Polarisation, "H/V \"h\" is neither H nor V"}}},
+        {{"1", "19.2", "E", "A", "0", "H", "OFF", "27500", "9750"}, {{1, PlanColumns::Frequency, "Freq is 0"}}},
+        {{"1", "19.2", "E", "A", "11494", "H", "ON", "22000", "10600"},
+         {{1, PlanColumns::Frequency,
+           "Freq 11494 with LO 10600 gives an intermediate frequency of 894 MHz, outside 950..2150"}}},
+        {{"1", "19.2", "E", "A", "12751", "H", "ON", "22000", "10600"},
+         {{1, PlanColumns::Frequency,
+           "Freq 12751 with LO 10600 gives an intermediate frequency of 2151 MHz, outside 950..2150"}}},
+        // The edges of the intermediate frequency, and a C-band LO above the frequency.
+        {{"1", "19.2", "E", "A", "11550", "H", "ON", "22000", "10600"}, {}},
+        {{"1", "19.2", "E", "A", "12750", "H", "ON", "22000", "10600"}, {}},
+        {{"1", "30", "W", "A", "3800", "V", "OFF", "27500", "5150"}, {}},
+        // Refused cells are not asked about, nor what depends on them.
+        {{"1", "19.2", "", "A", "70000x", "H", "OFF", "27500", "9750"}, {}},
+        {{"1", "19.2", "E", "A", "11494", "H", "OFF", "27500", "70000"}, {}},
+    };
+    for (const Case& c : cases) {
+        const PlanGrid grid = meterGrid({c.cells});
+        EXPECT_EQ(questionPlanGrid(grid), c.questions) << c.cells[4];
+    }
+}
+
+TEST(MeterPlanCheck, AsksOnlyAboutTheRowsTheBuildConverts)
+{
+    const PlanGrid grid = meterGrid({
+        GoodChannel,
+        {"2", "19.2", "E", "A", "11494", "H", "OFF", "27500", "97S0"},
+        {"3", "", "E", "A", "1", "H", "OFF", "1", "1"},
+        {"4", "x", "E", "A", "1", "H", "OFF", "1", "1"},
+    });
+    const std::vector<PlanCellNote> questions = questionPlanGrid(grid);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questionLine(questions[0]), "Row 2: LO \"97S0\" is read as 97");
+    // Rows past the first empty Longitude are refused, not asked about.
+    EXPECT_EQ(checkPlanGrid(grid).faults, std::vector<std::string>{"Row 3: Longitude is empty"});
+}

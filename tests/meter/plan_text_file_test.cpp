@@ -69,7 +69,8 @@ TEST(PlanTextFile, LineEndsAndColumnCount)
     };
     const Case cases[] = {
         {"A,B\r\nx,y\r\n", 2, 2, 1, "y"},       // a final CR LF adds no row
-        {"A,B\r\nx,y\r\n\r\n", 3, 2, 2, ""},    // an empty last line is a row
+        {"A,B\r\nx,y\r\n\r\n", 3, 2, 1, ""},    // an empty last line is a row, but no channel
+        {"A,B\r\n1,\r\n2,y\r\n3,\r\n4\r\n", 5, 2, 2, ""},  // rows of a number alone at the end are none either
         {"A,B\nx,y\n", 2, 2, 1, "y"},           // LF alone ends a line too
         {"A,B,C \r\nx,y,z ", 2, 3, 1, "z"},     // the editor's space after the last field
         {"A,B\r\nx,y  ", 2, 2, 1, "y "},        // only that one space
@@ -147,6 +148,28 @@ TEST(PlanTextFile, SavesAnUntouchedNewPlan)
     grid.writeHeaders();
     ASSERT_EQ(writePlanTextFile(dir / "new.txt", grid), std::nullopt);
     EXPECT_EQ(readText(dir / "new.txt"), UntouchedPlanText);
+
+    // As older saves wrote it, it loads as a plan of no channels.
+    writeText(dir / "old.txt", UntouchedPlanTextOfOldSaves);
+    const PlanTextRead read = readPlanTextFile(dir / "old.txt");
+    EXPECT_EQ(read.PlanCount, 0);
+    EXPECT_EQ(read.grid.rowCount(), 40);
+}
+
+TEST(PlanTextFile, SavesNoEmptyRowsAfterTheLastChannel)
+{
+    TempDir dir;
+    PlanGrid grid;
+    grid.writeHeaders();
+    grid.numberRows();
+    grid.setCell(1, 1, "19.2");
+    grid.setCell(3, 8, "9750");  // row 2 is empty but inside the plan
+    ASSERT_EQ(writePlanTextFile(dir / "plan.txt", grid), std::nullopt);
+    EXPECT_EQ(readText(dir / "plan.txt"), "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
+                                          "1,19.2,,,,,,, \r\n"
+                                          "2,,,,,,,, \r\n"
+                                          "3,,,,,,,,9750 ");
+    EXPECT_EQ(readPlanTextFile(dir / "plan.txt").PlanCount, 3);
 }
 
 TEST(PlanTextFile, SavedFileLoadsBackUnchanged)

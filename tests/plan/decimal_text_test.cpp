@@ -25,6 +25,18 @@ TEST(DecimalText, LeadingNumber)
         EXPECT_EQ(leadingDecimalNumber(text), expected) << '"' << text << '"';
 }
 
+TEST(DecimalText, WholeNumberHoldsNothingMore)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"19.2", true},  {" 1 9 . 2 ", true}, {"9750 ", true}, {"-1", true},   {"1e3", true},  {"2.5E-1", true},
+        {".5", true},    {"5.", true},        {"11l78", false}, {"abc", false}, {"", false},   {"  ", false},
+        {"12\xB0", false}, {"1.2.3", false},   {"1,5", false},  {"2e", false},  {"2e+", false}, {".", false},
+        {"-", false},    {"0x1F", false},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(isWholeDecimalNumber(text), expected) << '"' << text << '"';
+}
+
 TEST(DecimalText, RoundsHalvesToEven)
 {
     const std::pair<double, double> cases[] = {

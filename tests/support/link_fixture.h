@@ -18,6 +18,7 @@ public:
     std::vector<bool> lampHistory;
     std::vector<std::string> messages;
     int progressMaximum = -1;
+    int progressBlocks = -1;
     std::vector<int> progress;
     std::vector<std::uint8_t> logged;
 
@@ -27,9 +28,10 @@ public:
         lampHistory.push_back(open);
     }
     void showMessage(const std::string& text) override { messages.push_back(text); }
-    void showProgress(int maximum) override
+    void showProgress(int maximum, int blocks) override
     {
         progressMaximum = maximum;
+        progressBlocks = blocks;
         progress.push_back(0);
     }
     void setProgress(int value) override { progress.push_back(value); }

@@ -20,10 +20,13 @@ constexpr std::uint8_t fromStored(std::uint8_t stored)
 static_assert(fromStored(0xA5) == 0xA5 && fromStored(0x00) == 0xFF && fromStored(0x0F) == 0x0F &&
               fromStored(0x12) == 0xDE);
 
-// A new plan saved untouched: the header line, then 39 numbered rows of
-// empty cells, each line with its space after the last field, no line
-// break after the last line.
-inline const std::string UntouchedPlanText =
+// A new plan saved untouched: the header line alone, with its space after
+// the last field and no line break; the 39 empty rows are not written.
+inline const std::string UntouchedPlanText = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO ";
+
+// The same plan as saves before wrote it: the header line, then 39 numbered
+// rows of empty cells.
+inline const std::string UntouchedPlanTextOfOldSaves =
     "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
     "1,,,,,,,, \r\n2,,,,,,,, \r\n3,,,,,,,, \r\n4,,,,,,,, \r\n5,,,,,,,, \r\n"
     "6,,,,,,,, \r\n7,,,,,,,, \r\n8,,,,,,,, \r\n9,,,,,,,, \r\n10,,,,,,,, \r\n"
@@ -39,7 +42,7 @@ inline const std::string UntouchedPlanText =
 inline const std::string SamplePlanText =
     "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"
     "1,19.2,E,SAT A1,11494,H,OFF,27500,9750\r\n"
-    "2,13.0,E,HOT BIRD 13C,10723,V,ON,29900,10600\r\n"
+    "2,13.0,E,HOT BIRD 13C,11723,V,ON,29900,10600\r\n"
     "3,30.0,W,Hispasat (1C),12000,H,OFF,27500,10750\r\n";
 constexpr int SampleChannels = 3;
 
@@ -51,11 +54,11 @@ inline const Bytes SampleRecords = {
     0x53, 0x41, 0x54, 0x20, 0x41, 0x31, 0x20, 0x20, 0x20, 0x20,
     0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
     0xFF, 0x00, 0xE6, 0x2C, 0x48, 0x6C, 0x6B, 0x16, 0x26,
-    // 13.0 E "HOT BIRD 13C" 10723 V ON 29900 10600
+    // 13.0 E "HOT BIRD 13C" 11723 V ON 29900 10600
     0x82, 0x00, 0x45,
     0x48, 0x4F, 0x54, 0x20, 0x42, 0x49, 0x52, 0x44, 0x20, 0x31,
     0x33, 0x43, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
-    0xFF, 0xFF, 0xE3, 0x29, 0x56, 0xCC, 0x74, 0x68, 0x29,
+    0xFF, 0xFF, 0xCB, 0x2D, 0x56, 0xCC, 0x74, 0x68, 0x29,
     // 30.0 W "Hispasat 1C" 12000 H OFF 27500 10750
     0x2C, 0x01, 0x57,
     0x48, 0x69, 0x73, 0x70, 0x61, 0x73, 0x61, 0x74, 0x20, 0x31,

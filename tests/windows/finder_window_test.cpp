@@ -122,10 +122,13 @@ private slots:
     void saveButtonsReportAFileThatCannotBeWritten_data();
     void saveButtonsReportAFileThatCannotBeWritten();
     void listingsSayWhenTheWorkingFolderIsGone();
+    void saveButtonsRefuseAfterARefusedImport_data();
+    void saveButtonsRefuseAfterARefusedImport();
 
     void downloadStopsAtTheFirstStepThatFails_data();
     void downloadStopsAtTheFirstStepThatFails();
     void downloadSendsTheDeviceImageWithThePlan();
+    void downloadSendsTheWorkbookImportedLast();
     void filesInTheUserDataFolderServeWhenNoneAreBesideTheProgram();
     void downloadTakesTheOnePlanXlsxOrOds_data();
     void downloadTakesTheOnePlanXlsxOrOds();
@@ -403,7 +406,7 @@ void FinderWindowTest::saveButtonsBeforeAnyImportWriteNoEntries()
     QCOMPARE(written.entryList(QDir::Files), QStringList{fileName});
     QCOMPARE(readFile(written.filePath(fileName)), QByteArray());
     QCOMPARE(other.entryList(QDir::Files), QStringList());
-    QCOMPARE(text1()->text(), QString());
+    QCOMPARE(text1()->text(), "Wrote " + written.filePath(fileName));
 }
 
 void FinderWindowTest::saveButtonsWriteTheImportedPlan_data()
@@ -426,7 +429,7 @@ void FinderWindowTest::saveButtonsWriteTheImportedPlan()
     button(qPrintable(buttonName))->click();
 
     QCOMPARE(readFile(path), examplePlan);
-    QCOMPARE(text1()->text(), " " + fixture("row2_only.xls"));
+    QCOMPARE(text1()->text(), "Wrote " + path);
 }
 
 void FinderWindowTest::saveButtonsReportAFileThatCannotBeWritten_data()
@@ -460,6 +463,26 @@ void FinderWindowTest::listingsSayWhenTheWorkingFolderIsGone()
         QCOMPARE(text1()->text(), QString("Cannot write %1: the working folder is gone (No such file or directory)")
                                       .arg(fileName));
     }
+}
+
+void FinderWindowTest::saveButtonsRefuseAfterARefusedImport_data()
+{
+    saveButtonColumns();
+}
+
+// The rows read before the fault are not the workbook's plan.
+void FinderWindowTest::saveButtonsRefuseAfterARefusedImport()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, fileName);
+    importThroughDialog(fixture("row2_only.xls"));
+    importThroughDialog(fixture("empty_sheet.xls"));
+
+    button(qPrintable(buttonName))->click();
+
+    QCOMPARE(text1()->text(), fileName + " not written: the last import was refused");
+    QCOMPARE(QDir(m_workDir->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(m_programDir->path()).entryList(QDir::Files), QStringList());
 }
 
 void FinderWindowTest::downloadStopsAtTheFirstStepThatFails_data()
@@ -513,7 +536,6 @@ void FinderWindowTest::downloadSendsTheDeviceImageWithThePlan()
     *m_device = toolbox::DeviceModel(faults);
     QVERIFY(QFile::copy(fixture("row2_only.xls"), programFile("Plan.xls")));
     writeFile(programFile("qkovl.dat"), deviceImageFile());
-    importThroughDialog(fixture("rows2to4.xls"));  // replaced by Plan.xls
 
     button("Command4")->click();
 
@@ -532,6 +554,27 @@ void FinderWindowTest::downloadSendsTheDeviceImageWithThePlan()
     QCOMPARE(text3()->toPlainText(), "15 6 " + QString("6 ").repeated(452));
     QVERIFY(!window().link().portIsOpen());
     QCOMPARE(window().findChild<QProgressBar*>("ProgressBar1")->value(), 0);
+}
+
+// "ImportPlan" chose the plan: "Download" sends that workbook, not Plan.xls.
+void FinderWindowTest::downloadSendsTheWorkbookImportedLast()
+{
+    QVERIFY(QFile::copy(fixture("rows2to4.xls"), programFile("Plan.xls")));
+    writeFile(programFile("qkovl.dat"), deviceImageFile());
+    importThroughDialog(fixture("rows2to4.xls"));
+    importThroughDialog(fixture("row2_only.xls"));
+    QStringList shown;
+    connect(text1(), &QLineEdit::textChanged, this, [&](const QString& text) { shown << text; });
+
+    button("Command4")->click();
+
+    QVERIFY2(!shown.join('|').contains("Plan.xls"), qPrintable(shown.join('|')));
+    QCOMPARE(text1()->text(), QString(" End "));
+    QCOMPARE(window().plan().PlanCount, 1);
+    QVERIFY(m_device->finished());
+    QByteArray expected = deviceImageWithExamplePlan().left(57984);
+    expected.replace(57344, 512, handshakeAnswer());
+    QCOMPARE(bytes(m_device->image()), expected);
 }
 
 void FinderWindowTest::filesInTheUserDataFolderServeWhenNoneAreBesideTheProgram()
@@ -600,19 +643,28 @@ void FinderWindowTest::dialogFiltersReachQtAsNameFilters()
 
 // CLR touches neither the port nor the plan: it works while the download
 // waits for the device, and the download goes on.
+// The other buttons are disabled meanwhile, and enabled again after it.
 void FinderWindowTest::clrWorksWhileADownloadRuns()
 {
     QVERIFY(QFile::copy(fixture("row2_only.xls"), programFile("Plan.xls")));
     writeFile(programFile("qkovl.dat"), deviceImageFile());
     QString logAfterClr = "not cleared";
+    QStringList enabledDuring;
     at(1'500'000, [&] {
         QVERIFY(window().link().transferRunning());
+        for (const char* name : {"Command10", "Command9", "Command6", "Command1", "Command4", "Command7", "Command2",
+                                 "Command3"})
+            if (button(name)->isEnabled())
+                enabledDuring << name;
         button("Command3")->click();
         logAfterClr = text3()->toPlainText();
     });
 
     button("Command4")->click();
 
+    // Only "CLR" does something during a download.
+    QCOMPARE(enabledDuring, QStringList{"Command3"});
+    QVERIFY(button("Command4")->isEnabled());
     QCOMPARE(logAfterClr, QString());
     QCOMPARE(text1()->text(), QString(" End "));
     const QString log = text3()->toPlainText();

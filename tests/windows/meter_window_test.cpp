@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -191,7 +192,7 @@ private slots:
     void portThatCannotBeOpenedIsReported();
     void chooserShowsTheMachinesPortsAsTheyAreNow();
     void transfersRefuseAChooserTextThatNamesNoPort();
-    void messageLineShowsTheStartOfALongMessage();
+    void messageLineGrowsForALongMessageAndShrinksBack();
     void portButtonsAreIgnoredWhileRestoreRuns();
     void closingDuringRestoreEndsItAtOnce();
     void restoreRefusesAShortFactoryFile();
@@ -204,6 +205,10 @@ private slots:
     void startDownloadsThePlan();
     void startRefusesAndSendsNothing_data();
     void startRefusesAndSendsNothing();
+    void refusedStartKeepsTheEditorOpenAtTheCell();
+    void startAsksOnceAboutValuesThatLookWrong_data();
+    void startAsksOnceAboutValuesThatLookWrong();
+    void buttonsAreDisabledAndTheBarCountsBlocksDuringATransfer();
     void saveAsAndSaveBinWriteIntoTheWorkingDirectory();
     void saveFailuresShowOnTheMessageLine_data();
     void saveFailuresShowOnTheMessageLine();
@@ -536,18 +541,47 @@ void MeterWindowTest::transfersRefuseAChooserTextThatNamesNoPort()
     QCOMPARE(m_device->transfersStarted(), 0);
 }
 
-void MeterWindowTest::messageLineShowsTheStartOfALongMessage()
+// A message wider than the line wraps and the line grows down, the controls
+// below it moving with the window's bottom edge; a short one puts all back.
+void MeterWindowTest::messageLineGrowsForALongMessageAndShrinksBack()
 {
     MeterWindow& w = window();
-    const QString message = "Cannot open COM1 (/dev/ttyUSB0): Permission denied (add the user to the dialout group)";
-    QVERIFY(w.fontMetrics().horizontalAdvance(message) > w.findChild<QLineEdit*>("Txt_Name")->width());
+    auto* line = w.findChild<QLineEdit*>("Txt_Name");
+    auto* bar = w.findChild<QProgressBar*>("ProgressBar1");
+    auto* status = w.findChild<QStatusBar*>("StatusBar1");
+    auto* wrapped = line->findChild<QLabel*>();
+    QVERIFY(wrapped);
+    const QRect designedLine = line->geometry();
+    const QSize designedSize = w.size();
+    const QPoint barPlace = bar->pos();
+    const QPoint statusPlace = status->pos();
+    const QPoint restorePlace = w.findChild<QGroupBox*>("Frame2")->pos();
+    const QString message = "Cannot open COM1 (/dev/ttyUSB0): Permission denied (add the user to the dialout group "
+                            "and log in again)";
+    QVERIFY(w.fontMetrics().horizontalAdvance(message) > 2 * line->width());
 
     w.showMessage(message.toStdString());
 
-    auto* line = w.findChild<QLineEdit*>("Txt_Name");
     QCOMPARE(line->text(), message);
-    QCOMPARE(line->cursorPosition(), 0);
     QCOMPARE(line->toolTip(), message);
+    QVERIFY(!wrapped->isHidden());
+    QCOMPARE(wrapped->text(), message);
+    QVERIFY(wrapped->height() >= 3 * line->fontMetrics().height());
+    const int grown = line->height() - designedLine.height();
+    QVERIFY(grown > line->fontMetrics().height());
+    QCOMPARE(line->geometry(), designedLine.adjusted(0, 0, 0, grown));
+    QCOMPARE(bar->pos(), barPlace + QPoint(0, grown));
+    QCOMPARE(status->pos(), statusPlace + QPoint(0, grown));
+    QCOMPARE(w.size(), designedSize + QSize(0, grown));
+    QCOMPARE(w.findChild<QGroupBox*>("Frame2")->pos(), restorePlace);
+
+    w.showMessage("25");
+
+    QVERIFY(wrapped->isHidden());
+    QCOMPARE(line->geometry(), designedLine);
+    QCOMPARE(bar->pos(), barPlace);
+    QCOMPARE(status->pos(), statusPlace);
+    QCOMPARE(w.size(), designedSize);
 }
 
 // The restore waits for the handshake answer of a device that sends only part
@@ -572,7 +606,7 @@ void MeterWindowTest::portButtonsAreIgnoredWhileRestoreRuns()
     QVERIFY(portOpenAfterClicks);
     QCOMPARE(rxModeAfterClicks, 1);
     QCOMPARE(m_device->transfersStarted(), 1);
-    QCOMPARE(messageLine(w), QString("Download failed "));
+    QCOMPARE(messageLine(w), QString("Download failed : the meter did not answer the start byte"));
 }
 
 void MeterWindowTest::closingDuringRestoreEndsItAtOnce()
@@ -648,7 +682,7 @@ void MeterWindowTest::newFileShowsTheSameRowsAgain()
 {
     m_dialogs.fileNames = {writePlanFile("plan.txt", "No,Pos,Hemi,Name,F,P,T,S,L\r\n"
                                                      "7,19.2,E,SAT A1,11494,H,OFF,27500,9750\r\n"
-                                                     "9,13.0,E,HOT BIRD 13C,10723,V,ON,29900,10600\r\n")};
+                                                     "9,13.0,E,HOT BIRD 13C,11723,V,ON,29900,10600\r\n")};
     MeterWindow& w = window();
     button(w, "Cmd_Import")->click();
 
@@ -769,6 +803,99 @@ void MeterWindowTest::startRefusesAndSendsNothing()
     QVERIFY(!QFile::exists(programFile("testtxt.bin")));
 }
 
+void MeterWindowTest::refusedStartKeepsTheEditorOpenAtTheCell()
+{
+    writeSampleFactoryFile();
+    m_dialogs.fileNames = {writePlanFile("plan.txt", planText(12, 12, "12,19.2,E,SAT 12,11494,H,OFF,27500,70000"))};
+    MeterWindow& w = window();
+
+    button(w, "Cmd_Down")->click();
+
+    QCOMPARE(messageLine(w), QString("Row 12: LO 70000 is out of range 0..65535"));
+    QCOMPARE(m_device->transfersStarted(), 0);
+    QVERIFY(w.editor().isVisible());
+    auto* grid = w.editor().findChild<QTableView*>("MSFlexGrid1");
+    QCOMPARE(grid->currentIndex(), grid->model()->index(11, 7));
+    auto* editBox = w.editor().findChild<QLineEdit*>("Txt_Cell");
+    QVERIFY(editBox->isVisible());
+    QCOMPARE(editBox->text(), QString("70000"));
+}
+
+void MeterWindowTest::startAsksOnceAboutValuesThatLookWrong_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Yes: the plan goes out as read") << true;
+    QTest::newRow("No: nothing is sent") << false;
+}
+
+void MeterWindowTest::startAsksOnceAboutValuesThatLookWrong()
+{
+    QFETCH(bool, answer);
+    writeSampleFactoryFile();
+    m_dialogs.fileNames = {writePlanFile("plan.txt", planText(3, 2, "2,19.2,X,SAT 2,11l78,H,OFF,27500,9750"))};
+    m_dialogs.answers = {answer};
+    MeterWindow& w = window();
+    button(w, "Cmd_Import")->click();
+
+    button(w, "Cmd_Down")->click();
+
+    QCOMPARE(m_dialogs.asked,
+             QStringList({"open|Open plan|Data Files(*.txt)|*.txt|",
+                          "ask|Start|2 values look wrong: Row 2 W/E \"X\" is neither E nor W, Row 2 Freq \"11l78\" is "
+                          "read as 11. Send the plan anyway?"}));
+    if (answer) {
+        QVERIFY(m_device->finished());
+        QCOMPARE(m_device->blocksAccepted(), 479);
+        // Row 2's record as the cells read: hemisphere 'X', frequency 11.
+        const Bytes& image = m_device->image();
+        QCOMPARE(image[1164 + 32 + 2], std::uint8_t('X'));
+        QCOMPARE(image[1164 + 32 + 25], std::uint8_t(11));
+        QCOMPARE(image[1164 + 32 + 26], std::uint8_t(0));
+        QVERIFY(!w.editor().isVisible());
+    } else {
+        QCOMPARE(m_device->transfersStarted(), 0);
+        QVERIFY(m_sim->port.sent().empty());
+        QCOMPARE(messageLine(w), QString("3"));
+        QVERIFY(w.editor().isVisible());
+        auto* grid = w.editor().findChild<QTableView*>("MSFlexGrid1");
+        QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));  // the first: row 2, W/E
+    }
+}
+
+// What does nothing during a transfer is disabled, and the bar counts the
+// blocks; afterwards all is as before.
+void MeterWindowTest::buttonsAreDisabledAndTheBarCountsBlocksDuringATransfer()
+{
+    writeSampleFactoryFile();
+    m_dialogs.fileNames = {writePlanFile("plan.txt", QByteArray::fromStdString(SamplePlanText))};
+    MeterWindow& w = window();
+    button(w, "Cmd_Import")->click();
+    const char* const buttons[] = {"Cmd_Open", "Cmd_Close", "Cmd_Down", "cmd_Newplan", "Cmd_Import",
+                                   "Command1", "Command2",  "Command3"};
+    QStringList enabledDuring;
+    QString barText;
+    bool chooserEnabled = true;
+    at(1'000'000, [&] {
+        for (const char* name : buttons)
+            if (button(w, name)->isEnabled())
+                enabledDuring << name;
+        chooserEnabled = portChooser(w)->isEnabled();
+        barText = w.findChild<QProgressBar*>("ProgressBar1")->text();
+    });
+
+    button(w, "Cmd_Down")->click();
+
+    QCOMPARE(messageLine(w), QString("Download Complete              "));
+    QCOMPARE(enabledDuring, QStringList());
+    QVERIFY(!chooserEnabled);
+    QVERIFY2(barText.startsWith("block ") && barText.endsWith(" of 479") && barText != "block 0 of 479",
+             qPrintable(barText));
+    for (const char* name : buttons)
+        QVERIFY2(button(w, name)->isEnabled(), name);
+    QVERIFY(portChooser(w)->isEnabled());
+    QVERIFY(!w.findChild<QProgressBar*>("ProgressBar1")->isTextVisible());
+}
+
 void MeterWindowTest::saveAsAndSaveBinWriteIntoTheWorkingDirectory()
 {
     writeSampleFactoryFile();
@@ -778,12 +905,13 @@ void MeterWindowTest::saveAsAndSaveBinWriteIntoTheWorkingDirectory()
     button(w, "Cmd_Import")->click();
 
     button(w, "Command2")->click();
+    QCOMPARE(messageLine(w), "Wrote " + work + "/PagePlan.C");
     button(w, "Command3")->click();
 
-    QCOMPARE(messageLine(w), QString("3"));
+    QCOMPARE(messageLine(w), "Wrote " + work + "/temp.dat");
     QCOMPARE(fileContents(work + "/PagePlan.C"),
              QByteArray("192,    'E',\"SAT A1              \",  0xff, 0xff, 11494, 'H',27500,  9750, \r\n"
-                        "130,    'E',\"HOT BIRD 13C        \",  0xff, 0xff, 10723, 'V',29900, 10600, \r\n"
+                        "130,    'E',\"HOT BIRD 13C        \",  0xff, 0xff, 11723, 'V',29900, 10600, \r\n"
                         "300,    'W',\"Hispasat 1C         \",  0xff, 0xff, 12000, 'H',27500, 10750, \r\n"));
     // "Save as" built the image; no download put a reply into it.
     Bytes expected = toolbox::testing::samplePlanImage();

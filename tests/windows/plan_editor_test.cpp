@@ -1,7 +1,10 @@
 // The plan editor "Plan": the grid a new plan starts from, row insert and
 // delete by the selection's end row, the edit box that follows the current
 // cell and writes every keystroke into it, and Save with its questions.
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -13,6 +16,7 @@
 #include <sys/resource.h>
 
 #include "meter/meter_plan.h"
+#include "meter/window/plan_grid_model.h"
 #include "meter/window/plan_editor.h"
 #include "scripted_dialogs.h"
 #include "sample_meter_plan.h"
@@ -21,6 +25,7 @@
 using toolbox::meter::MeterPlan;
 using toolbox::meter::PlanEditor;
 using toolbox::meter::PlanGrid;
+using toolbox::meter::PlanGridModel;
 using toolbox::testing::ScriptedDialogs;
 
 namespace {
@@ -39,10 +44,9 @@ void makeSmallGrid(PlanGrid& grid)
         grid.setCell(1, c, channel[c - 1]);
 }
 
-// What Save writes of that grid.
+// What Save writes of that grid: the empty row at the end is left out.
 const QByteArray SmallGridText = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
-                                 "1,19.2,E,SAT A1,11494,H,OFF,27500,9750 \r\n"
-                                 "2,,,,,,,, ";
+                                 "1,19.2,E,SAT A1,11494,H,OFF,27500,9750 ";
 
 QByteArray contents(const QString& path)
 {
@@ -81,6 +85,16 @@ private slots:
     void keystrokesGoIntoTheCell();
     void editBoxFollowsTheCurrentCell();
     void scrollingHidesTheEditBox();
+
+    void cellsAreJudgedAsTheyChange_data();
+    void cellsAreJudgedAsTheyChange();
+    void singleClickOpensTheCellForTheKeyboard();
+    void tabShiftTabAndEnterMoveOn();
+    void undoAndRedoEachChange_data();
+    void undoAndRedoEachChange();
+    void pasteOfRowsFromASpreadsheetAddsRows();
+    void copyGivesTabSeparatedRows();
+    void saveAddsTxtToANameWithoutExtension();
 
 private:
     // The editor on the plan's grid as it stands, after "New File", shown.
@@ -331,7 +345,7 @@ void PlanEditorTest::loadSaveLoadKeepsTheGrid()
     save(path("saved.txt"));
     const QByteArray saved = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
                              "1,19.2,E,SAT A1,11494,H,OFF,27500,9750 \r\n"
-                             "2,13.0,E,HOT BIRD 13C,10723,V,ON,29900,10600 \r\n"
+                             "2,13.0,E,HOT BIRD 13C,11723,V,ON,29900,10600 \r\n"
                              "3,30.0,W,Hispasat (1C),12000,H,OFF,27500,10750 ";
     QCOMPARE(contents(path("saved.txt")), saved);
 
@@ -367,16 +381,12 @@ void PlanEditorTest::editBoxFollowsTheCurrentCell()
     m_plan->grid.setCell(1, 1, "19.2");
     m_plan->grid.setCell(1, 2, "E");
     m_plan->grid.setCell(39, 8, "9750");
-    // The first entry cell is current from the start: a click on it changes
-    // nothing, a double click opens it.
+    // The first entry cell is current from the start: a click opens it all
+    // the same.
     const QModelIndex first = grid()->model()->index(0, 0);
     QCOMPARE(grid()->currentIndex(), first);
-    const QPoint centre = grid()->visualRect(first).center();
-    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, centre);
     QVERIFY(!editBox()->isVisible());
-    // A double click is a click, then the double-click event and its release.
-    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(first).center());
     QCOMPARE(editBox()->text(), QString("19.2"));
     QVERIFY(editBoxIsOver(1, 1));
 
@@ -411,6 +421,211 @@ void PlanEditorTest::scrollingHidesTheEditBox()
     QVERIFY(grid()->verticalScrollBar()->value() > 0);
     QVERIFY(!editBox()->isVisible());
     QCOMPARE(planGrid().cell(2, 3), std::string("X"));
+}
+
+void PlanEditorTest::cellsAreJudgedAsTheyChange_data()
+{
+    QTest::addColumn<int>("column");        // typed into, in row 1 of the small grid
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("markedColumn");  // where the mark shows
+    QTest::addColumn<QColor>("colour");     // invalid: no mark
+    QTest::addColumn<QString>("reason");
+
+    const QColor red = PlanGridModel::RefusedColour;
+    const QColor amber = PlanGridModel::QuestionColour;
+    QTest::newRow("clean") << 8 << "9750" << 8 << QColor() << "";
+    QTest::newRow("LO out of range") << 8 << "70000" << 8 << red << "LO 70000 is out of range 0..65535";
+    QTest::newRow("negative Longitude") << 1 << "-4" << 1 << red << "Longitude -4 is out of range 0..3276.7";
+    QTest::newRow("W/E empty") << 2 << "" << 2 << red << "W/E is empty";
+    QTest::newRow("letter in Freq") << 4 << "11l78" << 4 << amber << "Freq \"11l78\" is read as 11";
+    QTest::newRow("Longitude no number") << 1 << "abc" << 1 << amber << "Longitude \"abc\" is read as 0";
+    QTest::newRow("W/E X") << 2 << "X" << 2 << amber << "W/E \"X\" is neither E nor W";
+    QTest::newRow("H/V Q") << 5 << "Q" << 5 << amber << "H/V \"Q\" is neither H nor V";
+    QTest::newRow("Freq empty") << 4 << "" << 4 << amber << "Freq is empty and is read as 0";
+    QTest::newRow("Freq 0") << 4 << "0" << 4 << amber << "Freq is 0";
+    // The intermediate frequency is the frequency's question.
+    QTest::newRow("LO of the high band") << 8 << "10600" << 4 << amber
+                                         << "Freq 11494 with LO 10600 gives an intermediate frequency of 894 MHz, "
+                                            "outside 950..2150";
+}
+
+void PlanEditorTest::cellsAreJudgedAsTheyChange()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(int, markedColumn);
+    QFETCH(QColor, colour);
+    QFETCH(QString, reason);
+    makeSmallGrid(m_plan->grid);
+    editor().gridChanged();
+
+    clickCell(1, column);
+    editBox()->selectAll();
+    if (typed.isEmpty())
+        QTest::keyClick(editBox(), Qt::Key_Delete);
+    else
+        QTest::keyClicks(editBox(), typed);
+
+    const QModelIndex marked = grid()->model()->index(0, markedColumn - 1);
+    QCOMPARE(marked.data(Qt::BackgroundRole).value<QColor>(), colour);
+    QCOMPARE(marked.data(Qt::ToolTipRole).toString(), reason);
+    // The edit box over the typed cell shows that cell's mark.
+    if (markedColumn == column) {
+        QCOMPARE(editBox()->toolTip(), reason);
+        if (colour.isValid())
+            QCOMPARE(editBox()->palette().color(QPalette::Base), colour);
+    }
+    // The other cells of the row, and the empty row below, stay unmarked.
+    for (int c = 1; c <= 8; ++c) {
+        if (c != markedColumn)
+            QVERIFY2(!grid()->model()->index(0, c - 1).data(Qt::BackgroundRole).isValid(), qPrintable(QString::number(c)));
+        QVERIFY(!grid()->model()->index(1, c - 1).data(Qt::BackgroundRole).isValid());
+    }
+}
+
+void PlanEditorTest::singleClickOpensTheCellForTheKeyboard()
+{
+    editor().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor()));
+
+    clickCell(2, 6);
+
+    QVERIFY(editBox()->hasFocus());
+    QVERIFY(editBox()->hasFrame());
+    QVERIFY(editBoxIsOver(2, 6));
+    QTest::keyClicks(QApplication::focusWidget(), "OFF");
+    QCOMPARE(planGrid().cell(2, 6), std::string("OFF"));
+    clickCell(2, 8);
+    QTest::keyClicks(QApplication::focusWidget(), "10600");
+    QCOMPARE(planGrid().cell(2, 8), std::string("10600"));
+    // Wide enough to show what was typed.
+    const QFontMetrics metrics(grid()->font());
+    QVERIFY(grid()->columnWidth(5) > metrics.horizontalAdvance("OFF"));
+    QVERIFY(grid()->columnWidth(7) > metrics.horizontalAdvance("10600"));
+}
+
+void PlanEditorTest::tabShiftTabAndEnterMoveOn()
+{
+    makeSmallGrid(m_plan->grid);
+    editor().gridChanged();
+    clickCell(1, 7);
+
+    QTest::keyClick(editBox(), Qt::Key_Tab);
+    QVERIFY(editBoxIsOver(1, 8));
+    QCOMPARE(editBox()->text(), QString("9750"));
+    QTest::keyClick(editBox(), Qt::Key_Tab);  // on to the next row
+    QVERIFY(editBoxIsOver(2, 1));
+    QTest::keyClick(editBox(), Qt::Key_Backtab);
+    QVERIFY(editBoxIsOver(1, 8));
+    QTest::keyClick(editBox(), Qt::Key_Return);
+    QVERIFY(editBoxIsOver(2, 8));
+    QTest::keyClicks(editBox(), "9750");
+    QTest::keyClick(editBox(), Qt::Key_Enter);  // the last row: Enter stays
+    QVERIFY(editBoxIsOver(2, 8));
+    QCOMPARE(planGrid().cell(2, 8), std::string("9750"));
+    QCOMPARE(planGrid().cell(1, 8), std::string("9750"));
+}
+
+void PlanEditorTest::undoAndRedoEachChange_data()
+{
+    QTest::addColumn<int>("action");  // 0 typing, 1 "Add Cols", 2 "Delete Col", 3 paste
+    QTest::newRow("typing") << 0;
+    QTest::newRow("Add Cols") << 1;
+    QTest::newRow("Delete Col") << 2;
+    QTest::newRow("paste") << 3;
+}
+
+void PlanEditorTest::undoAndRedoEachChange()
+{
+    QFETCH(int, action);
+    makeSmallGrid(m_plan->grid);
+    editor().gridChanged();
+    const PlanGrid before = planGrid();
+    clickCell(1, 4);
+    switch (action) {
+    case 0:
+        QTest::keyClicks(editBox(), "12188");  // one step, however many keys
+        break;
+    case 1:
+        click("Cmd_Add");
+        break;
+    case 2:
+        click("Cmd_Del");
+        break;
+    default:
+        QApplication::clipboard()->setText("12188\tV\n10714\tH\n");
+        QTest::keyClick(editBox(), Qt::Key_V, Qt::ControlModifier);
+        break;
+    }
+    const PlanGrid after = planGrid();
+    QVERIFY(!(after == before));
+
+    QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(planGrid() == before);
+    QCOMPARE(grid()->model()->rowCount(), before.rowCount() - 1);
+    QTest::keyClick(editBox(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(planGrid() == after);
+    QTest::keyClick(editBox(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(planGrid() == before);
+    QTest::keyClick(editBox(), Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(planGrid() == after);
+    QCOMPARE(grid()->model()->index(0, 3).data().toString(), QString::fromStdString(after.cell(1, 4)));
+}
+
+// Three rows copied from a spreadsheet, pasted from row 1's Freq on a grid of
+// two entry rows: the third row is added and numbered.
+void PlanEditorTest::pasteOfRowsFromASpreadsheetAddsRows()
+{
+    makeSmallGrid(m_plan->grid);
+    editor().gridChanged();
+    clickCell(2, 1);
+    QApplication::clipboard()->setText("13.0\tE\tHOT BIRD\t11034\tV\tOFF\t27500\t9750\r\n"
+                                       "19.2\tE\tASTRA\t12188\tH\tON\t27500\t10600\r\n"
+                                       "28.2\tE\tASTRA 2\t10773\tH\tOFF\t22000\t9750\r\n");
+
+    QTest::keyClick(editBox(), Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(planGrid().rowCount(), 5);
+    const std::vector<std::string> expected[] = {
+        {"1", "19.2", "E", "SAT A1", "11494", "H", "OFF", "27500", "9750"},
+        {"2", "13.0", "E", "HOT BIRD", "11034", "V", "OFF", "27500", "9750"},
+        {"3", "19.2", "E", "ASTRA", "12188", "H", "ON", "27500", "10600"},
+        {"4", "28.2", "E", "ASTRA 2", "10773", "H", "OFF", "22000", "9750"},
+    };
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 0; c < 9; ++c)
+            QCOMPARE(planGrid().cell(r, c), expected[r - 1][static_cast<std::size_t>(c)]);
+    QCOMPARE(grid()->model()->rowCount(), 4);
+    QVERIFY(editBoxIsOver(2, 1));
+}
+
+void PlanEditorTest::copyGivesTabSeparatedRows()
+{
+    makeSmallGrid(m_plan->grid);
+    editor().gridChanged();
+    m_plan->grid.setCell(2, 1, "13.0");
+    grid()->selectRow(0);
+    grid()->selectionModel()->select(grid()->model()->index(1, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+
+    QCOMPARE(QApplication::clipboard()->text(), QString("19.2\tE\tSAT A1\t11494\tH\tOFF\t27500\t9750\n"
+                                                        "13.0\t\t\t\t\t\t\t\n"));
+}
+
+void PlanEditorTest::saveAddsTxtToANameWithoutExtension()
+{
+    makeSmallGrid(m_plan->grid);
+    editor().gridChanged();
+
+    save(path("plan"));
+    QCOMPARE(contents(path("plan.txt")), SmallGridText);
+    QVERIFY(!QFile::exists(path("plan")));
+    // A name with an extension of its own keeps it.
+    save(path("plan.csv"));
+    QCOMPARE(contents(path("plan.csv")), SmallGridText);
+    QCOMPARE(m_dialogs->asked, QStringList({SaveDialog, SaveDialog + path("plan.txt")}));
 }
 
 int runPlanEditorTests(int argc, char** argv)

@@ -1,0 +1,19 @@
+// Values the build accepts but an installer would question: a number cell
+// read as something else than what was typed ("11l78" goes out as 11), a
+// hemisphere or polarisation letter the meter does not know, no frequency, or
+// an intermediate frequency outside what a receiver's input takes. The build
+// reads them as it always has; these are only asked about.
+#pragma once
+
+#include <vector>
+
+#include "meter/channel_record.h"
+#include "meter/plan_grid.h"
+
+namespace toolbox::meter {
+
+// The questionable cells of grid row `row`, in column order, at most one a
+// cell; a cell the build refuses (channelRowRefusals) is not asked about.
+std::vector<PlanCellNote> channelRowQuestions(const PlanGrid& grid, int row);
+
+}  // namespace toolbox::meter
