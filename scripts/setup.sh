@@ -14,7 +14,7 @@ packages+=(pkgconf liborcus-dev libixion-dev libboost-dev)
 # The Debian package (dpkg-shlibdeps, file) and the window screenshots (Xvfb, xwininfo, import).
 packages+=(dpkg-dev file xvfb xauth x11-utils imagemagick)
 # Plans from satellites: the DVB library (its pkg-config file wants libudev),
-# the .xlsx writer, and the transponder tables the tests compare with.
+# the .xlsx writer, and the transponder tables (the package recommends them).
 packages+=(libdvbv5-dev libudev-dev libxlsxwriter-dev dtv-scan-tables)
 
 missing=()
