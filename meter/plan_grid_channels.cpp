@@ -82,4 +82,12 @@ int filledRows(const PlanGrid& grid)
     return rows;
 }
 
+int lastFilledRow(const PlanGrid& grid)
+{
+    for (int row = grid.rowCount() - 1; row >= 1; --row)
+        if (!grid.cell(row, PlanColumns::Longitude).empty())
+            return row;
+    return 0;
+}
+
 }  // namespace toolbox::meter

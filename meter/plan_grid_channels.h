@@ -25,4 +25,8 @@ std::vector<PlanChannel> planChannelsOf(const PlanGrid& grid);
 // Entry rows with a Longitude: the channels a grid already holds.
 int filledRows(const PlanGrid& grid);
 
+// The last entry row with a Longitude; 0 when there is none. Rows added below
+// it would follow empty rows, where a build stops.
+int lastFilledRow(const PlanGrid& grid);
+
 }  // namespace toolbox::meter

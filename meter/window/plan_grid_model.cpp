@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "meter/plan_grid_channels.h"
+
 namespace toolbox::meter {
 
 namespace {
@@ -27,6 +29,16 @@ void PlanGridModel::insertGridRowAfter(int s)
     const int newRow = std::min(s + 1, m_grid.rowCount());
     beginInsertRows({}, newRow - 1, newRow - 1);
     m_grid.insertRowAfter(s);
+    endInsertRows();
+}
+
+void PlanGridModel::insertChannelsAfter(int s, std::span<const PlanChannel> channels)
+{
+    if (channels.empty())
+        return;
+    const int first = std::clamp(s + 1, 1, m_grid.rowCount());
+    beginInsertRows({}, first - 1, first - 1 + static_cast<int>(channels.size()) - 1);
+    insertChannels(m_grid, first - 1, channels);
     endInsertRows();
 }
 

@@ -6,7 +6,10 @@
 
 #include <QAbstractTableModel>
 
+#include <span>
+
 #include "meter/plan_grid.h"
+#include "plan/plan_channel.h"
 
 namespace toolbox::meter {
 
@@ -24,6 +27,8 @@ public:
     void gridReplaced();
     void insertGridRowAfter(int s);
     void removeGridRow(int s);
+    // The channels as rows below grid row s (appended when s is the last row).
+    void insertChannelsAfter(int s, std::span<const PlanChannel> channels);
     void numberGridRows();
     void writeGridHeaders();
 
