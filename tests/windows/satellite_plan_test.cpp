@@ -62,23 +62,6 @@ const Bytes TestsatRecords = {
     ' ', 0xFF, 0xFF, 0x02, 0x2E, 0x48, 0x6C, 0x6B, 0x68, 0x29,
 };
 
-// What the meter receives of them on the sample factory file: the factory
-// image, the records in the first slots, the other slots zero, the count
-// 00 02, the meter's own handshake bytes, up to offset 61311.
-Bytes testsatDownload(const Bytes& reply)
-{
-    const Bytes factory = sampleFactoryFile();
-    Bytes image(ImageSize);
-    for (int o = 0; o < ImageSize; ++o)
-        image[o] = fromStored(factory[128 + o]);
-    std::fill(image.begin() + 1164, image.begin() + 8492, 0);
-    std::copy(TestsatRecords.begin(), TestsatRecords.end(), image.begin() + 1164);
-    image[57342] = 0x00;
-    image[57343] = 0x02;
-    std::copy(reply.begin(), reply.end(), image.begin() + 57344);
-    image.resize(61312);
-    return image;
-}
 
 QString firstDifference(const Bytes& got, const Bytes& expected)
 {
@@ -294,7 +277,7 @@ void SatellitePlanTest::planFromTheCommandLineReachesTheMeter()
 
     QCOMPARE(window.findChild<QLineEdit*>("Txt_Name")->text(), QString("Download Complete              "));
     QVERIFY(device.finished());
-    QCOMPARE(firstDifference(device.image(), testsatDownload(DeviceModel::defaultHandshake())), QString());
+    QCOMPARE(firstDifference(device.image(), meterDownloadOf(planImageOf(TestsatRecords, 2), DeviceModel::defaultHandshake())), QString());
 }
 
 int runSatellitePlanTests(int argc, char** argv)
