@@ -1,5 +1,9 @@
 #include "satellite_channels.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include "plan/channel_name.h"
 
 namespace toolbox::satellites {
@@ -26,6 +30,17 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// "[CHANNEL]" names no transponder, nor does a section that some tables name
+// by the transponder's own frequency ("[channel 10964000]"): the satellite
+// names those.
+bool namesTheTransponder(const Transponder& transponder)
+{
+    std::string lower = transponder.section;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return !lower.empty() && lower != "channel" && lower != "channel " + std::to_string(transponder.frequency);
+}
+
 std::string counted(int count, const char* what)
 {
     return std::to_string(count) + " " + what;
@@ -35,9 +50,10 @@ std::string counted(int count, const char* what)
 
 std::string transponderChannelName(const std::string& firstPart, int frequency, char polarisation)
 {
+    // A dropped character between blanks ("Canal+ France") leaves one blank.
     std::string kept;
     for (const char c : firstPart)
-        if (AllowedNameCharacters.find(c) != std::string_view::npos)
+        if (AllowedNameCharacters.find(c) != std::string_view::npos && !(c == ' ' && kept.ends_with(' ')))
             kept += c;
     const std::string suffix = std::to_string(frequency) + polarisation;
     const std::size_t room = ChannelNameLength > static_cast<int>(suffix.size())
@@ -72,7 +88,8 @@ SatelliteChannels satelliteChannels(const TransponderTable& table, const std::st
         channel.hemisphere = position.hemisphere;
         channel.polarisation = polarisationLetter(transponder.polarisation);
         channel.frequency = frequency;
-        channel.name = transponderChannelName(transponder.section.empty() ? satellite : transponder.section,
+        channel.name = transponderChannelName(namesTheTransponder(transponder) ? transponder.section
+                                                                                       : satellite,
                                               frequency, channel.polarisation);
         channel.tone = setting->tone;
         channel.symbolRate = thousandths(transponder.symbolRate);

@@ -34,7 +34,8 @@ struct SatelliteChannels {
     LeftOut leftOut;
 };
 
-// `satellite` names the channels of "[CHANNEL]" entries.
+// `satellite` names the channels of "[CHANNEL]" entries and of those named by
+// their frequency ("[channel 10964000]").
 SatelliteChannels satelliteChannels(const TransponderTable& table, const std::string& satellite,
                                     const OrbitalPosition& position, const ChannelChoice& choice);
 

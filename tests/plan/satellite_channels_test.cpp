@@ -44,6 +44,8 @@ TEST(SatelliteChannels, EachTransponderBecomesTheRowWorkedByHand)
         {3840000, "RIGHT", 4340000},                   // C band
         {12800000, "HORIZONTAL", 27500000},            // beyond the LNB's ranges
         {19776000, "LEFT", 15000000, "@ WildBlue"},    // Ka band: beyond too
+        {12188000, "HORIZONTAL", 27500000, "channel 12188000"},  // named by its frequency: no name
+        {12226000, "HORIZONTAL", 27500000, "Channel 4"},         // a name
     });
     const SatelliteChannels result = channelsOf(dir / "Testsat-13.0E");
     const std::vector<PlanChannel> expected = {
@@ -54,11 +56,13 @@ TEST(SatelliteChannels, EachTransponderBecomesTheRowWorkedByHand)
         channel("13.0", 'E', "Sky UK 11778H", 11778, 'H', true, 27500, 10600),
         channel("13.0", 'E', "Testsat 12012V", 12012, 'V', true, 30000, 10600),
         channel("13.0", 'E', "Testsat 3840V", 3840, 'V', false, 4340, 5150),
+        channel("13.0", 'E', "Testsat 12188H", 12188, 'H', true, 27500, 10600),
+        channel("13.0", 'E', "Channel 4 12226H", 12226, 'H', true, 27500, 10600),
     };
     EXPECT_EQ(result.channels, expected);
     EXPECT_EQ(result.leftOut.outsideLnb, 2);
     EXPECT_EQ(channelSummary("Testsat-13.0E", result),
-              "Testsat-13.0E: 7 rows; left out: 2 outside the LNB's ranges");
+              "Testsat-13.0E: 9 rows; left out: 2 outside the LNB's ranges");
 }
 
 TEST(SatelliteChannels, ChosenLnbAndBandDecideLoToneAndWhatIsLeftOut)
@@ -118,6 +122,7 @@ TEST(SatelliteChannels, NamesKeepTheFrequencyAndShortenTheSatellite)
         {"Eutelsat 5 West B", 3840, 'H', "Eutelsat 5 Wes 3840H"},
         {"Eutelsat Hot Bird", 12012, 'H', "Eutelsat Hot 12012H"},  // the cut ends on a blank: dropped
         {"Sky M\xe9xico (HD)", 11170, 'H', "Sky Mxico HD 11170H"},   // characters outside the set go
+        {"Canal+ France", 12728, 'V', "Canal France 12728V"},      // and leave no double blank
         {"@@@", 12000, 'V', "12000V"},
     };
     for (const auto& c : cases)
