@@ -120,18 +120,15 @@ CommandOutcome fromSatellites(const CommandLine& line)
         const TableFile file = findTable(line.tables, name);
         if (file.error)
             return {BadInput, *file.error};
-        const TableRead read = readTransponderTable(file.path);
-        if (!read.table)
-            return {BadInput, read.error};
-        const TableName split = splitTableName(read.table->name);
-        const auto position = split.position ? split.position : parseOrbitalPosition(line.position);
-        if (!position) {
-            return {BadInput, read.table->name + " carries no position in its name: give it with --position, "
-                                                 "such as --position 13.0E"};
+        const TableChannels table = tableChannels(file.path, parseOrbitalPosition(line.position), choice);
+        if (table.error)
+            return {BadInput, *table.error};
+        if (table.needsPosition) {
+            return {BadInput, table.table + " carries no position in its name: give it with --position, such as "
+                                            "--position 13.0E"};
         }
-        const SatelliteChannels satellite = satelliteChannels(*read.table, split.satellite, *position, choice);
-        summary += channelSummary(read.table->name, satellite) + "\n";
-        channels.insert(channels.end(), satellite.channels.begin(), satellite.channels.end());
+        summary += channelSummary(table.table, table.channels) + "\n";
+        channels.insert(channels.end(), table.channels.channels.begin(), table.channels.channels.end());
     }
     return written(line.outFile, channels, summary);
 }

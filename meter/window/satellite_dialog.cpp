@@ -167,21 +167,19 @@ void SatelliteDialog::add()
         const QTreeWidgetItem* item = m_tables->topLevelItem(i);
         if (!item->isSelected() || item->isHidden())
             continue;
-        const TableRead read = readTransponderTable(filePath(item->data(SatelliteColumn, PathRole).toString()));
-        if (!read.table) {
-            showMessage(QString::fromStdString(read.error));
+        const TableChannels table = tableChannels(filePath(item->data(SatelliteColumn, PathRole).toString()),
+                                                  parseOrbitalPosition(m_position->text().toStdString()), choice);
+        if (table.error) {
+            showMessage(QString::fromStdString(*table.error));
             return;
         }
-        const TableName split = splitTableName(read.table->name);
-        const auto position = split.position ? split.position : parseOrbitalPosition(m_position->text().toStdString());
-        if (!position) {
-            showMessage(QString::fromStdString(read.table->name) +
+        if (table.needsPosition) {
+            showMessage(QString::fromStdString(table.table) +
                         " carries no position in its name: type it into Position, such as 13.0E");
             return;
         }
-        const SatelliteChannels satellite = satelliteChannels(*read.table, split.satellite, *position, choice);
-        summary << QString::fromStdString(channelSummary(read.table->name, satellite));
-        channels.insert(channels.end(), satellite.channels.begin(), satellite.channels.end());
+        summary << QString::fromStdString(channelSummary(table.table, table.channels));
+        channels.insert(channels.end(), table.channels.channels.begin(), table.channels.channels.end());
     }
     if (summary.isEmpty()) {
         showMessage("Choose the satellites in the list");

@@ -99,6 +99,26 @@ SatelliteChannels satelliteChannels(const TransponderTable& table, const std::st
     return result;
 }
 
+TableChannels tableChannels(const std::filesystem::path& file, const std::optional<OrbitalPosition>& position,
+                            const ChannelChoice& choice)
+{
+    TableChannels result;
+    result.table = file.filename().string();
+    const TableRead read = readTransponderTable(file);
+    if (!read.table) {
+        result.error = read.error;
+        return result;
+    }
+    const TableName name = splitTableName(read.table->name);
+    const auto where = name.position ? name.position : position;
+    if (!where) {
+        result.needsPosition = true;
+        return result;
+    }
+    result.channels = satelliteChannels(*read.table, name.satellite, *where, choice);
+    return result;
+}
+
 std::string channelSummary(const std::string& tableName, const SatelliteChannels& channels)
 {
     const int rows = static_cast<int>(channels.channels.size());

@@ -3,6 +3,7 @@
 // and 22K of the chosen LNB type. Both tools' plans are made from these.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,17 @@ struct SatelliteChannels {
 // their frequency ("[channel 10964000]").
 SatelliteChannels satelliteChannels(const TransponderTable& table, const std::string& satellite,
                                     const OrbitalPosition& position, const ChannelChoice& choice);
+
+// One table file's channels, as the editor's dialog and the command line
+// make them: the position from the table's name, else `position`.
+struct TableChannels {
+    std::string table;  // the file's name
+    SatelliteChannels channels;
+    std::optional<std::string> error;  // the table cannot be read
+    bool needsPosition = false;        // its name carries none and none was given
+};
+TableChannels tableChannels(const std::filesystem::path& file, const std::optional<OrbitalPosition>& position,
+                            const ChannelChoice& choice);
 
 // "Hotbird 10719V": the first part cut to the allowed name characters and
 // shortened so that the whole fits the 20 characters a plan keeps.

@@ -14,11 +14,10 @@ namespace {
 
 SatelliteChannels channelsOf(const std::filesystem::path& file, const ChannelChoice& choice = {})
 {
-    const TableRead read = readTransponderTable(file);
-    EXPECT_TRUE(read.table) << read.error;
-    const TableName name = splitTableName(read.table->name);
-    return satelliteChannels(*read.table, name.satellite, name.position.value_or(OrbitalPosition{"0.0", 'E'}),
-                             choice);
+    const TableChannels table = tableChannels(file, std::nullopt, choice);
+    EXPECT_FALSE(table.error) << *table.error;
+    EXPECT_FALSE(table.needsPosition);
+    return table.channels;
 }
 
 PlanChannel channel(std::string longitude, char hemisphere, std::string name, int frequency, char polarisation,
@@ -203,6 +202,17 @@ TEST(SatelliteChannels, TablesAreListedWithPositionAndCountAndRefusedWhenMissing
         EXPECT_NE(error->find("dtv-scan-tables"), std::string::npos) << *error;
     }
     EXPECT_FALSE(readTransponderTable(dir / "notes.txt").table);
+    EXPECT_TRUE(tableChannels(dir / "notes.txt", std::nullopt, {}).error);
+
+    // A scan without a position in its name takes the one given.
+    EXPECT_TRUE(tableChannels(dir / "myscan", std::nullopt, {}).needsPosition);
+    const TableChannels scan = tableChannels(dir / "myscan", OrbitalPosition{"19.2", 'E'}, {});
+    ASSERT_EQ(scan.channels.channels.size(), 1u);
+    EXPECT_EQ(scan.channels.channels[0].longitude, "19.2");
+    EXPECT_EQ(scan.channels.channels[0].name, "myscan 10700H");
+    // A name's own position wins.
+    EXPECT_EQ(tableChannels(dir / "Astra-19.2E", OrbitalPosition{"5.0", 'W'}, {}).channels.channels[0].longitude,
+              "19.2");
 }
 
 TEST(SatelliteChannels, LimitRefusalSaysHowManyAndHowToGetFewer)
