@@ -134,10 +134,10 @@ const Subcommand Subcommands[] = {
      None},
     {"plan", "from-satellites", "NAME...", "make a plan from transponder tables",
      "Makes a plan of every transponder of the named satellites: position from the table's name, name, "
-     "frequency, polarisation, symbol rate, and LO and 22K from the LNB type. FILE ending in .txt is written as "
-     "the meter's text plan, one ending in .xlsx as the finder's plan workbook. Transponders outside the LNB's "
-     "ranges are left out; the summary says how many, for each satellite. A meter plan holds 229 channels, a "
-     "finder plan 226.",
+     "frequency, polarisation, symbol rate, and LO and 22K from the LNB type. --out FILE ending in .txt is "
+     "written as the meter's text plan, one ending in .xlsx as the finder's plan workbook. Transponders outside "
+     "the LNB's ranges are left out; the summary says how many, for each satellite. A meter plan holds 229 "
+     "channels, a finder plan 226.",
      Lnb | Band | Position | Tables | OutFile},
     {"plan", "convert", "IN OUT", "turn a meter plan into a finder workbook and back",
      "Writes the channels of a meter text plan as a finder workbook (.xlsx; the 22K column is dropped), or those "
