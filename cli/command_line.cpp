@@ -3,10 +3,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <limits>
 
 #include "cli/exit_status.h"
 #include "finder/finder_download.h"
 #include "meter/factory_image_file.h"
+#include "plan/satellites/lnb_types.h"
+#include "plan/satellites/transponder_table.h"
 
 namespace toolbox {
 
@@ -24,12 +27,17 @@ enum Takes : unsigned {
     Out = 8,
     Trace = 16,
     Force = 32,
+    Lnb = 64,
+    Band = 128,
+    Position = 256,
+    Tables = 512,
+    OutFile = 1024,
 };
 
 struct Subcommand {
     const char* tool;
     const char* name;
-    const char* argument;  // the file it works on, or nullptr
+    const char* argument;  // the file it works on ("NAME..." for several, "[TEXT]" optional), or nullptr
     const char* summary;   // one line in the overview
     const char* description;
     unsigned takes;
@@ -37,6 +45,50 @@ struct Subcommand {
 
 constexpr const char* PlanHelp = "The text plan file, as the plan editor saves it.";
 constexpr const char* WorkbookHelp = "The plan workbook; its sheet \"Sheet1\" holds the plan.";
+
+// What each word of a command's arguments stands for, in its help.
+struct ArgumentHelp {
+    const char* word;
+    const char* noun;  // what a missing argument is called
+    const char* help;
+};
+const ArgumentHelp ArgumentHelps[] = {
+    {"PLAN.txt", "the plan file", PlanHelp},
+    {"WORKBOOK", "the workbook", WorkbookHelp},
+    {"[TEXT]", "", "Only the tables whose name holds TEXT (any case)."},
+    {"NAME...", "the satellites",
+     "A table's name as 'toolbox plan satellites' lists it (Hotbird-13.0E), or the path of a DVB v5 channel file "
+     "(as dvbv5-scan writes it)."},
+    {"IN OUT", "the plan to read and the plan to write",
+     "A meter text plan (.txt) and the finder workbook to write (.xlsx), or a finder workbook (.xls, .xlsx, .ods) "
+     "and the meter text plan to write (.txt)."},
+};
+
+const ArgumentHelp& argumentHelp(const char* argument)
+{
+    for (const ArgumentHelp& help : ArgumentHelps)
+        if (QString(help.word) == argument)
+            return help;
+    return ArgumentHelps[0];
+}
+
+struct ArgumentCount {
+    qsizetype least = 0;
+    qsizetype most = 0;
+};
+
+ArgumentCount argumentCount(const char* argument)
+{
+    if (!argument)
+        return {0, 0};
+    const QString words(argument);
+    if (words.startsWith('['))
+        return {0, 1};
+    if (words.endsWith("..."))
+        return {1, std::numeric_limits<qsizetype>::max()};
+    const qsizetype count = words.count(' ') + 1;
+    return {count, count};
+}
 
 const Subcommand Subcommands[] = {
     {"meter", "restore", nullptr, "send the factory image to the meter",
@@ -82,6 +134,25 @@ const Subcommand Subcommands[] = {
      "Imports the plan from WORKBOOK and writes it as records to Plan.bin, as \"Save as bin\" does (in place: a "
      "longer file keeps its tail).",
      Out},
+    {"plan", "satellites", "[TEXT]", "list the transponder tables",
+     "Lists the satellites' transponder tables (Debian's package dtv-scan-tables): name, position and number of "
+     "transponders, one table a line; with TEXT only those whose name holds it.",
+     Tables},
+    {"plan", "lnbs", nullptr, "list the LNB types",
+     "Lists the LNB types a plan can be made for: alias, oscillators (MHz), switch frequency, frequency ranges "
+     "and description.",
+     None},
+    {"plan", "from-satellites", "NAME...", "make a plan from transponder tables",
+     "Makes a plan of every transponder of the named satellites: position from the table's name, name, "
+     "frequency, polarisation, symbol rate, and LO and 22K from the LNB type. --out FILE ending in .txt is "
+     "written as the meter's text plan, one ending in .xlsx as the finder's plan workbook. Transponders outside "
+     "the LNB's ranges are left out; the summary says how many, for each satellite. A meter plan holds 229 "
+     "channels, a finder plan 226.",
+     Lnb | Band | Position | Tables | OutFile},
+    {"plan", "convert", "IN OUT", "turn a meter plan into a finder workbook and back",
+     "Writes the channels of a meter text plan as a finder workbook (.xlsx; the 22K column is dropped), or those "
+     "of a finder workbook as a meter text plan (22K from the LNB type).",
+     Lnb},
 };
 
 const QCommandLineOption PortOption(
@@ -103,6 +174,21 @@ const QCommandLineOption DeviceImageOption(
     "FILE");
 const QCommandLineOption OutOption("out", "Where the written files go. Default: the working directory.", "DIR");
 const QCommandLineOption ForceOption("force", "Send the plan even when values look wrong.");
+const QCommandLineOption PlanOutOption("out", "The plan to write: FILE.txt for the meter, FILE.xlsx for the finder.",
+                                       "FILE");
+const QCommandLineOption LnbOption(
+    "lnb", "The LNB type ('toolbox plan lnbs' lists them). Default: auto, EXTENDED for a Ku-band transponder and "
+           "C-BAND for a C-band one.",
+    "TYPE", "auto");
+const QCommandLineOption BandOption("band", "Only the low band (22K off) or only the high band (22K on).",
+                                    "low|high");
+const QCommandLineOption PositionOption(
+    "position", "The position of satellites whose table's name carries none (a scan of your own), such as 13.0E.",
+    "POS");
+const QCommandLineOption TablesOption(
+    "tables",
+    QString("The folder of the transponder tables. Default: %1.").arg(satellites::SystemTablesFolder.c_str()),
+    "DIR");
 const QCommandLineOption QuietOption("quiet", "Print nothing but failures.");
 const QCommandLineOption TraceOption("trace", "Log every byte on the port to FILE, as TOOLBOX_TRACE does.", "FILE");
 const QCommandLineOption HelpOption(QStringList{"h", "help"}, "Show this help.");
@@ -162,14 +248,15 @@ QString overviewHelp(const QString& tool)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         wrapped("Does from the command line what the Tv3ToolBox and Kp7ToolBox windows do: sends channel plans to "
-                "Tv3 satellite meters and Kp7 satellite finders over a serial port, and checks and converts the "
-                "plans.") +
+                "Tv3 satellite meters and Kp7 satellite finders over a serial port, checks and converts the plans, "
+                "and makes plans from the satellites' transponder tables.") +
         "\n\nCommands:\n" +
         commandList(tool) + (tool.isEmpty() ? PortsSummary : "") + "\nEach command has its own --help.");
     parser.addOption(HelpOption);
     parser.addOption(VersionOption);
-    const QString usage = tool.isEmpty() ? "toolbox meter|finder COMMAND [options] [FILE]\n       toolbox ports"
-                                         : "toolbox " + tool + " COMMAND [options] [FILE]";
+    const QString usage = tool.isEmpty()
+                              ? "toolbox meter|finder|plan COMMAND [options] [FILE]\n       toolbox ports"
+                              : "toolbox " + tool + " COMMAND [options] [FILE]";
     return withUsageLine(parser.helpText(), usage) + "\n" + ExitStatusHelp;
 }
 
@@ -185,6 +272,16 @@ void addOptions(QCommandLineParser& parser, const Subcommand& sub)
         parser.addOption(OutOption);
     if (sub.takes & Force)
         parser.addOption(ForceOption);
+    if (sub.takes & OutFile)
+        parser.addOption(PlanOutOption);
+    if (sub.takes & Lnb)
+        parser.addOption(LnbOption);
+    if (sub.takes & Band)
+        parser.addOption(BandOption);
+    if (sub.takes & Position)
+        parser.addOption(PositionOption);
+    if (sub.takes & Tables)
+        parser.addOption(TablesOption);
     parser.addOption(QuietOption);
     if (sub.takes & Trace)
         parser.addOption(TraceOption);
@@ -202,7 +299,7 @@ QString subcommandHelp(const Subcommand& sub)
     parser.setApplicationDescription(wrapped(sub.description));
     addOptions(parser, sub);
     if (sub.argument)
-        parser.addPositionalArgument(sub.argument, QString(sub.argument) == "PLAN.txt" ? PlanHelp : WorkbookHelp);
+        parser.addPositionalArgument(sub.argument, argumentHelp(sub.argument).help);
     const QString usage = callOf(sub) + " [options]" + (sub.argument ? QString(" ") + sub.argument : "");
     return withUsageLine(parser.helpText(), usage) + "\n" + ExitStatusHelp;
 }
@@ -225,6 +322,49 @@ const Subcommand* findSubcommand(const QString& tool, const QString& name)
     return nullptr;
 }
 
+bool endsWith(const std::filesystem::path& path, const char* extension)
+{
+    return QString::fromStdString(path.extension().string()).compare(extension, Qt::CaseInsensitive) == 0;
+}
+
+// The plan commands' options, each refused here when it names nothing.
+std::optional<QString> readPlanOptions(const QCommandLineParser& parser, const Subcommand& sub, CommandLine& line)
+{
+    if (sub.takes & Lnb) {
+        line.lnb = parser.value(LnbOption).toStdString();
+        if (line.lnb != "auto" && !satellites::findLnbType(line.lnb))
+            return "unknown LNB type '" + parser.value(LnbOption) + "'; 'toolbox plan lnbs' lists them";
+    }
+    if (sub.takes & Band) {
+        line.band = parser.value(BandOption).toStdString();
+        if (parser.isSet(BandOption) && line.band != "low" && line.band != "high")
+            return "--band takes low or high, not '" + parser.value(BandOption) + "'";
+    }
+    if (sub.takes & Position) {
+        line.position = parser.value(PositionOption).toStdString();
+        if (parser.isSet(PositionOption) && !satellites::parseOrbitalPosition(line.position))
+            return "--position takes degrees and E or W, such as 13.0E, not '" + parser.value(PositionOption) + "'";
+    }
+    if (sub.takes & Tables)
+        line.tables = parser.isSet(TablesOption) ? toPath(parser.value(TablesOption)) : satellites::SystemTablesFolder;
+    if (sub.takes & OutFile) {
+        line.outFile = toPath(parser.value(PlanOutOption));
+        if (!parser.isSet(PlanOutOption))
+            return QString("name the plan to write (--out FILE.txt or --out FILE.xlsx)");
+        if (!endsWith(line.outFile, ".txt") && !endsWith(line.outFile, ".xlsx"))
+            return QString("--out names a meter plan (.txt) or a finder workbook (.xlsx)");
+    }
+    if (QString(sub.name) == "convert") {
+        const std::filesystem::path in = line.arguments[0];
+        const std::filesystem::path out = line.arguments[1];
+        const bool meterToFinder = endsWith(in, ".txt") && endsWith(out, ".xlsx");
+        const bool finderToMeter = !endsWith(in, ".txt") && endsWith(out, ".txt");
+        if (!meterToFinder && !finderToMeter)
+            return QString("convert a meter plan (.txt) into a workbook (.xlsx), or a workbook into a meter plan (.txt)");
+    }
+    return std::nullopt;
+}
+
 ParsedCommandLine parseSubcommand(const QStringList& arguments, const Subcommand& sub)
 {
     QCommandLineParser parser;
@@ -236,18 +376,19 @@ ParsedCommandLine parseSubcommand(const QStringList& arguments, const Subcommand
         return shown(subcommandHelp(sub));
 
     const QStringList files = parser.positionalArguments().mid(2);
-    if (sub.argument && files.isEmpty())
-        return usageError(call + ": name the " + (QString(sub.argument) == "PLAN.txt" ? "plan file" : "workbook") +
-                              " (" + sub.argument + ")",
-                          call);
-    if (files.size() > (sub.argument ? 1 : 0))
+    const ArgumentCount count = argumentCount(sub.argument);
+    if (files.size() < count.least)
+        return usageError(call + ": name " + argumentHelp(sub.argument).noun + " (" + sub.argument + ")", call);
+    if (files.size() > count.most)
         return usageError(call + ": unexpected argument '" + files.last() + "'", call);
 
     CommandLine line;
     line.tool = sub.tool;
     line.command = sub.name;
-    if (sub.argument)
+    if (sub.argument && !files.isEmpty())
         line.input = toPath(files.first());
+    for (const QString& file : files)
+        line.arguments.push_back(file.toStdString());
     if (sub.takes & Port) {
         line.usesPort = true;
         line.port = parser.value(PortOption).toStdString();
@@ -264,6 +405,8 @@ ParsedCommandLine parseSubcommand(const QStringList& arguments, const Subcommand
     line.force = (sub.takes & Force) && parser.isSet(ForceOption);
     if (sub.takes & Trace)
         line.trace = toPath(parser.value(TraceOption));
+    if (const auto problem = readPlanOptions(parser, sub, line))
+        return usageError(call + ": " + *problem, call);
     return {line, {}, Done};
 }
 
@@ -294,7 +437,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     // it does not take.
     QCommandLineParser parser;
     parser.addOptions({PortOption, FactoryOption, DeviceImageOption, OutOption, ForceOption, QuietOption,
-                       TraceOption, HelpOption, VersionOption});
+                       TraceOption, LnbOption, BandOption, PositionOption, TablesOption, HelpOption,
+                       VersionOption});
     if (!parser.parse(arguments))
         return usageError("toolbox: " + parser.errorText(), "toolbox");
     if (parser.isSet(VersionOption))
@@ -303,12 +447,12 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     const QStringList words = parser.positionalArguments();
     const bool help = parser.isSet(HelpOption);
     if (words.isEmpty())
-        return help ? shown(overviewHelp({})) : usageError("toolbox: name a tool: meter or finder", "toolbox");
+        return help ? shown(overviewHelp({})) : usageError("toolbox: name a tool: meter, finder or plan", "toolbox");
     const QString tool = words[0];
     if (tool == "ports")
         return parsePorts(words, help);
-    if (tool != "meter" && tool != "finder")
-        return usageError("toolbox: unknown tool '" + tool + "': meter or finder", "toolbox");
+    if (tool != "meter" && tool != "finder" && tool != "plan")
+        return usageError("toolbox: unknown tool '" + tool + "': meter, finder or plan", "toolbox");
     if (words.size() < 2) {
         return help ? shown(overviewHelp(tool))
                     : usageError("toolbox " + tool + ": name a command:\n" + commandList(tool).chopped(1),

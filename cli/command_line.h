@@ -1,19 +1,20 @@
-// The command line of `toolbox`: a tool ("meter" or "finder"), one of its
-// commands, the plan or workbook it works on, and the options that apply to
-// that command. Each command has its own --help.
+// The command line of `toolbox`: a tool ("meter", "finder" or "plan"), one of
+// its commands, the plan or workbook it works on, and the options that apply
+// to that command. Each command has its own --help.
 #pragma once
 
 #include <QStringList>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/port_directory.h"
 
 namespace toolbox {
 
 struct CommandLine {
-    std::string tool;                   // "meter", "finder" or "ports"
+    std::string tool;                   // "meter", "finder", "plan" or "ports"
     std::string command;                // "download", "check", ...
     std::filesystem::path input;        // PLAN.txt or WORKBOOK; empty for "meter restore"
     bool usesPort = false;              // a transfer: it opens the port
@@ -26,6 +27,13 @@ struct CommandLine {
     bool force = false;                 // send values that look wrong
     std::filesystem::path trace;        // empty: no wire trace
     PortOverrides portOverrides;        // what COMn stands for, from the environment
+    // The plan commands: their words (TEXT, NAME..., IN OUT) and options.
+    std::vector<std::string> arguments;
+    std::string lnb = "auto";           // an LNB type's alias, or "auto"
+    std::string band;                   // "low", "high", or empty for both
+    std::string position;               // for tables whose name carries none: "13.0E"
+    std::filesystem::path tables;       // the transponder tables' folder
+    std::filesystem::path outFile;      // the plan written by from-satellites
 };
 
 struct ParsedCommandLine {

@@ -1,5 +1,6 @@
 // toolbox: the command line of both tools, for scripted and headless work.
 // `toolbox meter download PLAN.txt`, `toolbox finder check WORKBOOK`, ...;
+// `toolbox plan from-satellites Hotbird-13.0E --out plan.txt`;
 // `toolbox --help` lists the commands and the exit statuses.
 #include <QCoreApplication>
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "cli/command_line.h"
 #include "cli/finder_commands.h"
 #include "cli/meter_commands.h"
+#include "cli/plan_commands.h"
 #include "link/qt/qt_serial_port_list.h"
 
 namespace {
@@ -46,6 +48,8 @@ toolbox::CommandOutcome run(const toolbox::CommandLine& line)
         return listPorts(line.portOverrides);
     if (const auto problem = traceProblem(line.trace))
         return {toolbox::BadInput, *problem};
+    if (line.tool == "plan")
+        return toolbox::runPlanCommand(line);
     return line.tool == "meter" ? toolbox::runMeterCommand(line) : toolbox::runFinderCommand(line);
 }
 

@@ -15,6 +15,9 @@ packages+=(pkgconf liborcus-dev libgsf-1-dev)
 # The Debian package (dpkg-shlibdeps, file) and the window screenshots (Xvfb,
 # xwininfo, xdotool, import).
 packages+=(dpkg-dev file xvfb xauth x11-utils xdotool imagemagick)
+# Plans from satellites: the DVB library (its pkg-config file wants libudev),
+# the .xlsx writer, and the transponder tables (the package recommends them).
+packages+=(libdvbv5-dev libudev-dev libxlsxwriter-dev dtv-scan-tables)
 
 missing=()
 for package in "${packages[@]}"; do

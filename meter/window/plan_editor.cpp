@@ -15,9 +15,13 @@
 #include <filesystem>
 
 #include "meter/plan_grid.h"
+#include "meter/plan_grid_channels.h"
+#include "meter/plan_image.h"
 #include "meter/window/plan_grid_change.h"
 #include "meter/window/plan_grid_model.h"
 #include "meter/plan_text_file.h"
+#include "meter/window/satellite_dialog.h"
+#include "plan/satellites/satellite_channels.h"
 #include "ui/twips.h"
 #include "ui/user_dialogs.h"
 
@@ -57,11 +61,12 @@ QList<QStringList> tabSeparatedCells(QString text)
 
 }  // namespace
 
-PlanEditor::PlanEditor(PlanGrid& grid, UserDialogs& dialogs)
+PlanEditor::PlanEditor(PlanGrid& grid, UserDialogs& dialogs, std::filesystem::path satelliteTables)
     : QWidget(nullptr, Qt::Window),
       m_model(new PlanGridModel(grid, this)),
       m_dialogs(dialogs),
-      m_undo(new QUndoStack(this))
+      m_undo(new QUndoStack(this)),
+      m_satelliteTables(std::move(satelliteTables))
 {
     setObjectName("DataPlan");
     setWindowTitle(Caption);
@@ -96,7 +101,8 @@ void PlanEditor::createControls()
     Cmd_Add->setText("Add Cols");
     Cmd_Del->setText("Delete Col");
     Cmd_save->setText("Save");
-    for (QPushButton* button : {Cmd_Add, Cmd_Del, Cmd_save})
+    Cmd_Satellites = button(this, "Cmd_Satellites", "Satellites...", twipsRect(6840, 6960, 1560, 495));
+    for (QPushButton* button : {Cmd_Add, Cmd_Del, Cmd_save, Cmd_Satellites})
         button->setFont(designedFont("Verdana", true));
 
     MSFlexGrid1->setCurrentIndex(m_model->index(0, 0));
@@ -119,6 +125,7 @@ void PlanEditor::connectControls()
     connect(Cmd_save, &QPushButton::clicked, this, &PlanEditor::save);
     Txt_Cell->installEventFilter(this);
     MSFlexGrid1->installEventFilter(this);
+    connect(Cmd_Satellites, &QPushButton::clicked, this, &PlanEditor::openSatellites);
 }
 
 void PlanEditor::newPlan()
@@ -389,6 +396,31 @@ void PlanEditor::save()
     // The old file is replaced only once the new one is written whole.
     if (const auto problem = writePlanTextFile(filePath(name), m_model->grid()))
         m_dialogs.tell(this, "Save", QString::fromStdString(*problem));
+}
+
+void PlanEditor::openSatellites()
+{
+    if (!m_satellites) {
+        m_satellites = new SatelliteDialog(m_satelliteTables, m_dialogs, this);
+        connect(m_satellites, &SatelliteDialog::channelsChosen, this, &PlanEditor::addChannels);
+    }
+    m_satellites->show();
+    m_satellites->raise();
+}
+
+void PlanEditor::addChannels(const std::vector<PlanChannel>& channels)
+{
+    const std::size_t total = static_cast<std::size_t>(filledRows(m_model->grid())) + channels.size();
+    if (const auto refusal = satellites::channelLimitRefusal(total, ChannelSlots)) {
+        m_satellites->showMessage(QString::fromStdString(*refusal + " (the Band box)"));
+        return;
+    }
+    // Below the selected row, yet never below empty rows, where a build stops.
+    const bool selected = MSFlexGrid1->selectionModel()->hasSelection();
+    const int lastFilled = lastFilledRow(m_model->grid());
+    m_model->insertChannelsAfter(selected ? std::min(selectionEndRow(), lastFilled) : lastFilled, channels);
+    layoutGrid();
+    Txt_Cell->hide();
 }
 
 void PlanEditor::closeEvent(QCloseEvent* event)

@@ -1,13 +1,19 @@
 // The plan editor "Plan" (DataPlan): the meter's plan grid in a table, an
 // edit box that opens over the cell clicked and writes every keystroke into
 // it, row insert and delete, copy and paste as tab-separated text, undo and
-// redo, and saving the grid as a text plan file. Cells the build would refuse
-// or question are marked as they change. Closing it only hides it; the grid
+// redo, saving the grid as a text plan file, and rows made from the
+// satellites' transponder tables. Cells the build would refuse or question
+// are marked as they change. Closing it only hides it; the grid
 // stays the plan for the whole run.
 #pragma once
 
 #include <QString>
 #include <QWidget>
+#include <filesystem>
+#include <vector>
+
+#include "plan/plan_channel.h"
+#include "plan/satellites/transponder_table.h"
 
 class QLineEdit;
 class QPushButton;
@@ -22,14 +28,17 @@ namespace toolbox::meter {
 
 class PlanGrid;
 class PlanGridModel;
+class SatelliteDialog;
 
 class PlanEditor : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* Caption = "Plan";
 
-    // Creating the editor runs its layout step on the grid.
-    PlanEditor(PlanGrid& grid, UserDialogs& dialogs);
+    // Creating the editor runs its layout step on the grid. "Satellites..."
+    // lists the transponder tables in `satelliteTables`.
+    PlanEditor(PlanGrid& grid, UserDialogs& dialogs,
+               std::filesystem::path satelliteTables = satellites::SystemTablesFolder);
 
     // "New File": relabels row 0 and resets the column widths; the rows stay.
     void newPlan();
@@ -59,6 +68,11 @@ private:
     void insertRow();
     void deleteRow();
     void save();
+    // "Satellites...": the dialog, created on first use.
+    void openSatellites();
+    // The dialog's channels, after the selected row (after the last channel
+    // without one, or when the selected row lies below it).
+    void addChannels(const std::vector<PlanChannel>& channels);
     // The selection's end row in grid rows (the row it was dragged or
     // shift-clicked to); the current row when one cell is selected.
     int selectionEndRow() const;
@@ -82,6 +96,7 @@ private:
     QPushButton* Cmd_Add;
     QPushButton* Cmd_Del;
     QPushButton* Cmd_save;
+    QPushButton* Cmd_Satellites;
 
     PlanGridModel* m_model;
     UserDialogs& m_dialogs;
@@ -89,6 +104,8 @@ private:
     QUndoStack* m_undo;
     bool m_applying = false;   // the edit box is being set, not typed into
     int m_typingSession = 0;   // counts the openings of the edit box
+    std::filesystem::path m_satelliteTables;
+    SatelliteDialog* m_satellites = nullptr;
 };
 
 }  // namespace toolbox::meter

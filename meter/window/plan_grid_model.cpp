@@ -4,6 +4,7 @@
 
 #include "meter/channel_questions.h"
 #include "meter/channel_record.h"
+#include "meter/plan_grid_channels.h"
 
 namespace toolbox::meter {
 
@@ -77,6 +78,16 @@ void PlanGridModel::insertGridRowAfter(int s)
     m_grid.insertRowAfter(s);
     endInsertRows();
     judge();
+}
+
+void PlanGridModel::insertChannelsAfter(int s, std::span<const PlanChannel> channels)
+{
+    if (channels.empty())
+        return;
+    const int first = std::clamp(s + 1, 1, m_grid.rowCount());
+    beginInsertRows({}, first - 1, first - 1 + static_cast<int>(channels.size()) - 1);
+    insertChannels(m_grid, first - 1, channels);
+    endInsertRows();
 }
 
 void PlanGridModel::removeGridRow(int s)

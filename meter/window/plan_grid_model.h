@@ -13,7 +13,10 @@
 #include <map>
 #include <utility>
 
+#include <span>
+
 #include "meter/plan_grid.h"
+#include "plan/plan_channel.h"
 
 namespace toolbox::meter {
 
@@ -37,6 +40,8 @@ public:
     void replaceGrid(const PlanGrid& grid);
     void insertGridRowAfter(int s);
     void removeGridRow(int s);
+    // The channels as rows below grid row s (appended when s is the last row).
+    void insertChannelsAfter(int s, std::span<const PlanChannel> channels);
     void numberGridRows();
     void writeGridHeaders();
 

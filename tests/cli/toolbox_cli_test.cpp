@@ -14,39 +14,13 @@
 #include "devsim_run.h"
 #include "sample_meter_plan.h"
 #include "temp_dir.h"
+#include "toolbox_process.h"
 
 using namespace toolbox::testing;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr int RunTimeoutMs = 60000;
-
-struct Finished {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-QProcessEnvironment cleanEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : environment.keys())
-        if (name.startsWith("TOOLBOX_"))
-            environment.remove(name);
-    return environment;
-}
-
-Finished toolbox(const QStringList& arguments, const QProcessEnvironment& environment = cleanEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(TOOLBOX_PATH, arguments);
-    EXPECT_TRUE(process.waitForFinished(RunTimeoutMs)) << "toolbox did not finish";
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
-}
 
 std::string text(const Bytes& bytes)
 {
@@ -157,7 +131,7 @@ protected:
 TEST_F(ToolboxCli, MeterDownloadSendsThePlanImageAndKeepsWhatItSent)
 {
     startDevsim({"--no-line-timing"});
-    const Finished run = toolbox({"meter", "download", plan, "--factory", factory, "--port", linkPath, "--out", out});
+    const Finished run = runToolbox({"meter", "download", plan, "--factory", factory, "--port", linkPath, "--out", out});
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -175,7 +149,7 @@ TEST_F(ToolboxCli, MeterDownloadSendsThePlanImageAndKeepsWhatItSent)
 TEST_F(ToolboxCli, FinderDownloadPatchesTheDeviceImageInPlaceAndSendsIt)
 {
     startDevsim({"--no-line-timing"});
-    const Finished run = toolbox({"finder", "download", FINDER_FIXTURES_DIR "/rows2to4.xls", "--device-image",
+    const Finished run = runToolbox({"finder", "download", FINDER_FIXTURES_DIR "/rows2to4.xls", "--device-image",
                              deviceImage, "--port", linkPath, "--quiet"});
 
     EXPECT_EQ(run.status, 0) << run.err;
@@ -200,7 +174,7 @@ TEST_F(ToolboxCli, MeterDownloadWhoseDumpCannotBeWrittenIsNoSilentSuccess)
     startDevsim({"--no-line-timing"});
     const QString noFolder = path("none");
     const Finished run =
-        toolbox({"meter", "download", plan, "--factory", factory, "--port", linkPath, "--out", noFolder});
+        runToolbox({"meter", "download", plan, "--factory", factory, "--port", linkPath, "--out", noFolder});
 
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err, "Download complete, but cannot write " + (noFolder + "/testtxt.bin").toStdString() +
@@ -272,7 +246,7 @@ TEST_F(ToolboxCli, RefusalsBeforeThePortSayWhyWithTheirStatus)
          "toolbox meter check: Unknown option 'port'.\nTry 'toolbox meter check --help'.\n"},
     };
     for (const Case& c : cases) {
-        const Finished run = toolbox(c.arguments);
+        const Finished run = runToolbox(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
     }
@@ -282,7 +256,7 @@ TEST_F(ToolboxCli, RefusalsBeforeThePortSayWhyWithTheirStatus)
 TEST_F(ToolboxCli, PortThatCannotBeOpenedEndsWithStatus4)
 {
     const QString noPort = path("ttyNONE");
-    const Finished run = toolbox({"meter", "download", plan, "--factory", factory, "--port", noPort});
+    const Finished run = runToolbox({"meter", "download", plan, "--factory", factory, "--port", noPort});
     EXPECT_EQ(run.status, 4);
     EXPECT_TRUE(run.err.starts_with("Cannot open " + noPort.toStdString() + ": ")) << run.err;
 
@@ -290,7 +264,7 @@ TEST_F(ToolboxCli, PortThatCannotBeOpenedEndsWithStatus4)
     QProcessEnvironment environment = cleanEnvironment();
     environment.insert("TOOLBOX_COM2", noPort);
     const Finished com2 =
-        toolbox({"meter", "download", plan, "--factory", factory, "--out", out, "--port", "COM2"}, environment);
+        runToolbox({"meter", "download", plan, "--factory", factory, "--out", out, "--port", "COM2"}, environment);
     EXPECT_EQ(com2.status, 4);
     EXPECT_TRUE(com2.err.starts_with("Cannot open COM2 (" + noPort.toStdString() + "): ")) << com2.err;
 }
@@ -299,7 +273,7 @@ TEST_F(ToolboxCli, PortsListWhatCom1To8StandFor)
 {
     QProcessEnvironment environment = cleanEnvironment();
     environment.insert("TOOLBOX_COM3", "/tmp/devsim-link");
-    const Finished run = toolbox({"ports"}, environment);
+    const Finished run = runToolbox({"ports"}, environment);
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> lines;
     std::istringstream printed(run.out);
@@ -338,7 +312,7 @@ TEST_F(ToolboxCli, DeviceThatFallsSilentOrHangsUpEndsWithStatus5)
     };
     for (const Case& c : cases) {
         startDevsim(QStringList{"--no-line-timing"} << c.devsim);
-        const Finished run = toolbox(QStringList(c.arguments) << "--port" << linkPath);
+        const Finished run = runToolbox(QStringList(c.arguments) << "--port" << linkPath);
         EXPECT_EQ(run.status, 5) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
         // devsim's transfer ended with the tool's exit, however far it got.
@@ -354,7 +328,7 @@ TEST_F(ToolboxCli, QuestionableValuesAreListedAndSentOnlyWithForce)
                                         "2,13,W,HOT BIRD,12O34,V,ON,22000,10600\r\n"));
     const std::string question = "1 value looks wrong:\nRow 2: Freq \"12O34\" is read as 12\n";
 
-    const Finished check = toolbox({"meter", "check", path("typo.txt")});
+    const Finished check = runToolbox({"meter", "check", path("typo.txt")});
     EXPECT_EQ(check.status, 0) << check.err;
     EXPECT_EQ(check.out, "typo.txt: 2 channels, no faults\n" + question);
 
@@ -362,17 +336,17 @@ TEST_F(ToolboxCli, QuestionableValuesAreListedAndSentOnlyWithForce)
     writeFile(dir / "both.txt", bytesOf("NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"
                                         "1,19.2,E,SAT A1,11494,H,OFF,27500,70000\r\n"
                                         "2,13,W,HOT BIRD,12O34,V,ON,22000,10600\r\n"));
-    const Finished both = toolbox({"meter", "check", path("both.txt")});
+    const Finished both = runToolbox({"meter", "check", path("both.txt")});
     EXPECT_EQ(both.status, 3);
     EXPECT_EQ(both.err, "Row 1: LO 70000 is out of range 0..65535\n" + question);
 
     const QString noPort = path("ttyNONE");
-    const Finished refused = toolbox({"meter", "download", path("typo.txt"), "--factory", factory, "--port", noPort});
+    const Finished refused = runToolbox({"meter", "download", path("typo.txt"), "--factory", factory, "--port", noPort});
     EXPECT_EQ(refused.status, 3);
     EXPECT_EQ(refused.err, question + "Nothing was sent; --force sends the plan as it is read\n");
 
     startDevsim({"--no-line-timing"});
-    const Finished forced = toolbox({"meter", "download", path("typo.txt"), "--force", "--factory", factory,
+    const Finished forced = runToolbox({"meter", "download", path("typo.txt"), "--force", "--factory", factory,
                                      "--port", linkPath, "--out", out, "--quiet"});
     EXPECT_EQ(forced.status, 0) << forced.err;
     EXPECT_TRUE(devsim.exited()) << devsim.output();
@@ -388,7 +362,7 @@ TEST_F(ToolboxCli, ChecksListEveryFaultOrPassTheCleanPlan)
                                        "1,19.2,,SAT A1,70000,H,OFF,27500,9750\r\n"
                                        "2,13,E,HOT BIRD,11034,V,ON,27500,9750\r\n"
                                        "3,-4,E,X,11034,,ON,-1,9750\r\n"));
-    const Finished bad = toolbox({"meter", "check", path("bad.txt")});
+    const Finished bad = runToolbox({"meter", "check", path("bad.txt")});
     EXPECT_EQ(bad.status, 3);
     EXPECT_EQ(bad.err,
               "Row 1: W/E is empty\n"
@@ -397,19 +371,19 @@ TEST_F(ToolboxCli, ChecksListEveryFaultOrPassTheCleanPlan)
               "Row 3: H/V is empty\n"
               "Row 3: SR -1 is out of range 0..65535\n");
 
-    const Finished good = toolbox({"meter", "check", plan});
+    const Finished good = runToolbox({"meter", "check", plan});
     EXPECT_EQ(good.status, 0) << good.err;
     EXPECT_EQ(good.out, "plan.txt: 2 channels, no faults\n");
 
-    const Finished badWorkbook = toolbox({"finder", "check", FINDER_FIXTURES_DIR "/frequency_above_32767.xlsx"});
+    const Finished badWorkbook = runToolbox({"finder", "check", FINDER_FIXTURES_DIR "/frequency_above_32767.xlsx"});
     EXPECT_EQ(badWorkbook.status, 3);
     EXPECT_EQ(badWorkbook.err, "Row 2: frequency 40000 cannot be stored; the finder takes at most 32767\n");
 
-    const Finished longPlan = toolbox({"finder", "check", FINDER_FIXTURES_DIR "/entries_227.ods"});
+    const Finished longPlan = runToolbox({"finder", "check", FINDER_FIXTURES_DIR "/entries_227.ods"});
     EXPECT_EQ(longPlan.status, 3);
     EXPECT_EQ(longPlan.err, "The plan has 227 entries; the finder holds 226\n");
 
-    const Finished goodWorkbook = toolbox({"finder", "check", FINDER_FIXTURES_DIR "/rows2to4.xls"});
+    const Finished goodWorkbook = runToolbox({"finder", "check", FINDER_FIXTURES_DIR "/rows2to4.xls"});
     EXPECT_EQ(goodWorkbook.status, 0) << goodWorkbook.err;
     EXPECT_EQ(goodWorkbook.out, "rows2to4.xls: 3 entries, no faults\n");
 }
@@ -445,7 +419,7 @@ TEST_F(ToolboxCli, ExportsWriteTheirFilesIntoTheOutputFolder)
         {{"finder", "save-bin", workbook}, "Plan.bin", FinderRecords},
     };
     for (const Case& c : cases) {
-        const Finished run = toolbox(QStringList(c.arguments) << "--out" << out);
+        const Finished run = runToolbox(QStringList(c.arguments) << "--out" << out);
         const std::filesystem::path written = dir / "out" / c.file;
         EXPECT_EQ(run.status, 0) << c.file << ": " << run.err;
         EXPECT_EQ(run.out, "Wrote " + written.string() + "\n");
@@ -498,9 +472,13 @@ TEST(ToolboxHelp, EachCommandHasItsOwnUsage)
         {"finder", "export-text", "Usage: toolbox finder export-text [options] WORKBOOK\n"},
         {"finder", "export-c", "Usage: toolbox finder export-c [options] WORKBOOK\n"},
         {"finder", "save-bin", "Usage: toolbox finder save-bin [options] WORKBOOK\n"},
+        {"plan", "satellites", "Usage: toolbox plan satellites [options] [TEXT]\n"},
+        {"plan", "lnbs", "Usage: toolbox plan lnbs [options]\n"},
+        {"plan", "from-satellites", "Usage: toolbox plan from-satellites [options] NAME...\n"},
+        {"plan", "convert", "Usage: toolbox plan convert [options] IN OUT\n"},
     };
     for (const auto& usage : usages) {
-        const Finished run = toolbox({usage[0], usage[1], "--help"});
+        const Finished run = runToolbox({usage[0], usage[1], "--help"});
         EXPECT_EQ(run.status, 0) << usage[1];
         EXPECT_TRUE(run.out.starts_with(usage[2])) << run.out;
         EXPECT_NE(run.out.find("Exit status:"), std::string::npos) << run.out;

@@ -79,30 +79,41 @@ inline Bytes sampleFactoryFile()
     return file;
 }
 
-// The 64000-byte image the sample plan builds on the sample factory file: the
-// factory bytes, the three records at offset 1164, zeros in the other slots
-// up to offset 8491, and the count 00 03 at offset 57342.
-inline Bytes samplePlanImage()
+// The 64000-byte image a plan of `channels` records builds on the sample
+// factory file: the factory bytes, the records at offset 1164, zeros in the
+// other slots up to offset 8491, and the count at offset 57342, high byte
+// first.
+inline Bytes planImageOf(const Bytes& records, int channels)
 {
     const Bytes factory = sampleFactoryFile();
     Bytes image(ImageSize);
     for (int o = 0; o < ImageSize; ++o)
         image[o] = fromStored(factory[128 + o]);
     std::fill(image.begin() + 1164, image.begin() + 8492, 0);
-    std::copy(SampleRecords.begin(), SampleRecords.end(), image.begin() + 1164);
-    image[57342] = 0x00;
-    image[57343] = 0x03;
+    std::copy(records.begin(), records.end(), image.begin() + 1164);
+    image[57342] = static_cast<std::uint8_t>(channels >> 8);
+    image[57343] = static_cast<std::uint8_t>(channels & 0xFF);
     return image;
 }
 
-// What a meter receives of the sample plan: image offsets 0..61311, with its
-// own 512 handshake bytes at offset 57344.
+// The sample plan's image: its three records and the count 00 03.
+inline Bytes samplePlanImage()
+{
+    return planImageOf(SampleRecords, SampleChannels);
+}
+
+// What a meter receives of a plan image: offsets 0..61311, with its own 512
+// handshake bytes at offset 57344.
+inline Bytes meterDownloadOf(Bytes image, const Bytes& reply)
+{
+    std::copy(reply.begin(), reply.end(), image.begin() + 57344);
+    image.resize(61312);
+    return image;
+}
+
 inline Bytes sampleDownload(const Bytes& reply)
 {
-    Bytes sent = samplePlanImage();
-    std::copy(reply.begin(), reply.end(), sent.begin() + 57344);
-    sent.resize(61312);
-    return sent;
+    return meterDownloadOf(samplePlanImage(), reply);
 }
 
 }  // namespace toolbox::testing

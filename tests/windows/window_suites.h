@@ -5,3 +5,4 @@
 int runMeterWindowTests(int argc, char** argv);
 int runFinderWindowTests(int argc, char** argv);
 int runPlanEditorTests(int argc, char** argv);
+int runSatellitePlanTests(int argc, char** argv);

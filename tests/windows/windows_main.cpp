@@ -1,5 +1,5 @@
-// main of the windows suite: the meter window, the finder window and the plan
-// editor, headless, in one application.
+// main of the windows suite: the meter window, the finder window, the plan
+// editor and its satellites dialog, headless, in one application.
 #include <QApplication>
 
 #include "window_suites.h"
@@ -10,7 +10,7 @@ int main(int argc, char** argv)
     // Geometry in pixels as designed, whatever the screen says.
     QApplication::setAttribute(Qt::AA_Use96Dpi, true);
     int failures = 0;
-    for (int (*run)(int, char**) : {runMeterWindowTests, runFinderWindowTests, runPlanEditorTests})
+    for (int (*run)(int, char**) : {runMeterWindowTests, runFinderWindowTests, runPlanEditorTests, runSatellitePlanTests})
         failures += run(argc, argv);
     return failures;
 }

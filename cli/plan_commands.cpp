@@ -1,0 +1,174 @@
+#include "plan_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "finder/plan_channels.h"
+#include "finder/plan_workbook_writer.h"
+#include "finder/workbook/workbook_import.h"
+#include "meter/plan_grid_channels.h"
+#include "meter/plan_image.h"
+#include "meter/plan_text_file.h"
+#include "plan/satellites/satellite_channels.h"
+
+namespace toolbox {
+
+using namespace satellites;
+
+namespace {
+
+constexpr const char* BandHint = " (--band low|high)";
+
+std::string padded(std::string text, std::size_t width)
+{
+    text.resize(std::max(width, text.size()), ' ');
+    return text;
+}
+
+bool isMeterPlan(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".txt";
+}
+
+int channelSlots(const std::filesystem::path& out)
+{
+    return isMeterPlan(out) ? meter::ChannelSlots : finder::FinderChannelSlots;
+}
+
+// The meter's text plan exactly as the editor's "Save" writes it, or the
+// finder's workbook.
+std::optional<std::string> writePlan(const std::filesystem::path& out, const std::vector<PlanChannel>& channels)
+{
+    if (isMeterPlan(out))
+        return meter::writePlanTextFile(out, meter::planGridOf(channels));
+    return finder::writePlanWorkbook(out, channels);
+}
+
+CommandOutcome written(const std::filesystem::path& out, const std::vector<PlanChannel>& channels,
+                       std::string summary)
+{
+    if (const auto refusal = channelLimitRefusal(channels.size(), channelSlots(out)))
+        return {BadInput, *refusal + BandHint};
+    if (const auto problem = writePlan(out, channels))
+        return {BadInput, *problem};
+    return {Done, summary + "Wrote " + out.string() + ": " + std::to_string(channels.size()) +
+                      (channels.size() == 1 ? " row" : " rows")};
+}
+
+CommandOutcome listSatellites(const CommandLine& line)
+{
+    const std::string filter = line.arguments.empty() ? "" : line.arguments.front();
+    const TableListing listing = listTables(line.tables, filter);
+    if (listing.error)
+        return {BadInput, *listing.error};
+    if (listing.tables.empty())
+        return {Done, "No table's name holds '" + filter + "'"};
+    std::size_t width = 0;
+    for (const TableSummary& table : listing.tables)
+        width = std::max(width, table.name.size());
+    std::string lines;
+    for (const TableSummary& table : listing.tables) {
+        lines += (lines.empty() ? "" : "\n") + padded(table.name, width + 2) +
+                 padded(table.position ? table.position->text() : "-", 8) + std::to_string(table.transponders);
+    }
+    return {Done, lines};
+}
+
+std::string rangesText(const LnbType& lnb)
+{
+    std::string text;
+    for (const FrequencyRange& range : lnb.ranges)
+        text += (text.empty() ? "" : " and ") + std::to_string(range.low) + "-" + std::to_string(range.high);
+    return text + " MHz";
+}
+
+CommandOutcome listLnbs()
+{
+    std::string lines;
+    for (const LnbType& lnb : offeredLnbTypes()) {
+        std::string oscillators = "LO " + std::to_string(lnb.lowLo);
+        if (lnb.twoBands())
+            oscillators += "/" + std::to_string(lnb.highLo) + ", switch " + std::to_string(lnb.switchFrequency);
+        lines += (lines.empty() ? "" : "\n") + padded(lnb.alias, 14) + padded(oscillators, 30) +
+                 padded(rangesText(lnb), 34) + lnb.description;
+    }
+    return {Done, lines};
+}
+
+ChannelChoice channelChoice(const CommandLine& line)
+{
+    ChannelChoice choice;
+    if (line.lnb != "auto")
+        choice.lnb = findLnbType(line.lnb);
+    if (line.band == "low")
+        choice.band = Band::Low;
+    else if (line.band == "high")
+        choice.band = Band::High;
+    return choice;
+}
+
+CommandOutcome fromSatellites(const CommandLine& line)
+{
+    const ChannelChoice choice = channelChoice(line);
+    std::vector<PlanChannel> channels;
+    std::string summary;
+    for (const std::string& name : line.arguments) {
+        const TableFile file = findTable(line.tables, name);
+        if (file.error)
+            return {BadInput, *file.error};
+        const TableChannels table = tableChannels(file.path, parseOrbitalPosition(line.position), choice);
+        if (table.error)
+            return {BadInput, *table.error};
+        if (table.needsPosition) {
+            return {BadInput, table.table + " carries no position in its name: give it with --position, such as "
+                                            "--position 13.0E"};
+        }
+        summary += channelSummary(table.table, table.channels) + "\n";
+        channels.insert(channels.end(), table.channels.channels.begin(), table.channels.channels.end());
+    }
+    return written(line.outFile, channels, summary);
+}
+
+// The finder has no 22K; a meter plan made from a workbook takes it from
+// the LNB type.
+CommandOutcome convert(const CommandLine& line)
+{
+    const std::filesystem::path in = line.arguments[0];
+    const std::filesystem::path out = line.arguments[1];
+    std::vector<PlanChannel> channels;
+    if (isMeterPlan(in)) {
+        const meter::PlanTextRead read = meter::readPlanTextFile(in);
+        if (read.message)
+            return {BadInput, *read.message};
+        channels = meter::planChannelsOf(read.grid);
+    } else {
+        auto plan = std::make_unique<finder::FinderPlan>();
+        if (const auto problem = finder::importPlanWorkbook(in, *plan))
+            return {BadInput, *problem};
+        channels = finder::planChannelsOf(*plan);
+        const ChannelChoice choice = channelChoice(line);
+        for (PlanChannel& channel : channels)
+            channel.tone = inHighBand(choice.lnb ? *choice.lnb : automaticLnbType(channel.frequency),
+                                      channel.frequency);
+    }
+    return written(out, channels, {});
+}
+
+}  // namespace
+
+CommandOutcome runPlanCommand(const CommandLine& line)
+{
+    if (line.command == "satellites")
+        return listSatellites(line);
+    if (line.command == "lnbs")
+        return listLnbs();
+    if (line.command == "from-satellites")
+        return fromSatellites(line);
+    return convert(line);
+}
+
+}  // namespace toolbox

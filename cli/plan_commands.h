@@ -1,0 +1,13 @@
+// The plan commands: the satellites' transponder tables and the LNB types,
+// plans made from them for either tool, and a plan of one tool turned into
+// the other's.
+#pragma once
+
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
+
+namespace toolbox {
+
+CommandOutcome runPlanCommand(const CommandLine& line);
+
+}  // namespace toolbox

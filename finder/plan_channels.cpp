@@ -1,0 +1,34 @@
+#include "plan_channels.h"
+
+namespace toolbox::finder {
+
+namespace {
+
+// Tenths of a degree with one decimal, as the plans write positions: 130 as "13.0".
+std::string degreesText(unsigned tenths)
+{
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+}  // namespace
+
+std::vector<PlanChannel> planChannelsOf(const FinderPlan& plan)
+{
+    std::vector<PlanChannel> channels;
+    for (const PlanEntry& entry : plan.entries()) {
+        PlanChannel channel;
+        channel.longitude = degreesText(highFirst(entry, FinderField::Longitude));
+        channel.hemisphere = static_cast<char>(entry[FinderField::Hemisphere]);
+        channel.name.assign(entry.begin() + FinderField::Name, entry.begin() + FinderField::Name + PlanNameLength);
+        channel.name.erase(channel.name.find_last_not_of(' ') + 1);
+        // After an import the frequency's two high bytes are 0.
+        channel.frequency = static_cast<int>(highFirst(entry, FinderField::Frequency + 2));
+        channel.polarisation = static_cast<char>(entry[FinderField::Polarisation]);
+        channel.symbolRate = static_cast<int>(highFirst(entry, FinderField::SymbolRate));
+        channel.lo = static_cast<int>(highFirst(entry, FinderField::Lo));
+        channels.push_back(std::move(channel));
+    }
+    return channels;
+}
+
+}  // namespace toolbox::finder

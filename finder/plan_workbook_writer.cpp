@@ -1,0 +1,75 @@
+#include "plan_workbook_writer.h"
+
+#include <xlsxwriter.h>
+
+#include <array>
+
+#include "finder/latin1_text.h"
+#include "plan/decimal_text.h"
+
+namespace toolbox::finder {
+
+namespace {
+
+constexpr std::array<const char*, 8> Titles = {"NO.", "Longitude", "W/E", "Name", "Freq", "H/V", "SR", "LO"};
+
+struct Column {
+    static constexpr lxw_col_t Number = 0;
+    static constexpr lxw_col_t Longitude = 1;
+    static constexpr lxw_col_t Hemisphere = 2;
+    static constexpr lxw_col_t Name = 3;
+    static constexpr lxw_col_t Frequency = 4;
+    static constexpr lxw_col_t Polarisation = 5;
+    static constexpr lxw_col_t SymbolRate = 6;
+    static constexpr lxw_col_t Lo = 7;
+};
+
+// Texts of the plan are Latin-1; the workbook holds UTF-8.
+lxw_error writeText(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const std::string& latin1)
+{
+    return worksheet_write_string(sheet, row, column, latin1ToUtf8(latin1).c_str(), nullptr);
+}
+
+lxw_error writeEntry(lxw_worksheet* sheet, lxw_row_t row, const PlanChannel& channel)
+{
+    const lxw_error errors[] = {
+        worksheet_write_number(sheet, row, Column::Number, row, nullptr),
+        worksheet_write_number(sheet, row, Column::Longitude, leadingDecimalNumber(channel.longitude), nullptr),
+        writeText(sheet, row, Column::Hemisphere, std::string(1, channel.hemisphere)),
+        writeText(sheet, row, Column::Name, channel.name),
+        worksheet_write_number(sheet, row, Column::Frequency, channel.frequency, nullptr),
+        writeText(sheet, row, Column::Polarisation, std::string(1, channel.polarisation)),
+        worksheet_write_number(sheet, row, Column::SymbolRate, channel.symbolRate, nullptr),
+        worksheet_write_number(sheet, row, Column::Lo, channel.lo, nullptr),
+    };
+    for (const lxw_error error : errors)
+        if (error != LXW_NO_ERROR)
+            return error;
+    return LXW_NO_ERROR;
+}
+
+}  // namespace
+
+std::optional<std::string> writePlanWorkbook(const std::filesystem::path& path,
+                                             std::span<const PlanChannel> channels)
+{
+    lxw_workbook* workbook = workbook_new(path.c_str());
+    if (!workbook)
+        return "cannot write " + path.string();
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
+    lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    for (lxw_col_t column = 0; column < Titles.size() && error == LXW_NO_ERROR; ++column)
+        error = worksheet_write_string(sheet, 0, column, Titles[column], nullptr);
+    lxw_row_t row = 1;
+    for (auto channel = channels.begin(); channel != channels.end() && error == LXW_NO_ERROR; ++channel, ++row)
+        error = writeEntry(sheet, row, *channel);
+    // Closing writes the file and frees the workbook, also after a failure.
+    const lxw_error closed = workbook_close(workbook);
+    if (error == LXW_NO_ERROR)
+        error = closed;
+    if (error != LXW_NO_ERROR)
+        return "cannot write " + path.string() + ": " + lxw_strerror(error);
+    return std::nullopt;
+}
+
+}  // namespace toolbox::finder

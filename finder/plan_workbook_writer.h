@@ -1,0 +1,23 @@
+// Writing plan channels as the finder's plan workbook (.xlsx): sheet
+// "Sheet1", titles in row 1, one entry a row from row 2 with its number in
+// column A and columns B..H as the import reads them, numbers as number cells.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "finder/plan_records.h"
+#include "plan/plan_channel.h"
+
+namespace toolbox::finder {
+
+// The entries the device image's plan area holds: records 0..225.
+constexpr int FinderChannelSlots = PlanAreaLength / FinderRecordSize;
+
+// The message says why the workbook could not be written.
+std::optional<std::string> writePlanWorkbook(const std::filesystem::path& path,
+                                             std::span<const PlanChannel> channels);
+
+}  // namespace toolbox::finder
