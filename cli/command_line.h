@@ -25,6 +25,7 @@ struct CommandLine {
     bool quiet = false;                 // print nothing but failures
     std::filesystem::path trace;        // empty: no wire trace
     PortOverrides portOverrides;        // what COMn stands for, from the environment
+    std::filesystem::path workbookReader;  // the finder's workbook reader program
 };
 
 struct ParsedCommandLine {

@@ -10,7 +10,7 @@
 #include "finder/plan_records.h"
 #include "finder/plan_sheet_check.h"
 #include "finder/plan_text_listing.h"
-#include "finder/workbook/workbook_import.h"
+#include "finder/workbook_reader.h"
 
 namespace toolbox {
 
@@ -35,7 +35,7 @@ CommandOutcome download(const CommandLine& line)
         return {BadInput, *deviceImage.missing};
     auto plan = std::make_unique<FinderPlan>();
     auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareFinderImage(*plan, line.input, deviceImage.path, *image))
+    if (const auto refusal = prepareFinderImage({line.workbookReader}, *plan, line.input, deviceImage.path, *image))
         return {BadInput, refusal->message};
     return session.run(finderDownloadProfile(), [&](BlockTransfer& transfer) {
         return DownloadResult{runFinderDownload(transfer, *image), std::nullopt};
@@ -44,7 +44,7 @@ CommandOutcome download(const CommandLine& line)
 
 CommandOutcome check(const CommandLine& line)
 {
-    const OpenedPlanSheet opened = openPlanWorkbook(line.input);
+    const OpenedPlanSheet opened = readPlanWorkbook({line.workbookReader}, line.input);
     if (!opened.sheet)
         return {BadInput, opened.error.value_or("")};
     const PlanSheetCheck check = checkPlanSheet(*opened.sheet);
@@ -64,7 +64,7 @@ CommandOutcome runFinderCommand(const CommandLine& line)
         return check(line);
 
     auto plan = std::make_unique<FinderPlan>();
-    if (const auto problem = importPlanWorkbook(line.input, *plan))
+    if (const auto problem = importPlanWorkbook({line.workbookReader}, line.input, *plan))
         return {BadInput, *problem};
     if (line.command == "export-text") {
         const auto path = line.outDir / PlanTextFileName;

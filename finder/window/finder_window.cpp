@@ -24,8 +24,9 @@
 
 namespace toolbox::finder {
 
-FinderWindow::FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent)
-    : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders))
+FinderWindow::FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, WorkbookReader reader,
+                           QWidget* parent)
+    : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders)), m_reader(std::move(reader))
 {
     designWindow("ToolBox", Caption, 4800, 3540);
     createControls();
@@ -118,7 +119,7 @@ void FinderWindow::importChosenWorkbook()
 void FinderWindow::importWorkbook(const QString& path)
 {
     showMessage(" " + path.toStdString());
-    succeeded(importPlanWorkbook(filePath(path), m_plan, [this](int value) { setProgress(value); }));
+    succeeded(importPlanWorkbook(m_reader, filePath(path), m_plan, [this](int value) { setProgress(value); }));
 }
 
 void FinderWindow::download()
@@ -136,7 +137,7 @@ void FinderWindow::download()
     }
     showMessage(" " + fileNameText(choice.workbook).toStdString());
     auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareFinderImage(m_plan, choice.workbook, *folder / DeviceImageFileName, *image,
+    if (const auto refusal = prepareFinderImage(m_reader, m_plan, choice.workbook, *folder / DeviceImageFileName, *image,
                                                 [this](int value) { setProgress(value); })) {
         showMessage(refusal->message);
         return;
