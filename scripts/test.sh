@@ -26,6 +26,7 @@ package=("$package_dir"/satellite-toolbox_*.deb)
 expected="./usr/bin/Kp7ToolBox
 ./usr/bin/Tv3ToolBox
 ./usr/bin/toolbox
+./usr/bin/toolbox-workbook-reader
 ./usr/share/applications/Kp7ToolBox.desktop
 ./usr/share/applications/Tv3ToolBox.desktop
 ./usr/share/icons/hicolor/scalable/apps/kp7toolbox.svg
