@@ -27,15 +27,16 @@ constexpr std::uintmax_t ReaderAddressSpaceBytes = 512 * 1024 * 1024;
 constexpr int ReaderProcessorSeconds = 10;
 
 // AddressSanitizer reserves terabytes of address space; its builds cannot
-// run under a limit on it.
+// run under a limit on it (the reader's allocator keeps to the limit there).
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool ReaderAddressSpaceLimited = false;
+#define TOOLBOX_ADDRESS_SANITIZED
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool ReaderAddressSpaceLimited = false;
-#else
-constexpr bool ReaderAddressSpaceLimited = true;
+#define TOOLBOX_ADDRESS_SANITIZED
 #endif
+#endif
+#ifdef TOOLBOX_ADDRESS_SANITIZED
+constexpr bool ReaderAddressSpaceLimited = false;
 #else
 constexpr bool ReaderAddressSpaceLimited = true;
 #endif

@@ -9,6 +9,16 @@
 
 #include "finder/reader_answer.h"
 #include "finder/workbook/workbook_import.h"
+#include "finder/workbook_reader.h"
+
+#ifdef TOOLBOX_ADDRESS_SANITIZED
+// Without the limit on address space, a single request of the size a zip
+// entry claims is refused instead, as the limit would: it throws bad_alloc.
+extern "C" const char* __asan_default_options()
+{
+    return "max_allocation_size_mb=512:allocator_may_return_null=1";
+}
+#endif
 
 int main(int argc, char* argv[])
 {

@@ -132,6 +132,24 @@ TEST(WorkbookReader, GivesThePlanAsReadInThisProcess)
     }
 }
 
+// Workbooks fuzzing found that crash FreeXL (a read past a buffer in its
+// text conversion) or make liborcus allocate what a zip entry claims: each
+// ends in a refusal, the process that reads them in its limits.
+TEST(WorkbookReader, WorkbooksThatCrashOrExhaustTheLibrariesAreRefused)
+{
+    for (const auto& file : std::filesystem::directory_iterator(FUZZ_FIXTURES_DIR)) {
+        SCOPED_TRACE(file.path().filename());
+        FinderPlan plan;
+        plan.PlanCount = 5;
+        const std::optional<std::string> message = importPlanWorkbook(BuiltReader, file.path(), plan);
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(message->starts_with("Cannot open " + file.path().string() + ": ") ||
+                    message->starts_with("Cannot import " + file.path().string() + ": "))
+            << *message;
+        EXPECT_EQ(plan.PlanCount, 0);
+    }
+}
+
 TEST(WorkbookReader, RefusesWhatIsNoWorkbookFileBeforeStartingTheReader)
 {
     TempDir dir;
