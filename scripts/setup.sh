@@ -11,6 +11,8 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 packages=(build-essential cmake qt6-base-dev qt6-serialport-dev libgl-dev libgtest-dev libfreexl-dev)
 # The finder's .xlsx and .ods reader (liborcus, found with pkg-config).
 packages+=(pkgconf liborcus-dev libixion-dev libboost-dev)
+# The fuzz targets (clang with libFuzzer and the sanitizers' runtime).
+packages+=(clang libclang-rt-14-dev)
 # The Debian package (dpkg-shlibdeps, file) and the window screenshots (Xvfb, xwininfo, import).
 packages+=(dpkg-dev file xvfb xauth x11-utils imagemagick)
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once as released, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer (any report fails the run); then builds the Debian
-# package, installs it, runs it and removes it again.
+# UndefinedBehaviorSanitizer (any report fails the run); runs each fuzz target
+# for 30 s; then builds the Debian package, installs it, runs it and removes
+# it again.
 set -euo pipefail
 
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,6 +16,11 @@ echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 BUILD_TYPE=Debug "$top/scripts/setup.sh" build-sanitize -DTOOLBOX_SANITIZE=ON -DTOOLBOX_WARNINGS_AS_ERRORS=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$top/build-sanitize" --output-on-failure
+
+# 30 s a target keeps the four within CI's time on two cores; run
+# tests/fuzz/run.sh with more seconds to search longer.
+echo "== fuzz targets, 30 s each, with AddressSanitizer and UndefinedBehaviorSanitizer"
+bash "$top/tests/fuzz/run.sh" 30
 
 echo "== Debian package: build, install, run, remove"
 # Packs the release build above. The package holds exactly the programs, their
