@@ -47,6 +47,8 @@ std::string endedBy(int status)
     const int nothing = open("/dev/null", O_RDONLY);
     if (nothing >= 0)
         dup2(nothing, STDIN_FILENO);
+    // Nothing of the tool's (its serial port) reaches the reader.
+    close_range(3, ~0U, 0);
     const rlimit processor{ReaderProcessorSeconds, ReaderProcessorSeconds + 1};
     const rlimit addressSpace{ReaderAddressSpaceBytes, ReaderAddressSpaceBytes};
     const rlimit noCore{0, 0};
