@@ -133,8 +133,10 @@ TEST(WorkbookReader, GivesThePlanAsReadInThisProcess)
 }
 
 // Workbooks fuzzing found that crash FreeXL (a read past a buffer in its
-// text conversion) or make liborcus allocate what a zip entry claims: each
-// ends in a refusal, the process that reads them in its limits.
+// text conversion, a heap buffer overflow and a bad pointer in freexl_open),
+// fail an assertion in liborcus (its column-width tree) or make liborcus
+// allocate what a zip entry claims: each ends in a refusal, the process that
+// reads them in its limits.
 TEST(WorkbookReader, WorkbooksThatCrashOrExhaustTheLibrariesAreRefused)
 {
     for (const auto& file : std::filesystem::directory_iterator(FUZZ_FIXTURES_DIR)) {
