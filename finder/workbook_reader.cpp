@@ -87,7 +87,8 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
     ReaderRun run;
     const auto deadline = std::chrono::steady_clock::now() + reader.timeLimit;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             run.failure = "the reader took longer than " + std::to_string(reader.timeLimit.count()) + " ms";
             break;

@@ -29,7 +29,7 @@ constexpr std::uintmax_t NoSizeLimit = UINTMAX_MAX;
 // Whether `path` (after symbolic links) is a regular file of at most
 // `maxBytes`, asked of the file system without opening it; `whatFor` names
 // the kind of file in the reason ("a plan file").
-std::optional<InputFileRefusal> refuseInputFile(const std::filesystem::path& path, std::uintmax_t maxBytes = NoSizeLimit,
-                                                const std::string& whatFor = {});
+std::optional<InputFileRefusal> refuseInputFile(const std::filesystem::path& path,
+                                                std::uintmax_t maxBytes = NoSizeLimit, const std::string& whatFor = {});
 
 }  // namespace toolbox

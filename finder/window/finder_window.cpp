@@ -137,8 +137,8 @@ void FinderWindow::download()
     }
     showMessage(" " + fileNameText(choice.workbook).toStdString());
     auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareFinderImage(m_reader, m_plan, choice.workbook, *folder / DeviceImageFileName, *image,
-                                                [this](int value) { setProgress(value); })) {
+    if (const auto refusal = prepareFinderImage(m_reader, m_plan, choice.workbook, *folder / DeviceImageFileName,
+                                                *image, [this](int value) { setProgress(value); })) {
         showMessage(refusal->message);
         return;
     }

@@ -39,7 +39,8 @@ TEST(PrepareFinderImage, PatchesThePlanIntoTheImageFileAndHandsOutWhatItHolds)
 
     finder::FinderPlan plan;
     auto image = imageOf(0x77);
-    EXPECT_EQ(prepareFinderImage(BuiltReader, plan, FINDER_FIXTURES_DIR "/rows2to4.xls", dir / "qkovl.dat", *image), std::nullopt);
+    EXPECT_EQ(prepareFinderImage(BuiltReader, plan, FINDER_FIXTURES_DIR "/rows2to4.xls", dir / "qkovl.dat", *image),
+              std::nullopt);
     EXPECT_EQ(plan.PlanCount, 3);
 
     const Bytes records = readFile(dir / "Plan.bin");
@@ -77,7 +78,8 @@ TEST(PrepareFinderImage, StopsAtTheFirstStepThatFails)
         writeFile(dir / "qkovl.dat", deviceImage);
         finder::FinderPlan plan;
         auto image = imageOf(0x77);
-        const auto refusal = prepareFinderImage(BuiltReader, plan, fixtures + "/" + c.workbook, dir / "qkovl.dat", *image);
+        const auto refusal =
+            prepareFinderImage(BuiltReader, plan, fixtures + "/" + c.workbook, dir / "qkovl.dat", *image);
         ASSERT_TRUE(refusal.has_value());
         EXPECT_EQ(refusal->message, c.message);
         EXPECT_EQ(std::filesystem::exists(dir / "Plan.bin"), c.planBinWritten);

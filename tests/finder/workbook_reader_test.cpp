@@ -110,7 +110,8 @@ TEST(ReaderAnswer, RefusesAnythingOutOfForm)
     };
     for (const auto& [text, at] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(readReaderAnswer(text).malformed, "the reader's answer breaks its form at byte " + std::to_string(at));
+        EXPECT_EQ(readReaderAnswer(text).malformed,
+                  "the reader's answer breaks its form at byte " + std::to_string(at));
     }
 }
 

@@ -185,7 +185,8 @@ void FinderWindowTest::cleanup()
 FinderWindow& FinderWindowTest::window()
 {
     if (!m_window)
-        m_window = std::make_unique<FinderWindow>(m_sim->platform(), m_dialogs, folders(), toolbox::testing::BuiltReader);
+        m_window =
+            std::make_unique<FinderWindow>(m_sim->platform(), m_dialogs, folders(), toolbox::testing::BuiltReader);
     return *m_window;
 }
 
