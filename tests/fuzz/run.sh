@@ -58,6 +58,6 @@ for target in "${targets[@]}"; do
   grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|INFO: exiting: .* time: )' "$build/$target.log" || true
   if [ ${#contained[@]} -gt 0 ]; then
     echo "inputs on which the libraries crash (the reader process ends on them):" \
-      "$(grep -c '^==[0-9]*==ERROR' "$build/$target.log" || true), kept in build-fuzz/crashes/"
+      "$(grep -cE '^==[0-9]+== ?ERROR' "$build/$target.log" || true), kept in build-fuzz/crashes/"
   fi
 done
