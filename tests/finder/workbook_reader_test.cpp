@@ -135,8 +135,8 @@ TEST(WorkbookReader, GivesThePlanAsReadInThisProcess)
 
 // Workbooks fuzzing found that crash FreeXL (a read past a buffer in its
 // text conversion, a heap buffer overflow and a bad pointer in freexl_open),
-// fail an assertion in liborcus (its column-width tree) or make liborcus
-// allocate what a zip entry claims: each ends in a refusal, the process that
+// fail an assertion in liborcus (its column-width tree, its .ods styles) or
+// make liborcus allocate what a zip entry claims: each ends in a refusal, the process that
 // reads them in its limits.
 TEST(WorkbookReader, WorkbooksThatCrashOrExhaustTheLibrariesAreRefused)
 {
