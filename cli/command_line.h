@@ -34,6 +34,7 @@ struct CommandLine {
     std::string position;               // for tables whose name carries none: "13.0E"
     std::filesystem::path tables;       // the transponder tables' folder
     std::filesystem::path outFile;      // the plan written by from-satellites
+    std::filesystem::path workbookReader;  // the finder's workbook reader program
 };
 
 struct ParsedCommandLine {

@@ -10,7 +10,7 @@
 #include "finder/plan_records.h"
 #include "finder/plan_sheet_check.h"
 #include "finder/plan_text_listing.h"
-#include "finder/workbook/workbook_import.h"
+#include "finder/workbook_reader.h"
 
 namespace toolbox {
 
@@ -36,12 +36,12 @@ CommandOutcome download(const CommandLine& line)
     auto plan = std::make_unique<FinderPlan>();
     // Asked before any file is written; a workbook the import refuses is
     // refused below in the words of the download.
-    if (!line.force && !importPlanWorkbook(line.input, *plan)) {
+    if (!line.force && !importPlanWorkbook({line.workbookReader}, line.input, *plan)) {
         if (const auto questions = planQuestions(*plan); !questions.empty())
             return {BadInput, questionList(questions) + "\n" + NotSentForQuestions};
     }
     auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareFinderImage(*plan, line.input, deviceImage.path, *image))
+    if (const auto refusal = prepareFinderImage({line.workbookReader}, *plan, line.input, deviceImage.path, *image))
         return {BadInput, refusal->message};
     return session.run([&](BlockTransfer& transfer) {
         return DownloadResult{runFinderDownload(transfer, *image), std::nullopt};
@@ -50,7 +50,7 @@ CommandOutcome download(const CommandLine& line)
 
 CommandOutcome check(const CommandLine& line)
 {
-    const OpenedPlanSheet opened = openPlanWorkbook(line.input);
+    const OpenedPlanSheet opened = readPlanWorkbook({line.workbookReader}, line.input);
     if (!opened.sheet)
         return {BadInput, opened.error.value_or("")};
     const PlanSheetCheck check = checkPlanSheet(*opened.sheet);
@@ -59,7 +59,7 @@ CommandOutcome check(const CommandLine& line)
     std::string message = line.input.filename().string() + ": " + std::to_string(check.entries) +
                           (check.entries == 1 ? " entry" : " entries") + ", no faults";
     auto plan = std::make_unique<FinderPlan>();
-    if (!importPlanWorkbook(line.input, *plan)) {
+    if (!importPlanSheet(*opened.sheet, *plan)) {
         if (const auto questions = planQuestions(*plan); !questions.empty())
             message += "\n" + questionList(questions);
     }
@@ -76,7 +76,7 @@ CommandOutcome runFinderCommand(const CommandLine& line)
         return check(line);
 
     auto plan = std::make_unique<FinderPlan>();
-    if (const auto problem = importPlanWorkbook(line.input, *plan))
+    if (const auto problem = importPlanWorkbook({line.workbookReader}, line.input, *plan))
         return {BadInput, *problem};
     if (line.command == "export-text") {
         const auto path = line.outDir / PlanTextFileName;

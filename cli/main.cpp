@@ -17,6 +17,7 @@
 #include "cli/finder_commands.h"
 #include "cli/meter_commands.h"
 #include "cli/plan_commands.h"
+#include "finder/workbook_reader.h"
 #include "link/qt/qt_serial_port_list.h"
 
 namespace {
@@ -72,6 +73,9 @@ int main(int argc, char* argv[])
     toolbox::CommandLine line = *parsed.command;
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     line.portOverrides = toolbox::portOverrides(environment);
+    // The workbook reader is installed beside the program.
+    line.workbookReader = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                          toolbox::finder::WorkbookReaderProgramName;
     if (line.usesPort && line.trace.empty())
         line.trace = toolbox::traceFile(environment);
 

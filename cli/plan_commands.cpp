@@ -6,7 +6,7 @@
 
 #include "finder/plan_channels.h"
 #include "finder/plan_workbook_writer.h"
-#include "finder/workbook/workbook_import.h"
+#include "finder/workbook_reader.h"
 #include "meter/plan_grid_channels.h"
 #include "meter/plan_image.h"
 #include "meter/plan_text_file.h"
@@ -147,7 +147,7 @@ CommandOutcome convert(const CommandLine& line)
         channels = meter::planChannelsOf(read.grid);
     } else {
         auto plan = std::make_unique<finder::FinderPlan>();
-        if (const auto problem = finder::importPlanWorkbook(in, *plan))
+        if (const auto problem = finder::importPlanWorkbook({line.workbookReader}, in, *plan))
             return {BadInput, *problem};
         channels = finder::planChannelsOf(*plan);
         const ChannelChoice choice = channelChoice(line);

@@ -1,16 +1,17 @@
 #include "download_image.h"
 
 #include "finder/plan_records.h"
-#include "finder/workbook/workbook_import.h"
+#include "finder/workbook_reader.h"
 
 namespace toolbox::finder {
 
-std::optional<ImageRefusal> prepareFinderImage(FinderPlan& plan, const std::filesystem::path& workbook,
+std::optional<ImageRefusal> prepareFinderImage(const WorkbookReader& reader, FinderPlan& plan,
+                                               const std::filesystem::path& workbook,
                                                const std::filesystem::path& deviceImage, Image& image,
                                                const ImportProgress& progress)
 {
     const std::filesystem::path planBin = deviceImage.parent_path() / PlanBinFileName;
-    std::optional<std::string> problem = importPlanWorkbook(workbook, plan, progress);
+    std::optional<std::string> problem = importPlanWorkbook(reader, workbook, plan, progress);
     if (!problem)
         problem = SaveBIN(plan, planBin);
     if (!problem)

@@ -8,16 +8,18 @@
 
 #include "finder/finder_plan.h"
 #include "finder/plan_import.h"
+#include "finder/workbook_reader.h"
 #include "link/block_transfer.h"
 #include "plan/image_refusal.h"
 
 namespace toolbox::finder {
 
-// Imports `workbook` into the plan, writes it to "Plan.bin" in the folder of
+// Imports `workbook` into the plan (read by the reader program), writes it to "Plan.bin" in the folder of
 // `deviceImage` (SaveBIN), patches that into the device image file
 // (Composite) and hands out the patched image. Stops at the first step that
 // fails, refused with its message.
-std::optional<ImageRefusal> prepareFinderImage(FinderPlan& plan, const std::filesystem::path& workbook,
+std::optional<ImageRefusal> prepareFinderImage(const WorkbookReader& reader, FinderPlan& plan,
+                                               const std::filesystem::path& workbook,
                                                const std::filesystem::path& deviceImage, Image& image,
                                                const ImportProgress& progress = {});
 

@@ -3,6 +3,8 @@
 // single-byte Latin-1, as the plan is.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -15,6 +17,12 @@ public:
     virtual ~PlanSheet() = default;
     // Rows and columns count from 1; a cell outside the used area is empty.
     virtual SheetCell cell(int row, int column) const = 0;
+};
+
+// A workbook's plan sheet, or why there is none.
+struct OpenedPlanSheet {
+    std::unique_ptr<PlanSheet> sheet;   // closes the workbook when destroyed
+    std::optional<std::string> error;   // why there is no sheet
 };
 
 }  // namespace toolbox::finder

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "plan/input_file.h"
+
 namespace toolbox::meter {
 
 namespace {
@@ -64,6 +66,13 @@ bool isEmptyRow(const PlanGrid& grid, int row)
     return true;
 }
 
+// Counted without splitting, so that a line of a million commas is refused
+// before any of its fields is made.
+std::size_t fieldCount(const std::string& line)
+{
+    return line.empty() ? 0 : 1 + static_cast<std::size_t>(std::ranges::count(line, ','));
+}
+
 std::string systemMessage(const std::string& what, const std::filesystem::path& path)
 {
     return what + " " + path.string() + ": " + std::strerror(errno);
@@ -74,6 +83,12 @@ std::string systemMessage(const std::string& what, const std::filesystem::path& 
 PlanTextRead readPlanTextFile(const std::filesystem::path& path, const std::function<void(int)>& progress)
 {
     PlanTextRead result;
+    // A folder, a pipe or /dev/zero would abort, block or fill the memory.
+    if (const auto refusal = refuseInputFile(path, MaxPlanFileBytes, "a plan file");
+        refusal && refusal->problem != InputFileProblem::Missing) {
+        result.message = "cannot read " + path.string() + ": " + refusal->reason;
+        return result;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         result.message = systemMessage("cannot read", path);
@@ -84,9 +99,16 @@ PlanTextRead readPlanTextFile(const std::filesystem::path& path, const std::func
         result.message = systemMessage("cannot read", path);
         return result;
     }
+    return readPlanText(text, path.filename().string(), progress);
+}
+
+PlanTextRead readPlanText(const std::string& text, const std::string& fileName,
+                          const std::function<void(int)>& progress)
+{
+    PlanTextRead result;
     const std::vector<std::string> lines = splitLines(text);
     if (lines.empty()) {
-        result.message = path.filename().string() + " is empty";
+        result.message = fileName + " is empty";
         return result;
     }
     // Empty rows at the end are no channels: older saves wrote the grid's
@@ -96,22 +118,28 @@ PlanTextRead readPlanTextFile(const std::filesystem::path& path, const std::func
         --lastChannelLine;
     const int channelLines = lastChannelLine;
     if (channelLines > MaxPlanFileChannels) {
-        result.message = path.filename().string() + " has " + std::to_string(channelLines) +
-                         " channel lines; a plan holds at most " + std::to_string(MaxPlanFileChannels);
+        result.message = fileName + " has " + std::to_string(channelLines) + " channel lines; a plan holds at most " +
+                         std::to_string(MaxPlanFileChannels);
+        return result;
+    }
+    // Every row of the grid takes the header's width.
+    if (const std::size_t headerFields = fieldCount(lines[0]); headerFields > PlanColumns::Count) {
+        result.message = "The header line has " + std::to_string(headerFields) + " fields; a plan has at most " +
+                         std::to_string(PlanColumns::Count);
         return result;
     }
 
-    const int columns = static_cast<int>(splitFields(lines[0]).size());
+    const int columns = static_cast<int>(fieldCount(lines[0]));
     result.grid.clear();
     result.grid.setColumnCount(columns);
     for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
-        std::vector<std::string> fields = splitFields(lines[row]);
-        if (static_cast<int>(fields.size()) > columns) {
-            result.message = "Row " + std::to_string(row) + " has " + std::to_string(fields.size()) +
-                             (fields.size() == 1 ? " field" : " fields") + "; the header line has " +
+        if (const std::size_t fields = fieldCount(lines[row]); fields > static_cast<std::size_t>(columns)) {
+            result.message = "Row " + std::to_string(row) + " has " + std::to_string(fields) +
+                             (fields == 1 ? " field" : " fields") + "; the header line has " +
                              std::to_string(columns);
             return result;
         }
+        std::vector<std::string> fields = splitFields(lines[row]);
         result.grid.appendRow();
         for (int t = 0; t < static_cast<int>(fields.size()); ++t)
             result.grid.setCell(row, t, std::move(fields[t]));

@@ -4,11 +4,16 @@
 #include <cstring>
 #include <fstream>
 
+#include "plan/input_file.h"
+
 namespace toolbox {
 
 FileStart readFileStart(const std::filesystem::path& path, std::size_t count)
 {
     const std::string name = path.filename().string();
+    // Only a regular file: a pipe would keep the reading waiting.
+    if (const auto refusal = refuseInputFile(path); refusal && refusal->problem == InputFileProblem::NotRegular)
+        return {FileStartStatus::Unreadable, {}, "cannot read " + path.string() + ": " + refusal->reason};
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         const int error = errno;

@@ -13,7 +13,7 @@ namespace toolbox {
 enum class FileStartStatus {
     Read,        // all the bytes asked for
     Missing,     // no such file
-    Unreadable,  // there, but it cannot be opened or read
+    Unreadable,  // there, but not a regular file, or it cannot be opened or read
     Short,       // it holds fewer bytes than asked for
 };
 

@@ -27,7 +27,8 @@ if [ "$tool" = meter ]; then
   hint="Press \"Load File\", choose plan.txt, then \"Start\" (or \"Restore\" for the synthetic factory image)."
 else
   program=Kp7ToolBox
-  cp "$top/build/bin/Kp7ToolBox" "$demo/"
+  # The finder starts its workbook reader from beside itself.
+  cp "$top/build/bin/Kp7ToolBox" "$top/build/bin/toolbox-workbook-reader" "$demo/"
   "$top/build/bin/make-demo-factory-image" --finder "$demo/qkovl.dat" >/dev/null
   cp "$top/samples/Plan.xls" "$demo/"
   hint="Press \"Download\": it imports Plan.xls, writes Plan.bin, patches qkovl.dat and sends it."

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once as released, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer (any report fails the run); then builds the Debian
-# package, installs it, runs it and removes it again (unless the package is
-# installed already: the user's installation is left as it is).
+# UndefinedBehaviorSanitizer (any report fails the run); runs each fuzz target
+# for 30 s; then builds the Debian package, installs it, runs it and removes
+# it again (unless the package is installed already: the user's installation
+# is left as it is).
 set -euo pipefail
 
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,6 +18,11 @@ BUILD_TYPE=Debug "$top/scripts/setup.sh" build-sanitize -DTOOLBOX_SANITIZE=ON -D
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$top/build-sanitize" --output-on-failure
 
+# 30 s a target keeps the four within CI's time on two cores; run
+# tests/fuzz/run.sh with more seconds to search longer.
+echo "== fuzz targets, 30 s each, with AddressSanitizer and UndefinedBehaviorSanitizer"
+bash "$top/tests/fuzz/run.sh" 30
+
 echo "== Debian package: build, install, run, remove"
 # Packs the release build above. The package holds exactly the programs, their
 # desktop entries and icons: no factory or device image file.
@@ -27,6 +33,7 @@ package=("$package_dir"/satellite-toolbox_*.deb)
 expected="./usr/bin/Kp7ToolBox
 ./usr/bin/Tv3ToolBox
 ./usr/bin/toolbox
+./usr/bin/toolbox-workbook-reader
 ./usr/share/applications/Kp7ToolBox.desktop
 ./usr/share/applications/Tv3ToolBox.desktop
 ./usr/share/icons/hicolor/scalable/apps/kp7toolbox.svg

@@ -26,8 +26,9 @@
 
 namespace toolbox::finder {
 
-FinderWindow::FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent)
-    : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders))
+FinderWindow::FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, WorkbookReader reader,
+                           QWidget* parent)
+    : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders)), m_reader(std::move(reader))
 {
     designWindow("ToolBox", Caption, 4800, 3540);
     createControls();
@@ -140,7 +141,8 @@ void FinderWindow::importChosenWorkbook()
         return;
     m_importedWorkbook = filePath(name);
     showMessage(" " + name.toStdString());
-    m_importRefused = !succeeded(importPlanWorkbook(*m_importedWorkbook, m_plan, [this](int value) { setProgress(value); }));
+    m_importRefused = !succeeded(
+        importPlanWorkbook(m_reader, *m_importedWorkbook, m_plan, [this](int value) { setProgress(value); }));
 }
 
 void FinderWindow::download()
@@ -164,8 +166,8 @@ void FinderWindow::download()
     if (!sendDespiteQuestions(choice.workbook))
         return;
     auto image = std::make_unique<Image>();
-    const auto refusal = prepareFinderImage(m_plan, choice.workbook, *folder / DeviceImageFileName, *image,
-                                            [this](int value) { setProgress(value); });
+    const auto refusal = prepareFinderImage(m_reader, m_plan, choice.workbook, *folder / DeviceImageFileName,
+                                            *image, [this](int value) { setProgress(value); });
     m_importRefused = refusal.has_value();
     if (refusal) {
         showMessage(refusal->message);
@@ -178,7 +180,7 @@ bool FinderWindow::sendDespiteQuestions(const std::filesystem::path& workbook)
 {
     // A workbook the import refuses is refused by the download in its words.
     auto plan = std::make_unique<FinderPlan>();
-    if (importPlanWorkbook(workbook, *plan))
+    if (importPlanWorkbook(m_reader, workbook, *plan))
         return true;
     QStringList values;
     for (const std::string& question : planQuestions(*plan))

@@ -12,6 +12,7 @@
 
 #include "app/data_folders.h"
 #include "finder/finder_plan.h"
+#include "finder/workbook_reader.h"
 #include "ui/link_window.h"
 
 class QGroupBox;
@@ -31,8 +32,10 @@ public:
     static constexpr const char* Caption = "Satellite Finder";
 
     // The finder's files ("qkovl.dat", "Plan.xls", "Plan.bin") live together
-    // in the first of `folders` that holds "qkovl.dat".
-    FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent = nullptr);
+    // in the first of `folders` that holds "qkovl.dat". Workbooks are read
+    // by `reader`.
+    FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, WorkbookReader reader,
+                 QWidget* parent = nullptr);
 
     const FinderPlan& plan() const { return m_plan; }
 
@@ -85,6 +88,7 @@ private:
 
     UserDialogs& m_dialogs;
     DataFolders m_folders;
+    WorkbookReader m_reader;
     FinderPlan m_plan;
     std::optional<std::filesystem::path> m_importedWorkbook;  // by "ImportPlan", in this run
     bool m_importRefused = false;                             // the plan holds the rows before a fault

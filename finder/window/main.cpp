@@ -16,7 +16,12 @@ int main(int argc, char* argv[])
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         toolbox::QtPlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
         toolbox::QtUserDialogs dialogs;
-        toolbox::finder::FinderWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Kp7ToolBox"));
+        // The workbook reader is installed beside the program.
+        const toolbox::finder::WorkbookReader reader{
+            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+            toolbox::finder::WorkbookReaderProgramName};
+        toolbox::finder::FinderWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Kp7ToolBox"),
+                                             reader);
         window.show();
         return app.exec();
     });

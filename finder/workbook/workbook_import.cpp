@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "finder/workbook_reader.h"
 #include "finder/workbook/workbook_format.h"
 #include "finder/workbook/xlsx_ods_plan_sheet.h"
 
@@ -40,13 +41,9 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path)
 OpenedPlanSheet openPlanWorkbook(const std::filesystem::path& workbook)
 {
     const std::string cannotOpen = "Cannot open " + workbook.string() + ": ";
-    std::error_code error;
-    if (!std::filesystem::exists(workbook, error))
-        return {nullptr, cannotOpen + "no such file"};
-    // Not a folder, nor a pipe that would keep the reading waiting.
-    std::optional<std::string> content;
-    if (std::filesystem::is_regular_file(workbook, error))
-        content = readWholeFile(workbook);
+    if (auto refusal = workbookFileRefusal(workbook))
+        return {nullptr, std::move(refusal)};
+    const std::optional<std::string> content = readWholeFile(workbook);
     if (!content)
         return {nullptr, cannotOpen + "the file cannot be read"};
     switch (const WorkbookFormat format = workbookFormat(*content)) {

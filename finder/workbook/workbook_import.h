@@ -23,11 +23,14 @@ constexpr const char* PlanWorkbookFilter = "Workbooks (*.xls;*.xlsx;*.ods)|*.xls
                                            "Excel (*.xlsx)|*.xlsx|"
                                            "OpenDocument (*.ods)|*.ods";
 
-// The sheet "Sheet1" of the workbook, or why there is none.
+// The sheet "Sheet1" of the workbook, or why there is none, read in this
+// process: the reader program's work (the tools read workbooks through it,
+// with readPlanWorkbook).
 OpenedPlanSheet openPlanWorkbook(const std::filesystem::path& workbook);
 
-// Empties the plan first, then reads the workbook's sheet "Sheet1" into it;
-// the message says why the workbook or a row of it could not be imported.
+// Empties the plan first, then reads the workbook's sheet "Sheet1" into it
+// in this process; the message says why the workbook or a row of it could
+// not be imported.
 std::optional<std::string> importPlanWorkbook(const std::filesystem::path& workbook, FinderPlan& plan,
                                               const ImportProgress& progress = {});
 

@@ -3,20 +3,12 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
 
 #include "finder/plan_sheet.h"
 
 namespace toolbox::finder {
 
 constexpr const char* PlanSheetName = "Sheet1";
-
-struct OpenedPlanSheet {
-    std::unique_ptr<PlanSheet> sheet;   // closes the workbook when destroyed
-    std::optional<std::string> error;   // why there is no sheet
-};
 
 OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook);
 

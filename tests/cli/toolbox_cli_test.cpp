@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <sys/stat.h>
 #include <filesystem>
 #include <sstream>
 
@@ -189,6 +190,9 @@ TEST_F(ToolboxCli, RefusalsBeforeThePortSayWhyWithTheirStatus)
                                        "1,19.2,E,SAT A1,11494,H,OFF,27500,9750\r\n"
                                        "2,13,W,HOT BIRD,11034,V,ON,22000,70000\r\n"));
     writeFile(dir / "short.dll", Bytes(39, 0xEE));
+    // Reading these would wait for a writer, or never end.
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.txt");
     // No device anywhere: a command that got as far as the port would end with 4.
     const QString noPort = path("ttyNONE");
     const std::string programFolder = std::filesystem::path(TOOLBOX_PATH).parent_path().string();
@@ -207,6 +211,23 @@ TEST_F(ToolboxCli, RefusalsBeforeThePortSayWhyWithTheirStatus)
          {"meter", "download", path("none.txt"), "--factory", factory, "--port", noPort},
          3,
          "cannot read " + path("none.txt").toStdString() + ": No such file or directory\n"},
+        {"PlanIsAPipe",
+         {"meter", "download", path("pipe"), "--factory", factory, "--port", noPort},
+         3,
+         "cannot read " + path("pipe").toStdString() + ": not a regular file\n"},
+        {"PlanIsAFolder",
+         {"meter", "check", path("folder.txt")},
+         3,
+         "cannot read " + path("folder.txt").toStdString() + ": not a regular file\n"},
+        {"PlanIsEndless", {"meter", "check", "/dev/zero"}, 3, "cannot read /dev/zero: not a regular file\n"},
+        {"FactoryFileIsAPipe",
+         {"meter", "restore", "--factory", path("pipe"), "--port", noPort},
+         3,
+         "Cannot restore: cannot read " + path("pipe").toStdString() + ": not a regular file\n"},
+        {"WorkbookIsAPipe",
+         {"finder", "check", path("pipe")},
+         3,
+         "Cannot open " + path("pipe").toStdString() + ": not a regular file\n"},
         {"FactoryFileMissing",
          {"meter", "restore", "--factory", path("none.dll"), "--port", noPort},
          3,
@@ -251,6 +272,25 @@ TEST_F(ToolboxCli, RefusalsBeforeThePortSayWhyWithTheirStatus)
         EXPECT_EQ(run.err, c.err) << c.name;
     }
     EXPECT_TRUE(readFile(dir / "qkovl.dat") == deviceImageFile()) << "a refused plan patched the device image";
+}
+
+// The reader program beside `toolbox` reads its workbooks; one that crashes
+// ends only itself.
+TEST_F(ToolboxCli, WorkbookWhoseReaderCrashesIsRefusedWithStatus3)
+{
+    ASSERT_TRUE(std::filesystem::create_directory(dir / "program"));
+    std::filesystem::copy_file(TOOLBOX_PATH, dir / "program" / "toolbox");
+    writeFile(dir / "program" / "toolbox-workbook-reader", bytesOf("#!/bin/sh\nkill -ABRT $$\n"));
+    std::filesystem::permissions(dir / "program" / "toolbox-workbook-reader", std::filesystem::perms::owner_all);
+    QProcess process;
+    process.setProcessEnvironment(cleanEnvironment());
+    process.start(path("program/toolbox"), {"finder", "check", FINDER_FIXTURES_DIR "/row2_only.xls"});
+    ASSERT_TRUE(process.waitForFinished(ToolboxRunTimeoutMs));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 3);
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              "Cannot import " FINDER_FIXTURES_DIR "/row2_only.xls: the workbook cannot be read (the reader stopped on "
+              "signal 6, Aborted)\n");
 }
 
 TEST_F(ToolboxCli, PortThatCannotBeOpenedEndsWithStatus4)

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "devsim_run.h"
+#include "finder_fixtures.h"
 #include "finder/window/finder_window.h"
 #include "link/qt/qt_platform.h"
 #include "meter/window/meter_window.h"
@@ -92,7 +93,7 @@ TEST_F(WindowThroughDevsim, FinderReceivesTheImageFileWithThePlanAndItsOwnReply)
     for (std::size_t o = 0; o < deviceImage.size(); ++o)
         deviceImage[o] = static_cast<std::uint8_t>(o % 251 + 1);  // never 0
     writeFile(programDir() / "qkovl.dat", deviceImage);
-    FinderWindow window(m_qt.platform(), m_dialogs, folders());
+    FinderWindow window(m_qt.platform(), m_dialogs, folders(), BuiltReader);
 
     window.findChild<QPushButton*>("Command4")->click();
 
@@ -105,6 +106,31 @@ TEST_F(WindowThroughDevsim, FinderReceivesTheImageFileWithThePlanAndItsOwnReply)
     const Bytes reply = devsimReply();
     std::copy(reply.begin(), reply.end(), expected.begin() + 57344);
     expectReceived(expected);
+}
+
+// A workbook that crashes its reader ends only the reader: the window stays
+// up, says why and sends nothing.
+TEST_F(WindowThroughDevsim, FinderSendsNothingWhenTheWorkbookReaderCrashes)
+{
+    ASSERT_TRUE(QFile::copy(FINDER_FIXTURES_DIR "/row2_only.xls",
+                            QString::fromStdString((programDir() / "Plan.xls").string())));
+    writeFile(programDir() / "qkovl.dat", Bytes(64000, 1));
+    const std::filesystem::path crashing = programDir() / "crashing-reader";
+    const std::string script = "#!/bin/sh\nkill -SEGV $$\n";
+    writeFile(crashing, Bytes(script.begin(), script.end()));
+    std::filesystem::permissions(crashing, std::filesystem::perms::owner_all);
+    FinderWindow window(m_qt.platform(), m_dialogs, folders(), WorkbookReader{crashing});
+    window.show();
+
+    window.findChild<QPushButton*>("Command4")->click();
+
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.findChild<QLineEdit*>("Text1")->text().toStdString(),
+              "Cannot import " + (programDir() / "Plan.xls").string() +
+                  ": the workbook cannot be read (the reader stopped on signal 11, Segmentation fault)");
+    EXPECT_TRUE(m_devsim.receivedNothing());
+    EXPECT_EQ(m_devsim.report(), "") << "no transfer began";
+    EXPECT_FALSE(std::filesystem::exists(programDir() / "Plan.bin"));
 }
 
 }  // namespace

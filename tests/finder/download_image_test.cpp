@@ -7,6 +7,7 @@
 
 #include "byte_text.h"
 #include "finder/download_image.h"
+#include "finder_fixtures.h"
 #include "temp_dir.h"
 
 using namespace toolbox;
@@ -38,7 +39,8 @@ TEST(PrepareFinderImage, PatchesThePlanIntoTheImageFileAndHandsOutWhatItHolds)
 
     finder::FinderPlan plan;
     auto image = imageOf(0x77);
-    EXPECT_EQ(prepareFinderImage(plan, FINDER_FIXTURES_DIR "/rows2to4.xls", dir / "qkovl.dat", *image), std::nullopt);
+    EXPECT_EQ(prepareFinderImage(BuiltReader, plan, FINDER_FIXTURES_DIR "/rows2to4.xls", dir / "qkovl.dat", *image),
+              std::nullopt);
     EXPECT_EQ(plan.PlanCount, 3);
 
     const Bytes records = readFile(dir / "Plan.bin");
@@ -76,7 +78,8 @@ TEST(PrepareFinderImage, StopsAtTheFirstStepThatFails)
         writeFile(dir / "qkovl.dat", deviceImage);
         finder::FinderPlan plan;
         auto image = imageOf(0x77);
-        const auto refusal = prepareFinderImage(plan, fixtures + "/" + c.workbook, dir / "qkovl.dat", *image);
+        const auto refusal =
+            prepareFinderImage(BuiltReader, plan, fixtures + "/" + c.workbook, dir / "qkovl.dat", *image);
         ASSERT_TRUE(refusal.has_value());
         EXPECT_EQ(refusal->message, c.message);
         EXPECT_EQ(std::filesystem::exists(dir / "Plan.bin"), c.planBinWritten);

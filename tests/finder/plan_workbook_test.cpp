@@ -217,6 +217,8 @@ TEST(WorkbookFormat, FilesThatAreNoWorkbookAreNamedAsTheirNameSays)
     writeFile(dir / "zip start.xls", std::vector<std::uint8_t>{'P', 'K', 3, 4});
     std::filesystem::create_directory(dir / "folder.xlsx");
     ASSERT_EQ(mkfifo((dir / "pipe.xls").c_str(), 0600), 0);  // reading it would wait for ever
+    writeFile(dir / "large.xlsx", std::vector<std::uint8_t>{'P', 'K', 3, 4});
+    std::filesystem::resize_file(dir / "large.xlsx", 16 * 1024 * 1024 + 1);
 
     const std::pair<std::filesystem::path, std::string> cases[] = {
         {Fixtures / "not_a_workbook.xls", "not an Excel 97-2003 workbook (.xls)"},
@@ -228,8 +230,10 @@ TEST(WorkbookFormat, FilesThatAreNoWorkbookAreNamedAsTheirNameSays)
         {dir / "empty.xlsx", "not an Excel workbook (.xlsx)"},
         {dir / "cut.xlsx", "not an Excel workbook (.xlsx)"},
         {dir / "zip start.xls", "not an Excel 97-2003 workbook (.xls)"},
-        {dir / "folder.xlsx", "the file cannot be read"},
-        {dir / "pipe.xls", "the file cannot be read"},
+        {dir / "folder.xlsx", "not a regular file"},
+        {dir / "pipe.xls", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir / "large.xlsx", "16777217 bytes, more than the 16777216 a plan workbook can take"},
     };
     for (const auto& [workbook, reason] : cases) {
         SCOPED_TRACE(workbook);

@@ -1,6 +1,7 @@
 // The text plan file: "Load File" reading it into the grid, the editor's
 // "Save" writing it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "meter/plan_text_file.h"
 #include "sample_meter_plan.h"
@@ -125,6 +126,9 @@ TEST(PlanTextFile, RefusesWhatTheGridCannotHold)
         {linesOf(6) + "\r\n7,1,E,N,1,H,OFF,1,1,X", "Row 7 has 10 fields; the header line has 9"},
         {"A,B\r\n1,2,3", "Row 1 has 3 fields; the header line has 2"},
         {"\r\n1", "Row 1 has 1 field; the header line has 0"},
+        // Every row would take the header's width: 100,000 fields a row.
+        {std::string(99999, ',') + "\r\n1,2", "The header line has 100000 fields; a plan has at most 9"},
+        {Header + ",X", "The header line has 10 fields; a plan has at most 9"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -138,6 +142,28 @@ TEST(PlanTextFile, RefusesWhatTheGridCannotHold)
     const auto missing = readPlanTextFile(dir / "none.txt").message;
     ASSERT_TRUE(missing.has_value());
     EXPECT_NE(missing->find("none.txt"), std::string::npos) << *missing;
+}
+
+TEST(PlanTextFile, RefusesBeforeOpeningWhatIsNoPlanFile)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder.txt");
+    ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    writeText(dir / "large.txt", Header + "\r\n" + std::string(1024 * 1024, ' '));
+    const std::filesystem::path zero = "/dev/zero";
+    struct Case {
+        std::filesystem::path path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir / "folder.txt", "not a regular file"},
+        {dir / "pipe.txt", "not a regular file"},  // would wait for a writer forever
+        {zero, "not a regular file"},              // would fill the memory
+        {dir / "large.txt", std::to_string(Header.size() + 2 + 1024 * 1024) +
+                                " bytes, more than the 1048576 a plan file can take"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readPlanTextFile(c.path).message, "cannot read " + c.path.string() + ": " + c.reason);
 }
 
 TEST(PlanTextFile, SavesAnUntouchedNewPlan)

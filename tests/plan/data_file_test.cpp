@@ -1,6 +1,7 @@
 // The data file helpers both tools share: reading the start of a file that
 // must hold so many bytes, and writing bytes in place at an offset.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ TEST(ReadFileStart, GivesTheFirstBytesOrSaysWhyNot)
     TempDir dir;
     writeFile(dir / "five.bin", Bytes{1, 2, 3, 4, 5});
     std::filesystem::create_directory(dir / "folder.bin");
+    ASSERT_EQ(mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::size_t count;
@@ -34,8 +36,12 @@ TEST(ReadFileStart, GivesTheFirstBytesOrSaysWhyNot)
         {"five.bin", 3, FileStartStatus::Read, {1, 2, 3}, ""},
         {"five.bin", 6, FileStartStatus::Short, {1, 2, 3, 4, 5}, "five.bin too short (5 of 6 bytes)"},
         {"none.bin", 1, FileStartStatus::Missing, {}, "none.bin missing"},
+        // Refused before opening: a pipe would keep the reading waiting.
         {"folder.bin", 1, FileStartStatus::Unreadable, {},
-         "cannot read " + (dir / "folder.bin").string() + ": Is a directory"},
+         "cannot read " + (dir / "folder.bin").string() + ": not a regular file"},
+        {"pipe.bin", 1, FileStartStatus::Unreadable, {},
+         "cannot read " + (dir / "pipe.bin").string() + ": not a regular file"},
+        {"/dev/zero", 1, FileStartStatus::Unreadable, {}, "cannot read /dev/zero: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.count));

@@ -8,12 +8,16 @@
 
 #include "finder/finder_plan.h"
 #include "finder/plan_text_listing.h"
+#include "finder/workbook_reader.h"
 
 namespace toolbox::testing {
 
 using namespace toolbox::finder;
 
 const std::filesystem::path Fixtures = FINDER_FIXTURES_DIR;
+
+// The reader program of this build.
+inline const WorkbookReader BuiltReader{WORKBOOK_READER_PATH};
 
 inline std::string listing(const FinderPlan& plan)
 {

@@ -19,6 +19,7 @@
 #include "finder/window/finder_window.h"
 #include "finder/workbook/workbook_import.h"
 #include "designed_controls.h"
+#include "finder_fixtures.h"
 #include "scripted_dialogs.h"
 #include "sim/device_model.h"
 #include "sim/sim_platform.h"
@@ -188,7 +189,8 @@ void FinderWindowTest::cleanup()
 FinderWindow& FinderWindowTest::window()
 {
     if (!m_window)
-        m_window = std::make_unique<FinderWindow>(m_sim->platform(), m_dialogs, folders());
+        m_window =
+            std::make_unique<FinderWindow>(m_sim->platform(), m_dialogs, folders(), toolbox::testing::BuiltReader);
     return *m_window;
 }
 

@@ -1,0 +1,192 @@
+#include "reader_answer.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "finder/plan_import.h"
+
+namespace toolbox::finder {
+
+namespace {
+
+constexpr std::string_view Header = "toolbox-sheet-cells 1\n";
+constexpr std::string_view End = "end\n";
+
+std::string numberText(double number)
+{
+    char digits[64];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return std::string(digits, end);
+}
+
+// The sheet the caller imports from: the cells given, every other one empty.
+class AnswerSheet : public PlanSheet {
+public:
+    SheetCell cell(int row, int column) const override
+    {
+        if (row < 1 || column < 1 || row > static_cast<int>(m_rows.size()) || column > AnswerColumns)
+            return {};
+        return m_rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    }
+
+    void set(int row, int column, SheetCell value)
+    {
+        if (row > static_cast<int>(m_rows.size()))
+            m_rows.resize(static_cast<std::size_t>(row));
+        m_rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = std::move(value);
+    }
+
+private:
+    std::vector<std::array<SheetCell, AnswerColumns>> m_rows;
+};
+
+// Reads the answer from its start; every step fails on the first byte out of form.
+class AnswerParser {
+public:
+    explicit AnswerParser(std::string_view text) : m_text(text) {}
+
+    std::size_t at() const { return m_at; }
+    bool atEnd() const { return m_at == m_text.size(); }
+
+    bool literal(std::string_view expected)
+    {
+        if (!m_text.substr(m_at).starts_with(expected))
+            return false;
+        m_at += expected.size();
+        return true;
+    }
+
+    // A decimal count of digits only, within 0..maximum.
+    bool count(long long maximum, long long& value)
+    {
+        const char* first = m_text.data() + m_at;
+        const char* last = m_text.data() + m_text.size();
+        if (first == last || *first < '0' || *first > '9')
+            return false;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error != std::errc() || value > maximum)
+            return false;
+        m_at += static_cast<std::size_t>(end - first);
+        return true;
+    }
+
+    // A finite number up to the end of its line.
+    bool number(double& value)
+    {
+        const std::size_t lineEnd = m_text.find('\n', m_at);
+        if (lineEnd == std::string_view::npos || lineEnd == m_at)
+            return false;
+        const char* first = m_text.data() + m_at;
+        const char* last = m_text.data() + lineEnd;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error != std::errc() || end != last || !std::isfinite(value))
+            return false;
+        m_at = lineEnd;
+        return true;
+    }
+
+    bool bytes(std::size_t length, std::string& value)
+    {
+        if (m_text.size() - m_at < length)
+            return false;
+        value.assign(m_text.substr(m_at, length));
+        m_at += length;
+        return true;
+    }
+
+    // "<length> <bytes>\n"
+    bool sizedText(std::string& value)
+    {
+        long long length = 0;
+        return count(static_cast<long long>(m_text.size()), length) && literal(" ") &&
+               bytes(static_cast<std::size_t>(length), value) && literal("\n");
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+ReaderAnswer malformedAt(std::size_t at)
+{
+    return {{}, "the reader's answer breaks its form at byte " + std::to_string(at)};
+}
+
+}  // namespace
+
+std::string writeReaderAnswer(const OpenedPlanSheet& opened)
+{
+    std::string answer(Header);
+    if (!opened.sheet) {
+        const std::string& error = opened.error.value_or("");
+        answer += "R " + std::to_string(error.size()) + " " + error + "\n";
+    } else {
+        const PlanSheet& sheet = *opened.sheet;
+        for (int row = 1; row <= MaxAnswerRows; ++row) {
+            for (int column = 1; column <= AnswerColumns; ++column) {
+                const SheetCell cell = sheet.cell(row, column);
+                const std::string place = std::to_string(row) + " " + std::to_string(column) + " ";
+                if (const auto* number = std::get_if<double>(&cell))
+                    answer += "N " + place + numberText(*number) + "\n";
+                else if (const auto* text = std::get_if<std::string>(&cell))
+                    answer += "T " + place + std::to_string(text->size()) + " " + *text + "\n";
+            }
+            // Row 2 is always read, and the row after the last entry ends the plan.
+            if (row > FirstPlanRow && !planGoesOnAfter(sheet, row - 1))
+                break;
+        }
+    }
+    return answer + std::string(End);
+}
+
+ReaderAnswer readReaderAnswer(std::string_view text)
+{
+    AnswerParser parser(text);
+    if (!parser.literal(Header))
+        return malformedAt(parser.at());
+    ReaderAnswer answer;
+    if (parser.literal("R ")) {
+        std::string error;
+        if (!parser.sizedText(error))
+            return malformedAt(parser.at());
+        answer.opened.error = std::move(error);
+    } else {
+        auto sheet = std::make_unique<AnswerSheet>();
+        long long lastPlace = 0;  // row * (AnswerColumns + 1) + column of the cell before
+        for (;;) {
+            const bool isNumber = parser.literal("N ");
+            if (!isNumber && !parser.literal("T "))
+                break;
+            long long row = 0;
+            long long column = 0;
+            if (!parser.count(MaxAnswerRows, row) || row < 1 || !parser.literal(" ") ||
+                !parser.count(AnswerColumns, column) || column < 1 || !parser.literal(" "))
+                return malformedAt(parser.at());
+            const long long place = row * (AnswerColumns + 1) + column;
+            if (place <= lastPlace)
+                return malformedAt(parser.at());
+            lastPlace = place;
+            SheetCell cell;
+            if (isNumber) {
+                double number = 0;
+                if (!parser.number(number) || !parser.literal("\n"))
+                    return malformedAt(parser.at());
+                cell = number;
+            } else {
+                std::string cellText;
+                if (!parser.sizedText(cellText))
+                    return malformedAt(parser.at());
+                cell = std::move(cellText);
+            }
+            sheet->set(static_cast<int>(row), static_cast<int>(column), std::move(cell));
+        }
+        answer.opened.sheet = std::move(sheet);
+    }
+    if (!parser.literal(End) || !parser.atEnd())
+        return malformedAt(parser.at());
+    return answer;
+}
+
+}  // namespace toolbox::finder

@@ -1,0 +1,39 @@
+// What the workbook reader program hands back: the plan sheet's cells, or why
+// the workbook cannot be imported, in a small text form of our own that the
+// caller reads strictly (the reader may be anything that crashed half-way).
+//
+//   toolbox-sheet-cells 1
+//   N <row> <column> <number>              a number, shortest round-trip decimal
+//   T <row> <column> <length> <bytes>      a text of that many Latin-1 bytes
+//   R <length> <bytes>                     the refusal, instead of any cell
+//   end
+//
+// each line ended by "\n"; cells in row order, then column order, each once;
+// empty cells are left out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "finder/plan_sheet.h"
+
+namespace toolbox::finder {
+
+// The cells the import and the check read: columns A..H of rows 1 to the
+// first row after row 2 whose column B is empty, at most this many rows.
+constexpr int AnswerColumns = 8;
+constexpr int MaxAnswerRows = 65536;
+
+// The reader's side: the cells of the opened sheet, or its error.
+std::string writeReaderAnswer(const OpenedPlanSheet& opened);
+
+struct ReaderAnswer {
+    OpenedPlanSheet opened;                // the sheet of the cells given, or the reader's refusal
+    std::optional<std::string> malformed;  // what is wrong with the answer; `opened` then means nothing
+};
+
+// The caller's side: the answer, or where it breaks the form.
+ReaderAnswer readReaderAnswer(std::string_view answer);
+
+}  // namespace toolbox::finder

@@ -1,0 +1,42 @@
+// toolbox-workbook-reader WORKBOOK: reads the plan sheet of one workbook and
+// writes its cells, or why it cannot be imported, to standard output in the
+// reader's answer form. The tools start it for every import, under limits
+// on memory and time, so that a workbook that crashes or exhausts the
+// libraries ends only this process.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "finder/reader_answer.h"
+#include "finder/workbook/workbook_import.h"
+#include "finder/workbook_reader.h"
+
+#ifdef TOOLBOX_ADDRESS_SANITIZED
+// Without the limit on address space, a single request of the size a zip
+// entry claims is refused instead, as the limit would: it throws bad_alloc.
+extern "C" const char* __asan_default_options()
+{
+    return "max_allocation_size_mb=512:allocator_may_return_null=1";
+}
+#endif
+
+int main(int argc, char* argv[])
+{
+    using namespace toolbox::finder;
+    if (argc != 2) {
+        std::fputs("Usage: toolbox-workbook-reader WORKBOOK\n", stderr);
+        return 2;
+    }
+    const std::string workbook = argv[1];
+    std::string answer;
+    try {
+        answer = writeReaderAnswer(openPlanWorkbook(workbook));
+    } catch (const std::exception& error) {
+        answer = writeReaderAnswer(
+            {nullptr, "Cannot import " + workbook + ": the workbook cannot be read (" + error.what() + ")"});
+    }
+    const bool written = std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size() &&
+                         std::fflush(stdout) == 0;
+    // The libraries' clean-up has nothing left to give.
+    std::_Exit(written ? 0 : 1);
+}

@@ -1,0 +1,172 @@
+#include "workbook_reader.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "finder/reader_answer.h"
+#include "plan/input_file.h"
+
+namespace toolbox::finder {
+
+namespace {
+
+// More than the cells of 65536 rows of eight columns of plan values.
+constexpr std::size_t MaxAnswerBytes = 64 * 1024 * 1024;
+
+// How the reader ended: its answer, or why there is none.
+struct ReaderRun {
+    std::string answer;
+    std::optional<std::string> failure;
+};
+
+std::string endedBy(int status)
+{
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        if (signal == SIGXCPU)
+            return "the reader used more than " + std::to_string(ReaderProcessorSeconds) + " s of processor time";
+        const char* name = strsignal(signal);
+        return "the reader stopped on signal " + std::to_string(signal) + (name ? std::string(", ") + name : "");
+    }
+    return "the reader ended with status " + std::to_string(WEXITSTATUS(status));
+}
+
+// The child's side between fork and exec: only async-signal-safe calls.
+[[noreturn]] void becomeReader(const char* program, char* const argv[], int answerPipe)
+{
+    if (dup2(answerPipe, STDOUT_FILENO) < 0)
+        _exit(127);
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (nothing >= 0)
+        dup2(nothing, STDIN_FILENO);
+    // Nothing of the tool's (its serial port) reaches the reader.
+    close_range(3, ~0U, 0);
+    const rlimit processor{ReaderProcessorSeconds, ReaderProcessorSeconds + 1};
+    const rlimit addressSpace{ReaderAddressSpaceBytes, ReaderAddressSpaceBytes};
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CPU, &processor);
+    if (ReaderAddressSpaceLimited)
+        setrlimit(RLIMIT_AS, &addressSpace);
+    setrlimit(RLIMIT_CORE, &noCore);
+    execv(program, argv);
+    _exit(127);
+}
+
+ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& workbook)
+{
+    const std::string program = reader.program.string();
+    const std::string file = workbook.string();
+    std::vector<char> programArgument(program.begin(), program.end());
+    programArgument.push_back('\0');
+    std::vector<char> fileArgument(file.begin(), file.end());
+    fileArgument.push_back('\0');
+    char* const argv[] = {programArgument.data(), fileArgument.data(), nullptr};
+
+    int answerPipe[2];
+    if (pipe2(answerPipe, O_CLOEXEC) != 0)
+        return {{}, std::string("no pipe to the reader: ") + std::strerror(errno)};
+    const pid_t child = fork();
+    if (child < 0) {
+        const int error = errno;
+        close(answerPipe[0]);
+        close(answerPipe[1]);
+        return {{}, std::string("the reader cannot be started: ") + std::strerror(error)};
+    }
+    if (child == 0)
+        becomeReader(program.c_str(), argv, answerPipe[1]);
+    close(answerPipe[1]);
+
+    ReaderRun run;
+    const auto deadline = std::chrono::steady_clock::now() + reader.timeLimit;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            run.failure = "the reader took longer than " + std::to_string(reader.timeLimit.count()) + " ms";
+            break;
+        }
+        pollfd waiting{answerPipe[0], POLLIN, 0};
+        const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            continue;  // the deadline is checked above
+        char buffer[65536];
+        const ssize_t got = read(answerPipe[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;  // the reader closed its end: it has ended or is ending
+        run.answer.append(buffer, static_cast<std::size_t>(got));
+        if (run.answer.size() > MaxAnswerBytes) {
+            run.failure = "the reader's answer is larger than " + std::to_string(MaxAnswerBytes) + " bytes";
+            break;
+        }
+    }
+    close(answerPipe[0]);
+    // A reader that closed its output may still hang on its way out.
+    int status = 0;
+    while (!run.failure) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR))
+            break;
+        if (std::chrono::steady_clock::now() >= deadline)
+            run.failure = "the reader took longer than " + std::to_string(reader.timeLimit.count()) + " ms";
+        else
+            usleep(1000);
+    }
+    if (run.failure) {
+        kill(child, SIGKILL);
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    } else if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        run.failure = endedBy(status);
+    }
+    return run;
+}
+
+}  // namespace
+
+std::optional<std::string> workbookFileRefusal(const std::filesystem::path& workbook)
+{
+    if (const auto refusal = refuseInputFile(workbook, MaxWorkbookBytes, "a plan workbook"))
+        return "Cannot open " + workbook.string() + ": " + refusal->reason;
+    return std::nullopt;
+}
+
+OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook)
+{
+    if (auto refusal = workbookFileRefusal(workbook))
+        return {nullptr, std::move(refusal)};
+    const std::string cannotRead = "Cannot import " + workbook.string() + ": the workbook cannot be read (";
+    if (access(reader.program.c_str(), X_OK) != 0)
+        return {nullptr, cannotRead + "its reader " + reader.program.string() + " cannot be started: " +
+                             std::strerror(errno) + ")"};
+    const ReaderRun run = runReader(reader, workbook);
+    if (run.failure)
+        return {nullptr, cannotRead + *run.failure + ")"};
+    ReaderAnswer answer = readReaderAnswer(run.answer);
+    if (answer.malformed)
+        return {nullptr, cannotRead + *answer.malformed + ")"};
+    return std::move(answer.opened);
+}
+
+std::optional<std::string> importPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook,
+                                              FinderPlan& plan, const ImportProgress& progress)
+{
+    plan.PlanCount = 0;
+    const OpenedPlanSheet opened = readPlanWorkbook(reader, workbook);
+    if (!opened.sheet)
+        return opened.error;
+    return importPlanSheet(*opened.sheet, plan, progress);
+}
+
+}  // namespace toolbox::finder

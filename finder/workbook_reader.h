@@ -1,0 +1,65 @@
+// Reading a plan workbook in a process of its own: the reader program runs
+// the workbook readers (FreeXL, liborcus) on one file and hands back the
+// plan sheet's cells. A workbook that crashes those libraries, or makes them
+// run on or take all memory, then ends only that process; the caller says
+// why and carries on.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "finder/finder_plan.h"
+#include "finder/plan_import.h"
+#include "finder/plan_sheet.h"
+
+namespace toolbox::finder {
+
+// Installed beside the programs that start it.
+constexpr const char* WorkbookReaderProgramName = "toolbox-workbook-reader";
+
+// No plan workbook comes near these: a plan of 301 rows takes tens of
+// kilobytes and a few milliseconds.
+constexpr std::uintmax_t MaxWorkbookBytes = 16 * 1024 * 1024;
+constexpr std::uintmax_t ReaderAddressSpaceBytes = 512 * 1024 * 1024;
+constexpr int ReaderProcessorSeconds = 10;
+
+// AddressSanitizer reserves terabytes of address space; its builds cannot
+// run under a limit on it (the reader's allocator keeps to the limit there).
+#if defined(__SANITIZE_ADDRESS__)
+#define TOOLBOX_ADDRESS_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOOLBOX_ADDRESS_SANITIZED
+#endif
+#endif
+#ifdef TOOLBOX_ADDRESS_SANITIZED
+constexpr bool ReaderAddressSpaceLimited = false;
+#else
+constexpr bool ReaderAddressSpaceLimited = true;
+#endif
+
+struct WorkbookReader {
+    std::filesystem::path program;  // the reader program
+    std::chrono::milliseconds timeLimit{15000};  // on the clock, waiting for its answer
+};
+
+// Why `workbook` is refused before it is opened ("Cannot open /x/Plan.xls:
+// not a regular file"), if it is: missing, not a regular file, or larger
+// than any plan workbook.
+std::optional<std::string> workbookFileRefusal(const std::filesystem::path& workbook);
+
+// The plan sheet of `workbook` as the reader program read it, or why there
+// is none: the reader's own refusal, or "Cannot import <workbook>: the
+// workbook cannot be read (...)" when it crashed, was killed, ran out of time
+// or answered out of form.
+OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook);
+
+// Empties the plan first, then imports the sheet the reader read; the message
+// says why the workbook or a row of it could not be imported.
+std::optional<std::string> importPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook,
+                                              FinderPlan& plan, const ImportProgress& progress = {});
+
+}  // namespace toolbox::finder

@@ -1,0 +1,222 @@
+// Workbooks read by the reader program in a process of its own: the answer
+// form both sides keep, the plans it gives (the same as reading in this
+// process), and every way the reader can fail, each ending in a message.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "fake_sheet.h"
+#include "finder/reader_answer.h"
+#include "finder/workbook/workbook_import.h"
+#include "finder_fixtures.h"
+#include "temp_dir.h"
+
+using namespace toolbox;
+using namespace toolbox::testing;
+
+namespace {
+
+// A reader program of a few shell lines, for the ways a reader can end.
+WorkbookReader scriptReader(const TempDir& dir, const std::string& lines,
+                            std::chrono::milliseconds timeLimit = std::chrono::milliseconds(15000))
+{
+    const std::filesystem::path program = dir / "reader";
+    const std::string script = "#!/bin/sh\n" + lines + "\n";
+    writeFile(program, std::vector<std::uint8_t>(script.begin(), script.end()));
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    return {program, timeLimit};
+}
+
+}  // namespace
+
+TEST(ReaderAnswer, WritesTheCellsUpToTheRowThatEndsThePlan)
+{
+    FakeSheet sheet;
+    sheet.cells[{1, 1}] = std::string("NO.");
+    sheet.setRow(2, {19.2, std::string("E"), std::string("A b"), 11778.0, std::string("V"), 27500.0, 9750.0});
+    sheet.setRow(3, {-0.5, std::string(""), std::string("x\ny")});
+    sheet.cells[{4, 3}] = std::string("E");  // column B empty: the plan ends here
+    sheet.cells[{5, 2}] = 1.0;               // never read
+    sheet.cells[{2, 9}] = 1.0;               // column I: never read
+    OpenedPlanSheet opened{std::make_unique<FakeSheet>(sheet), std::nullopt};
+    EXPECT_EQ(writeReaderAnswer(opened), "toolbox-sheet-cells 1\n"
+                                         "T 1 1 3 NO.\n"
+                                         "N 2 2 19.2\n"
+                                         "T 2 3 1 E\n"
+                                         "T 2 4 3 A b\n"
+                                         "N 2 5 11778\n"
+                                         "T 2 6 1 V\n"
+                                         "N 2 7 27500\n"
+                                         "N 2 8 9750\n"
+                                         "N 3 2 -0.5\n"
+                                         "T 3 3 0 \n"
+                                         "T 3 4 3 x\ny\n"
+                                         "T 4 3 1 E\n"
+                                         "end\n");
+    EXPECT_EQ(writeReaderAnswer({nullptr, "Cannot open x.xls: no such file"}),
+              "toolbox-sheet-cells 1\nR 31 Cannot open x.xls: no such file\nend\n");
+}
+
+TEST(ReaderAnswer, ReadsWhatItsFormHolds)
+{
+    const ReaderAnswer answer = readReaderAnswer("toolbox-sheet-cells 1\n"
+                                                 "N 2 2 19.2\n"
+                                                 "T 2 4 4 A\nb \n"
+                                                 "N 3 8 1e3\n"
+                                                 "end\n");
+    ASSERT_EQ(answer.malformed, std::nullopt);
+    ASSERT_TRUE(answer.opened.sheet);
+    const PlanSheet& sheet = *answer.opened.sheet;
+    EXPECT_EQ(sheet.cell(2, 2), SheetCell(19.2));
+    EXPECT_EQ(sheet.cell(2, 4), SheetCell(std::string("A\nb ")));
+    EXPECT_EQ(sheet.cell(3, 8), SheetCell(1000.0));
+    for (const auto& [row, column] : {std::pair{2, 3}, {1, 1}, {4, 2}, {3, 9}, {0, 2}, {70000, 2}})
+        EXPECT_EQ(sheet.cell(row, column), SheetCell()) << row << " " << column;
+
+    const ReaderAnswer refused = readReaderAnswer("toolbox-sheet-cells 1\nR 5 no \n!\nend\n");
+    ASSERT_EQ(refused.malformed, std::nullopt);
+    EXPECT_FALSE(refused.opened.sheet);
+    EXPECT_EQ(refused.opened.error, "no \n!");
+
+    const ReaderAnswer empty = readReaderAnswer("toolbox-sheet-cells 1\nend\n");
+    ASSERT_EQ(empty.malformed, std::nullopt);
+    EXPECT_TRUE(empty.opened.sheet);
+}
+
+TEST(ReaderAnswer, RefusesAnythingOutOfForm)
+{
+    const std::string head = "toolbox-sheet-cells 1\n";
+    const std::pair<std::string, std::size_t> cases[] = {
+        {"", 0},
+        {"toolbox-sheet-cells 2\nend\n", 0},
+        {head, head.size()},                                         // cut off before its end
+        {head + "end\nend\n", head.size() + 4},                      // more after the end
+        {head + "N 2 2 1\n", head.size() + 8},                       // no end
+        {head + "N 2 2 1\nN 2 2 2\nend\n", head.size() + 14},        // the same cell twice
+        {head + "N 3 2 1\nN 2 2 2\nend\n", head.size() + 14},        // out of order
+        {head + "N 2 9 1\nend\n", head.size() + 2 + 2},              // column I
+        {head + "N 0 2 1\nend\n", head.size() + 3},                  // row 0
+        {head + "N 65537 2 1\nend\n", head.size() + 2},              // beyond the rows sent
+        {head + "N -2 2 1\nend\n", head.size() + 2},
+        {head + "N 2 2 nan\nend\n", head.size() + 6},
+        {head + "N 2 2 1e999\nend\n", head.size() + 6},
+        {head + "N 2 2 1x\nend\n", head.size() + 6},
+        {head + "N 2 2 \nend\n", head.size() + 6},
+        {head + "T 2 2 50 abc\nend\n", head.size() + 6},             // shorter than it says
+        {head + "T 2 2 5 abc\nend\n", head.size() + 13},
+        {head + "T 2 2 99999999999999999999 a\nend\n", head.size() + 6},
+        {head + "R 3 abc\nN 2 2 1\nend\n", head.size() + 8},         // cells after a refusal
+        {head + "X 2 2 1\nend\n", head.size()},
+        {head + "N  2 2 1\nend\n", head.size() + 2},
+    };
+    for (const auto& [text, at] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(readReaderAnswer(text).malformed,
+                  "the reader's answer breaks its form at byte " + std::to_string(at));
+    }
+}
+
+// Every fixture gives through the reader what it gives read in this process:
+// the same plan, or the same message.
+TEST(WorkbookReader, GivesThePlanAsReadInThisProcess)
+{
+    for (const auto& file : std::filesystem::directory_iterator(Fixtures)) {
+        const std::string extension = file.path().extension().string();
+        if (extension != ".xls" && extension != ".xlsx" && extension != ".ods")
+            continue;
+        SCOPED_TRACE(file.path().filename());
+        FinderPlan here;
+        FinderPlan apart;
+        apart.PlanCount = 5;  // an earlier plan
+        EXPECT_EQ(importPlanWorkbook(BuiltReader, file.path(), apart), importPlanWorkbook(file.path(), here));
+        EXPECT_EQ(apart.PlanCount, here.PlanCount);
+        EXPECT_EQ(listing(apart), listing(here));
+    }
+}
+
+// Workbooks fuzzing found that crash FreeXL (a read past a buffer in its
+// text conversion, a heap buffer overflow and a bad pointer in freexl_open),
+// fail an assertion in liborcus (its column-width tree, its .ods styles) or
+// make liborcus allocate what a zip entry claims: each ends in a refusal, the process that
+// reads them in its limits.
+TEST(WorkbookReader, WorkbooksThatCrashOrExhaustTheLibrariesAreRefused)
+{
+    for (const auto& file : std::filesystem::directory_iterator(FUZZ_FIXTURES_DIR)) {
+        SCOPED_TRACE(file.path().filename());
+        FinderPlan plan;
+        plan.PlanCount = 5;
+        const std::optional<std::string> message = importPlanWorkbook(BuiltReader, file.path(), plan);
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(message->starts_with("Cannot open " + file.path().string() + ": ") ||
+                    message->starts_with("Cannot import " + file.path().string() + ": "))
+            << *message;
+        EXPECT_EQ(plan.PlanCount, 0);
+    }
+}
+
+TEST(WorkbookReader, RefusesWhatIsNoWorkbookFileBeforeStartingTheReader)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder.xls");
+    ASSERT_EQ(mkfifo((dir / "pipe.xls").c_str(), 0600), 0);
+    writeFile(dir / "large.xls", std::vector<std::uint8_t>{1});
+    std::filesystem::resize_file(dir / "large.xls", 16 * 1024 * 1024 + 1);
+    // A reader that would hang: it is never started.
+    const WorkbookReader reader = scriptReader(dir, "sleep 10", std::chrono::milliseconds(100));
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {dir / "none.xls", "no such file"},
+        {dir / "folder.xls", "not a regular file"},
+        {dir / "pipe.xls", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir / "large.xls", "16777217 bytes, more than the 16777216 a plan workbook can take"},
+    };
+    for (const auto& [workbook, reason] : cases) {
+        FinderPlan plan;
+        EXPECT_EQ(importPlanWorkbook(reader, workbook, plan), "Cannot open " + workbook.string() + ": " + reason);
+    }
+}
+
+TEST(WorkbookReader, AReaderThatFailsEndsInAMessage)
+{
+    struct Case {
+        const char* lines;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"kill -SEGV $$", "the reader stopped on signal 11, Segmentation fault"},
+        {"kill -ABRT $$", "the reader stopped on signal 6, Aborted"},
+        {"kill -XCPU $$", "the reader used more than 10 s of processor time"},
+        {"printf 'toolbox-sheet-cells 1\\nend\\n'; exit 3", "the reader ended with status 3"},
+        {"sleep 10", "the reader took longer than 1000 ms"},
+        {"printf 'toolbox-sheet-cells 1\\nend\\n'; exec >&-; sleep 10", "the reader took longer than 1000 ms"},
+        {"printf 'toolbox-sheet-cells 1\\nN 2 2'", "the reader's answer breaks its form at byte 27"},
+        {"head -c 70000000 /dev/zero", "the reader's answer is larger than 67108864 bytes"},
+    };
+    TempDir dir;
+    const std::filesystem::path workbook = Fixtures / "row2_only.xls";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        FinderPlan plan;
+        plan.PlanCount = 5;
+        EXPECT_EQ(importPlanWorkbook(scriptReader(dir, c.lines, std::chrono::milliseconds(1000)), workbook, plan),
+                  "Cannot import " + workbook.string() + ": the workbook cannot be read (" + c.reason + ")");
+        EXPECT_EQ(plan.PlanCount, 0);
+    }
+
+    FinderPlan plan;
+    const WorkbookReader missing{dir / "no-reader"};
+    EXPECT_EQ(importPlanWorkbook(missing, workbook, plan),
+              "Cannot import " + workbook.string() + ": the workbook cannot be read (its reader " +
+                  (dir / "no-reader").string() + " cannot be started: No such file or directory)");
+}
+
+TEST(WorkbookReader, RunsUnderLimitsOnMemoryAndProcessorTime)
+{
+    TempDir dir;
+    // The reader's refusal carries the limits it ran under, in KB and s.
+    const WorkbookReader reader =
+        scriptReader(dir, "limits=\"$(ulimit -v) $(ulimit -t) $(ulimit -c)\"\n"
+                          "printf 'toolbox-sheet-cells 1\\nR %d %s\\nend\\n' ${#limits} \"$limits\"");
+    FinderPlan plan;
+    EXPECT_EQ(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan),
+              std::string(ReaderAddressSpaceLimited ? "524288" : "unlimited") + " 10 0");
+}

@@ -1,0 +1,23 @@
+// The image file loaders: any bytes as the meter's factory image file, and as
+// the finder's device image file and "Plan.bin" patched together.
+#include <memory>
+
+#include "finder/plan_records.h"
+#include "fuzz_files.h"
+#include "meter/factory_image_file.h"
+
+using namespace toolbox;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    auto image = std::make_unique<Image>();
+    const meter::FactoryImageFile factory(fuzz::writeInput("Tv3ovl.dll", data, size));
+    factory.versionReadout();
+    factory.loadInto(*image, ImageSize);
+
+    // Plan.bin takes the input's end, the device image file all of it.
+    const std::size_t records = size / 2;
+    const std::filesystem::path planBin = fuzz::writeInput("Plan.bin", data + size - records, records);
+    finder::Composite(planBin, fuzz::writeInput("qkovl.dat", data, size), *image);
+    return 0;
+}
