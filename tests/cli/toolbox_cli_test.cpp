@@ -396,6 +396,33 @@ TEST_F(ToolboxCli, QuestionableValuesAreListedAndSentOnlyWithForce)
     EXPECT_TRUE(received() == expected);
 }
 
+TEST_F(ToolboxCli, FinderAsksAboutAWrongIntermediateFrequencyLikeTheMeter)
+{
+    // 11494 MHz on the 10600 MHz oscillator: 894 MHz, below what a receiver takes.
+    writeFile(dir / "if.txt", bytesOf("NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"
+                                      "1,19.2,E,ASTRA,11494,H,ON,27500,10600\r\n"));
+    ASSERT_EQ(runToolbox({"plan", "convert", path("if.txt"), path("if.xlsx")}).status, 0);
+    const std::string question = "1 value looks wrong:\nRow 2: frequency 11494 with LO 10600 gives an intermediate "
+                                 "frequency of 894 MHz, outside 950..2150\n";
+
+    const Finished check = runToolbox({"finder", "check", path("if.xlsx")});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "if.xlsx: 1 entry, no faults\n" + question);
+
+    const QString noPort = path("ttyNONE");
+    const Bytes image = readFile(deviceImage.toStdString());
+    const Finished refused =
+        runToolbox({"finder", "download", path("if.xlsx"), "--device-image", deviceImage, "--port", noPort});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_EQ(refused.err, question + "Nothing was sent; --force sends the plan as it is read\n");
+    EXPECT_TRUE(readFile(deviceImage.toStdString()) == image) << "the device image was patched";
+
+    // With --force the plan goes on to the port (which is not there).
+    const Finished forced = runToolbox(
+        {"finder", "download", path("if.xlsx"), "--force", "--device-image", deviceImage, "--port", noPort});
+    EXPECT_EQ(forced.status, 4) << forced.err;
+}
+
 TEST_F(ToolboxCli, ChecksListEveryFaultOrPassTheCleanPlan)
 {
     writeFile(dir / "bad.txt", bytesOf("NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"

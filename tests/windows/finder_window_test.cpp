@@ -16,6 +16,7 @@
 #include <QTest>
 #include <memory>
 
+#include "finder/plan_workbook_writer.h"
 #include "finder/window/finder_window.h"
 #include "finder/workbook/workbook_import.h"
 #include "designed_controls.h"
@@ -130,6 +131,8 @@ private slots:
     void downloadStopsAtTheFirstStepThatFails();
     void downloadSendsTheDeviceImageWithThePlan();
     void downloadSendsTheWorkbookImportedLast();
+    void downloadAsksAboutAWrongIntermediateFrequency_data();
+    void downloadAsksAboutAWrongIntermediateFrequency();
     void filesInTheUserDataFolderServeWhenNoneAreBesideTheProgram();
     void downloadTakesTheOnePlanXlsxOrOds_data();
     void downloadTakesTheOnePlanXlsxOrOds();
@@ -577,6 +580,38 @@ void FinderWindowTest::downloadSendsTheWorkbookImportedLast()
     QByteArray expected = deviceImageWithExamplePlan().left(57984);
     expected.replace(57344, 512, handshakeAnswer());
     QCOMPARE(bytes(m_device->image()), expected);
+}
+
+void FinderWindowTest::downloadAsksAboutAWrongIntermediateFrequency_data()
+{
+    QTest::addColumn<bool>("sendAnyway");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+// 11494 MHz on the 10600 MHz oscillator gives 894 MHz, below what a receiver
+// takes: the user is asked once, before any file is written.
+void FinderWindowTest::downloadAsksAboutAWrongIntermediateFrequency()
+{
+    QFETCH(bool, sendAnyway);
+    const toolbox::PlanChannel channel{"19.2", 'E', "ASTRA", 11494, 'H', false, 27500, 10600};
+    QCOMPARE(toolbox::finder::writePlanWorkbook(programFile("Plan.xlsx").toStdString(), std::span(&channel, 1)), std::nullopt);
+    writeFile(programFile("qkovl.dat"), deviceImageFile());
+    m_dialogs.answers = {sendAnyway};
+
+    button("Command4")->click();
+
+    QCOMPARE(m_dialogs.asked,
+             QStringList{"ask|Download|1 value looks wrong: Row 2: frequency 11494 with LO 10600 gives an "
+                         "intermediate frequency of 894 MHz, outside 950..2150. Send the plan anyway?"});
+    if (sendAnyway) {
+        QCOMPARE(text1()->text(), QString(" End "));
+        QCOMPARE(m_device->blocksAccepted(), 453);
+    } else {
+        QCOMPARE(m_device->transfersStarted(), 0);
+        QVERIFY(!QFile::exists(programFile("Plan.bin")));
+        QCOMPARE(readFile(programFile("qkovl.dat")), deviceImageFile());
+    }
 }
 
 void FinderWindowTest::filesInTheUserDataFolderServeWhenNoneAreBesideTheProgram()
