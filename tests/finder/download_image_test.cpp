@@ -9,18 +9,12 @@
 #include "finder/download_image.h"
 #include "finder_fixtures.h"
 #include "temp_dir.h"
+#include "transfer_fixture.h"
 
 using namespace toolbox;
 using namespace toolbox::testing;
 
 namespace {
-
-std::unique_ptr<Image> imageOf(std::uint8_t byte)
-{
-    auto image = std::make_unique<Image>();
-    image->fill(byte);
-    return image;
-}
 
 Bytes slice(const Bytes& bytes, std::size_t offset, std::size_t length)
 {

@@ -6,25 +6,14 @@
 #include <memory>
 
 #include "byte_text.h"
-#include "link_fixture.h"
 #include "meter/download_image.h"
 #include "meter/meter_download.h"
 #include "sample_meter_plan.h"
 #include "temp_dir.h"
+#include "transfer_fixture.h"
 
 using namespace toolbox;
 using namespace toolbox::testing;
-
-namespace {
-
-std::unique_ptr<Image> imageOf(std::uint8_t byte)
-{
-    auto image = std::make_unique<Image>();
-    image->fill(byte);
-    return image;
-}
-
-}  // namespace
 
 TEST(PrepareMeterImage, BuildsTheNamedPlanFileOrTheGridAsItIs)
 {

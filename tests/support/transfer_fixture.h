@@ -21,6 +21,14 @@ inline std::unique_ptr<Image> sampleImage()
     return image;
 }
 
+// An image of one byte throughout: shows whether a step touched it.
+inline std::unique_ptr<Image> imageOf(std::uint8_t byte)
+{
+    auto image = std::make_unique<Image>();
+    image->fill(byte);
+    return image;
+}
+
 // An image of a pattern that `seed` shifts.
 inline std::unique_ptr<Image> patternImage(int seed)
 {
