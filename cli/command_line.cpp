@@ -255,7 +255,7 @@ QString overviewHelp(const QString& tool)
     parser.addOption(HelpOption);
     parser.addOption(VersionOption);
     const QString usage = tool.isEmpty()
-                              ? "toolbox meter|finder|plan COMMAND [options] [FILE]\n       toolbox ports"
+                              ? "toolbox meter|finder|plan COMMAND [options] [FILE]\n  or:  toolbox ports"
                               : "toolbox " + tool + " COMMAND [options] [FILE]";
     return withUsageLine(parser.helpText(), usage) + "\n" + ExitStatusHelp;
 }

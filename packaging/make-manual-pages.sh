@@ -41,6 +41,8 @@ preformatted() {
 } >"$work/commands.h2m"
 
 help2man --no-info --section=1 --include="$work/commands.h2m" --output="$work/toolbox.1" "$toolbox"
+# The help's "Exit status:" is a section of its own in a manual page.
+sed -i 's/^\.SS "Exit status:"$/.SH "EXIT STATUS"/' "$work/toolbox.1"
 for page in "$work/toolbox.1" "$here/man/Tv3ToolBox.1" "$here/man/Kp7ToolBox.1"; do
   gzip -9n -c "$page" >"$out/${page##*/}.gz"
 done
