@@ -19,7 +19,11 @@ set -euo pipefail
 build_dir="${1:-build}"
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/$build_dir"
-export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct)}"
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH="$(git -C "$top" log -1 --format=%ct)" ||
+    { echo "$top is no git checkout: set SOURCE_DATE_EPOCH to the sources' time" >&2; exit 1; }
+fi
+export SOURCE_DATE_EPOCH
 
 "$top/scripts/setup.sh" "$build_dir" >&2
 
