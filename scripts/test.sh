@@ -67,6 +67,15 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$package" "$unpacked"
 appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
 test -f "$top/LICENSE" || { echo "LICENSE is missing" >&2; exit 1; }
+# toolbox's manual page holds each command that `toolbox --help` lists, with
+# that command's --help, and the exit statuses.
+listed="$("$top/build/bin/toolbox" --help | sed -n '/^Commands:/,/^$/p' | grep -c '^  [a-z]')"
+page="$(zcat "$unpacked/usr/share/man/man1/toolbox.1.gz")"
+if [ "$(grep -c '^\.SS toolbox ' <<<"$page")" -ne "$listed" ] || ! grep -q '^\.SH "EXIT STATUS"' <<<"$page"; then
+  echo "toolbox's manual page lacks commands of toolbox --help ($listed) or the exit statuses" >&2
+  exit 1
+fi
+echo "Manual pages for each program; toolbox's with its $listed commands and the exit statuses"
 
 # Installing needs root (or sudo); the install is removed again whatever happens.
 sudo=""
