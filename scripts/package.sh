@@ -19,13 +19,14 @@ set -euo pipefail
 build_dir="${1:-build}"
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/$build_dir"
+# (setup.sh installs git on a fresh machine)
+"$top/scripts/setup.sh" "$build_dir" >&2
+
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH="$(git -C "$top" log -1 --format=%ct)" ||
     { echo "$top is no git checkout: set SOURCE_DATE_EPOCH to the sources' time" >&2; exit 1; }
 fi
 export SOURCE_DATE_EPOCH
-
-"$top/scripts/setup.sh" "$build_dir" >&2
 
 # shellcheck source=/dev/null
 . /etc/os-release
