@@ -19,6 +19,7 @@
 #include "cli/plan_commands.h"
 #include "finder/workbook_reader.h"
 #include "link/qt/qt_serial_port_list.h"
+#include "plan/printable_text.h"
 
 namespace {
 
@@ -86,8 +87,8 @@ int main(int argc, char* argv[])
         outcome = {toolbox::Failed, std::string("toolbox: ") + failure.what()};
     }
     if (outcome.status != toolbox::Done)
-        std::cerr << outcome.message << '\n' << std::flush;
+        std::cerr << toolbox::printableText(outcome.message) << '\n' << std::flush;
     else if (!line.quiet && !outcome.message.empty())
-        std::cout << outcome.message << '\n' << std::flush;
+        std::cout << toolbox::printableText(outcome.message) << '\n' << std::flush;
     return outcome.status;
 }

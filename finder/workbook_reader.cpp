@@ -137,8 +137,8 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
 
 std::optional<std::string> workbookFileRefusal(const std::filesystem::path& workbook)
 {
-    if (const auto refusal = refuseInputFile(workbook, MaxWorkbookBytes, "a plan workbook"))
-        return "Cannot open " + workbook.string() + ": " + refusal->reason;
+    if (const auto refused = readInputFile(workbook, MaxWorkbookBytes, "a plan workbook").refusal)
+        return "Cannot open " + workbook.string() + ": " + refused->reason;
     return std::nullopt;
 }
 

@@ -1,11 +1,17 @@
 #include "transponder_table.h"
 
 #include <libdvbv5/dvb-file.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <system_error>
+
+#include "plan/input_file.h"
 
 namespace toolbox::satellites {
 
@@ -55,11 +61,24 @@ std::string missingFolder(const std::filesystem::path& folder)
 
 TableRead readTransponderTable(const std::filesystem::path& file)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
+    const InputFileBytes bytes = readInputFile(file, MaxTableBytes, "a transponder table");
+    if (bytes.refusal && bytes.refusal->problem == InputFileProblem::Missing)
         return {std::nullopt, "There is no transponder table " + file.string()};
+    if (bytes.refusal)
+        return {std::nullopt, "Cannot read " + file.string() + ": " + bytes.refusal->reason};
+    // libdvbv5 reads a table only from a named file. It is given a private
+    // in-memory copy of the bytes read above, named by its descriptor: what
+    // it parses is exactly what was checked, and nothing swapped in at the
+    // table's own name can make it block or read without end.
+    const int copy = memfd_create("transponder-table", MFD_CLOEXEC);
+    if (copy < 0)
+        return {std::nullopt, "Cannot read " + file.string() + ": " + std::strerror(errno)};
+    const bool copied = ::write(copy, bytes.bytes.data(), bytes.bytes.size()) ==
+                        static_cast<ssize_t>(bytes.bytes.size());
+    const std::string copyName = "/proc/self/fd/" + std::to_string(copy);
     const std::unique_ptr<dvb_file, FileFree> read(
-        dvb_read_file_format(file.c_str(), SYS_DVBS, FILE_DVBV5));
+        copied ? dvb_read_file_format(copyName.c_str(), SYS_DVBS, FILE_DVBV5) : nullptr);
+    ::close(copy);
     if (!read)
         return {std::nullopt, file.string() + " is not a DVB v5 channel file"};
     TransponderTable table;
@@ -87,7 +106,13 @@ TableListing listTables(const std::filesystem::path& folder, const std::string& 
         return listing;
     }
     const std::string wanted = lowerCase(filter);
+    int seen = 0;
     for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+        if (++seen > MaxTablesInFolder) {
+            listing.error = folder.string() + " holds more than " + std::to_string(MaxTablesInFolder) +
+                            " files; a folder of transponder tables holds fewer";
+            return listing;
+        }
         const std::string name = item.path().filename().string();
         if (!item.is_regular_file() || lowerCase(name).find(wanted) == std::string::npos)
             continue;
