@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/inherited_signals.h"
 #include "app/start_up_settings.h"
 #include "cli/command_line.h"
 #include "cli/finder_commands.h"
@@ -59,6 +60,7 @@ toolbox::CommandOutcome run(const toolbox::CommandLine& line)
 
 int main(int argc, char* argv[])
 {
+    toolbox::resetInheritedSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("toolbox");
     QCoreApplication::setApplicationVersion(TOOLBOX_VERSION);

@@ -3,6 +3,8 @@
 #include <xlsxwriter.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 #include "finder/latin1_text.h"
 #include "plan/decimal_text.h"
@@ -65,12 +67,20 @@ std::optional<std::string> writeWorkbook(int descriptor, std::span<const PlanCha
     for (auto channel = channels.begin(); channel != channels.end() && error == LXW_NO_ERROR; ++channel, ++row)
         error = writeEntry(sheet, row, *channel);
     // Closing writes the file and frees the workbook, also after a failure.
+    errno = 0;
     const lxw_error closed = workbook_close(workbook);
+    const int systemError = errno;
     if (error == LXW_NO_ERROR)
         error = closed;
-    if (error != LXW_NO_ERROR)
-        return lxw_strerror(error);
-    return std::nullopt;
+    if (error == LXW_NO_ERROR)
+        return std::nullopt;
+    // A full disk says so, not only that the zip failed.
+    if (closed != LXW_NO_ERROR && systemError != 0)
+        return std::strerror(systemError);
+    std::string reason = lxw_strerror(error);
+    if (!reason.empty() && reason.back() == '.')
+        reason.pop_back();
+    return reason;
 }
 
 }  // namespace

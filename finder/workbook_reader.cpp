@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,9 +40,25 @@ std::string endedBy(int status)
     return "the reader ended with status " + std::to_string(WEXITSTATUS(status));
 }
 
+// The reader's whole environment: nothing of the user's (the tool's own
+// settings, library search paths, preloads) reaches it. Under
+// AddressSanitizer, whose shadow memory takes terabytes of address space so
+// that no limit on address space can hold, the sanitizer itself ends the
+// reader beyond the same total of memory.
+#ifdef TOOLBOX_ADDRESS_SANITIZED
+const std::string ReaderMemoryOption =
+    "ASAN_OPTIONS=hard_rss_limit_mb=" + std::to_string(ReaderAddressSpaceBytes / (1024 * 1024));
+char* const ReaderEnvironment[] = {const_cast<char*>("PATH=/usr/bin:/bin"),
+                                   const_cast<char*>(ReaderMemoryOption.c_str()), nullptr};
+#else
+char* const ReaderEnvironment[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+#endif
+
 // The child's side between fork and exec: only async-signal-safe calls.
 [[noreturn]] void becomeReader(const char* program, char* const argv[], int answerPipe)
 {
+    // A group of its own: whatever it starts is killed with it.
+    setpgid(0, 0);
     if (dup2(answerPipe, STDOUT_FILENO) < 0)
         _exit(127);
     const int nothing = open("/dev/null", O_RDONLY);
@@ -56,7 +73,7 @@ std::string endedBy(int status)
     if (ReaderAddressSpaceLimited)
         setrlimit(RLIMIT_AS, &addressSpace);
     setrlimit(RLIMIT_CORE, &noCore);
-    execv(program, argv);
+    execve(program, argv, ReaderEnvironment);
     _exit(127);
 }
 
@@ -82,6 +99,8 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
     }
     if (child == 0)
         becomeReader(program.c_str(), argv, answerPipe[1]);
+    // Set on both sides, so that the group is there whichever runs first.
+    setpgid(child, child);
     close(answerPipe[1]);
 
     ReaderRun run;
@@ -116,15 +135,21 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
     int status = 0;
     while (!run.failure) {
         const pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child || (ended < 0 && errno != EINTR))
+        if (ended == child)
             break;
+        // ECHILD: someone else reaped it (SIGCHLD ignored); its end is unknown.
+        if (ended < 0 && errno != EINTR) {
+            run.failure = std::string("the reader's end cannot be known: ") + std::strerror(errno);
+            kill(-child, SIGKILL);
+            return run;
+        }
         if (std::chrono::steady_clock::now() >= deadline)
             run.failure = "the reader took longer than " + std::to_string(reader.timeLimit.count()) + " ms";
         else
             usleep(1000);
     }
     if (run.failure) {
-        kill(child, SIGKILL);
+        kill(-child, SIGKILL);
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     } else if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
@@ -147,9 +172,12 @@ OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesy
     if (auto refusal = workbookFileRefusal(workbook))
         return {nullptr, std::move(refusal)};
     const std::string cannotRead = "Cannot import " + workbook.string() + ": the workbook cannot be read (";
-    if (access(reader.program.c_str(), X_OK) != 0)
-        return {nullptr, cannotRead + "its reader " + reader.program.string() + " cannot be started: " +
-                             std::strerror(errno) + ")"};
+    const std::string cannotStart = cannotRead + "its reader " + reader.program.string() + " cannot be started: ";
+    struct stat program {};
+    if (stat(reader.program.c_str(), &program) != 0 || access(reader.program.c_str(), X_OK) != 0)
+        return {nullptr, cannotStart + std::strerror(errno) + ")"};
+    if (!S_ISREG(program.st_mode))
+        return {nullptr, cannotStart + "not an executable file)"};
     const ReaderRun run = runReader(reader, workbook);
     if (run.failure)
         return {nullptr, cannotRead + *run.failure + ")"};

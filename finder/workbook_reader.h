@@ -27,7 +27,9 @@ constexpr std::uintmax_t ReaderAddressSpaceBytes = 512 * 1024 * 1024;
 constexpr int ReaderProcessorSeconds = 10;
 
 // AddressSanitizer reserves terabytes of address space; its builds cannot
-// run under a limit on it (the reader's allocator keeps to the limit there).
+// run under a limit on it. There the sanitizer ends the reader beyond the
+// same total of memory (hard_rss_limit_mb), and its allocator refuses any
+// single request beyond it.
 #if defined(__SANITIZE_ADDRESS__)
 #define TOOLBOX_ADDRESS_SANITIZED
 #elif defined(__has_feature)

@@ -3,6 +3,9 @@
 // process), and every way the reader can fail, each ending in a message.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "fake_sheet.h"
 #include "finder/reader_answer.h"
@@ -202,21 +205,68 @@ TEST(WorkbookReader, AReaderThatFailsEndsInAMessage)
         EXPECT_EQ(plan.PlanCount, 0);
     }
 
+    const std::pair<std::filesystem::path, std::string> programs[] = {
+        {dir / "no-reader", "No such file or directory"},
+        {dir.path(), "not an executable file"},
+    };
+    for (const auto& [program, reason] : programs) {
+        FinderPlan plan;
+        EXPECT_EQ(importPlanWorkbook(WorkbookReader{program}, workbook, plan),
+                  "Cannot import " + workbook.string() + ": the workbook cannot be read (its reader " +
+                      program.string() + " cannot be started: " + reason + ")");
+    }
+}
+
+// With SIGCHLD ignored (inherited from whoever started the tool) the kernel
+// reaps the reader unasked: a reader that answered and then crashed must
+// not pass for one that ended well.
+TEST(WorkbookReader, AReaderWhoseEndIsUnknownIsAFailure)
+{
+    TempDir dir;
+    const WorkbookReader reader = scriptReader(dir, "printf 'toolbox-sheet-cells 1\\nend\\n'; kill -SEGV $$");
+    const auto before = std::signal(SIGCHLD, SIG_IGN);
     FinderPlan plan;
-    const WorkbookReader missing{dir / "no-reader"};
-    EXPECT_EQ(importPlanWorkbook(missing, workbook, plan),
-              "Cannot import " + workbook.string() + ": the workbook cannot be read (its reader " +
-                  (dir / "no-reader").string() + " cannot be started: No such file or directory)");
+    const auto message = importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan);
+    std::signal(SIGCHLD, before);
+    EXPECT_EQ(message, "Cannot import " + (Fixtures / "row2_only.xls").string() +
+                           ": the workbook cannot be read (the reader's end cannot be known: No child processes)");
+}
+
+// What the reader starts holds its output open: the whole group is killed.
+TEST(WorkbookReader, TheReadersChildrenAreKilledWithIt)
+{
+    TempDir dir;
+    const std::string pidFile = (dir / "child.pid").string();
+    const WorkbookReader reader =
+        scriptReader(dir, "sleep 30 & echo $! > " + pidFile + "\nwait", std::chrono::milliseconds(500));
+    FinderPlan plan;
+    EXPECT_EQ(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan),
+              "Cannot import " + (Fixtures / "row2_only.xls").string() +
+                  ": the workbook cannot be read (the reader took longer than 500 ms)");
+    const std::vector<std::uint8_t> text = readFile(pidFile);
+    const pid_t child = std::stoi(std::string(text.begin(), text.end()));
+    // Killed, it is gone or a zombie left for init to reap; a moment may pass.
+    const auto gone = [&] {
+        const std::vector<std::uint8_t> stat = readFile("/proc/" + std::to_string(child) + "/stat");
+        return stat.empty() || std::string(stat.begin(), stat.end()).find(") Z ") != std::string::npos;
+    };
+    for (int i = 0; i < 200 && !gone(); ++i)
+        ::usleep(10000);
+    EXPECT_TRUE(gone()) << "the reader's child " << child << " outlived it";
 }
 
 TEST(WorkbookReader, RunsUnderLimitsOnMemoryAndProcessorTime)
 {
     TempDir dir;
-    // The reader's refusal carries the limits it ran under, in KB and s.
+    // The reader's refusal carries the limits it ran under, in KB and s, and
+    // its whole environment.
     const WorkbookReader reader =
-        scriptReader(dir, "limits=\"$(ulimit -v) $(ulimit -t) $(ulimit -c)\"\n"
+        scriptReader(dir, "limits=\"$(ulimit -v) $(ulimit -t) $(ulimit -c) $(env | grep -v '^PWD=' | sort | tr '\\n' ' ')\"\n"
                           "printf 'toolbox-sheet-cells 1\\nR %d %s\\nend\\n' ${#limits} \"$limits\"");
     FinderPlan plan;
+    // Under AddressSanitizer, no limit on address space can hold: the
+    // sanitizer holds the reader to the same total instead.
     EXPECT_EQ(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan),
-              std::string(ReaderAddressSpaceLimited ? "524288" : "unlimited") + " 10 0");
+              ReaderAddressSpaceLimited ? "524288 10 0 PATH=/usr/bin:/bin "
+                                        : "unlimited 10 0 ASAN_OPTIONS=hard_rss_limit_mb=512 PATH=/usr/bin:/bin ");
 }
