@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what building and testing need (Debian 12) and builds into the
+# Installs what building and testing need (Debian 12 or 13) and builds into the
 # folder given (default: build); the programs land in its bin/. Quiet when
 # everything is already there and built once.
 set -euo pipefail
@@ -18,8 +18,12 @@ packages+=(dpkg-dev file xvfb xauth x11-utils xdotool imagemagick)
 # Plans from satellites: the DVB library (its pkg-config file wants libudev),
 # the .xlsx writer, and the transponder tables (the package recommends them).
 packages+=(libdvbv5-dev libudev-dev libxlsxwriter-dev dtv-scan-tables)
-# The fuzz targets (clang with libFuzzer and the sanitizers' runtime).
-packages+=(clang libclang-rt-14-dev)
+# The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
+# libclang-rt-dev follows the release's default clang (14 on Debian 12, 19 on
+# 13), so no version is written here.
+packages+=(clang libclang-rt-dev)
+# The package's time stamps come from the last commit.
+packages+=(git)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -4,7 +4,16 @@
 # for 30 s; then builds the Debian package, installs it, runs it and removes
 # it again (unless the package is installed already: the user's installation
 # is left as it is).
+#   --release-only  only the release build, its tests and the package (the
+#                   second release's pass in CI)
 set -euo pipefail
+
+release_only=no
+case "${1:-}" in
+  "") ;;
+  --release-only) release_only=yes ;;
+  *) echo "Usage: scripts/test.sh [--release-only]" >&2; exit 2 ;;
+esac
 
 top="$(cd "$(dirname "$0")/.." && pwd)"
 export QT_QPA_PLATFORM=offscreen
@@ -13,15 +22,17 @@ echo "== build and test"
 "$top/scripts/setup.sh" build -DTOOLBOX_WARNINGS_AS_ERRORS=ON
 ctest --test-dir "$top/build" --output-on-failure
 
-echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
-BUILD_TYPE=Debug "$top/scripts/setup.sh" build-sanitize -DTOOLBOX_SANITIZE=ON -DTOOLBOX_WARNINGS_AS_ERRORS=ON
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$top/build-sanitize" --output-on-failure
+if [ "$release_only" = no ]; then
+  echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+  BUILD_TYPE=Debug "$top/scripts/setup.sh" build-sanitize -DTOOLBOX_SANITIZE=ON -DTOOLBOX_WARNINGS_AS_ERRORS=ON
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$top/build-sanitize" --output-on-failure
 
-# 30 s a target keeps the four within CI's time on two cores; run
-# tests/fuzz/run.sh with more seconds to search longer.
-echo "== fuzz targets, 30 s each, with AddressSanitizer and UndefinedBehaviorSanitizer"
-bash "$top/tests/fuzz/run.sh" 30
+  # 30 s a target keeps the four within CI's time on two cores; run
+  # tests/fuzz/run.sh with more seconds to search longer.
+  echo "== fuzz targets, 30 s each, with AddressSanitizer and UndefinedBehaviorSanitizer"
+  bash "$top/tests/fuzz/run.sh" 30
+fi
 
 echo "== Debian package: build, install, run, remove"
 # Packs the release build above. The package holds exactly the programs, their

@@ -1,9 +1,10 @@
 #include "ods_table_scan.h"
 
-#include <orcus/sax_ns_parser.hpp>
 #include <orcus/xml_namespace.hpp>
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
+
+#include "finder/workbook/orcus_adapter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -164,16 +165,15 @@ OdsTableScan scanOdsTable(std::string_view content, std::string_view sheetName)
     orcus::zip_archive_stream_blob stream(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
     orcus::zip_archive archive(&stream);
     archive.load();
-    std::vector<unsigned char> xml;
     OdsTableScan scan;
-    if (!archive.read_file_entry("content.xml", xml))
+    const std::optional<std::vector<unsigned char>> xml = orcus_adapter::readZipEntry(archive, "content.xml");
+    if (!xml)
         return scan;
     orcus::xmlns_repository namespaces;
     orcus::xmlns_context context = namespaces.create_context();
     TableHandler handler(sheetName, scan);
-    orcus::sax_ns_parser<TableHandler> parser(reinterpret_cast<const char*>(xml.data()), xml.size(), context,
-                                              handler);
-    parser.parse();
+    orcus_adapter::parseNamespacedXml(std::string_view(reinterpret_cast<const char*>(xml->data()), xml->size()),
+                                      context, handler);
     return scan;
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "finder/latin1_text.h"
+#include "finder/workbook/orcus_adapter.h"
 #include "finder/workbook/xls_plan_sheet.h"  // PlanSheetName
 
 namespace toolbox::finder {
@@ -119,78 +120,14 @@ std::string dateText(int year, int month, int day, int hour, int minute, double 
     return text;
 }
 
-// Styles mean nothing to the plan, but liborcus's .ods reader needs somewhere
-// to put them.
-class PassedOverStyles : public ss::iface::import_styles {
-public:
-    void set_font_count(std::size_t) override {}
-    void set_font_bold(bool) override {}
-    void set_font_italic(bool) override {}
-    void set_font_name(std::string_view) override {}
-    void set_font_size(double) override {}
-    void set_font_underline(ss::underline_t) override {}
-    void set_font_underline_width(ss::underline_width_t) override {}
-    void set_font_underline_mode(ss::underline_mode_t) override {}
-    void set_font_underline_type(ss::underline_type_t) override {}
-    void set_font_underline_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    void set_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    void set_strikethrough_style(ss::strikethrough_style_t) override {}
-    void set_strikethrough_type(ss::strikethrough_type_t) override {}
-    void set_strikethrough_width(ss::strikethrough_width_t) override {}
-    void set_strikethrough_text(ss::strikethrough_text_t) override {}
-    std::size_t commit_font() override { return 0; }
-    void set_fill_count(std::size_t) override {}
-    void set_fill_pattern_type(ss::fill_pattern_t) override {}
-    void set_fill_fg_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    void set_fill_bg_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    std::size_t commit_fill() override { return 0; }
-    void set_border_count(std::size_t) override {}
-    void set_border_style(ss::border_direction_t, ss::border_style_t) override {}
-    void set_border_color(ss::border_direction_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    void set_border_width(ss::border_direction_t, double, orcus::length_unit_t) override {}
-    std::size_t commit_border() override { return 0; }
-    void set_cell_hidden(bool) override {}
-    void set_cell_locked(bool) override {}
-    void set_cell_print_content(bool) override {}
-    void set_cell_formula_hidden(bool) override {}
-    std::size_t commit_cell_protection() override { return 0; }
-    void set_number_format_count(std::size_t) override {}
-    void set_number_format_identifier(std::size_t) override {}
-    void set_number_format_code(std::string_view) override {}
-    std::size_t commit_number_format() override { return 0; }
-    void set_cell_xf_count(std::size_t) override {}
-    void set_cell_style_xf_count(std::size_t) override {}
-    void set_dxf_count(std::size_t) override {}
-    void set_xf_font(std::size_t) override {}
-    void set_xf_fill(std::size_t) override {}
-    void set_xf_border(std::size_t) override {}
-    void set_xf_protection(std::size_t) override {}
-    void set_xf_number_format(std::size_t) override {}
-    void set_xf_style_xf(std::size_t) override {}
-    void set_xf_apply_alignment(bool) override {}
-    void set_xf_horizontal_alignment(ss::hor_alignment_t) override {}
-    void set_xf_vertical_alignment(ss::ver_alignment_t) override {}
-    std::size_t commit_cell_xf() override { return 0; }
-    std::size_t commit_cell_style_xf() override { return 0; }
-    std::size_t commit_dxf() override { return 0; }
-    void set_cell_style_count(std::size_t) override {}
-    void set_cell_style_name(std::string_view) override {}
-    void set_cell_style_xf(std::size_t) override {}
-    void set_cell_style_builtin(std::size_t) override {}
-    void set_cell_style_parent_name(std::string_view) override {}
-    std::size_t commit_cell_style() override { return 0; }
-};
-
 // The cells of a sheet the plan is not on.
-class PassedOverSheet : public ss::iface::import_sheet {
+class PassedOverSheet : public orcus_adapter::SheetWithoutFormats {
 public:
     void set_auto(ss::row_t, ss::col_t, std::string_view) override {}
     void set_string(ss::row_t, ss::col_t, ss::string_id_t) override {}
     void set_value(ss::row_t, ss::col_t, double) override {}
     void set_bool(ss::row_t, ss::col_t, bool) override {}
     void set_date_time(ss::row_t, ss::col_t, int, int, int, int, int, double) override {}
-    void set_format(ss::row_t, ss::col_t, std::size_t) override {}
-    void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, std::size_t) override {}
     void fill_down_cells(ss::row_t, ss::col_t, ss::row_t) override {}
     ss::range_size_t get_sheet_size() const override { return SheetSize; }
 };
@@ -228,7 +165,7 @@ private:
     std::optional<SheetCell> m_result;
 };
 
-class PlanSheetCells : public ss::iface::import_sheet {
+class PlanSheetCells : public orcus_adapter::SheetWithoutFormats {
 public:
     explicit PlanSheetCells(const SharedStrings& strings) : m_strings(strings), m_formula(*this) {}
 
@@ -250,8 +187,6 @@ public:
     {
         put(row, column, dateText(year, month, day, hour, minute, second));
     }
-    void set_format(ss::row_t, ss::col_t, std::size_t) override {}
-    void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, std::size_t) override {}
     void fill_down_cells(ss::row_t row, ss::col_t column, ss::row_t count) override
     {
         const SheetCell source = cells->cell(row + 1, column + 1);
@@ -288,7 +223,6 @@ void FormulaCell::commit()
 
 struct PlanSheetImport::Parts {
     SharedStrings strings;
-    PassedOverStyles styles;
     A1References references;
     PassedOverSheet passedOver;
     PlanSheetCells plan{strings};
@@ -326,7 +260,7 @@ ss::iface::import_shared_strings* PlanSheetImport::get_shared_strings()
 
 ss::iface::import_styles* PlanSheetImport::get_styles()
 {
-    return &m_parts->styles;
+    return orcus_adapter::stylesToDrop();
 }
 
 ss::iface::import_reference_resolver* PlanSheetImport::get_reference_resolver(ss::formula_ref_context_t)

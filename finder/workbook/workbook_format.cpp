@@ -1,6 +1,6 @@
 #include "workbook_format.h"
 
-#include <orcus/format_detection.hpp>
+#include "finder/workbook/orcus_adapter.h"
 
 namespace toolbox::finder {
 
@@ -20,7 +20,7 @@ WorkbookFormat workbookFormat(std::string_view content)
         return WorkbookFormat::Xls;
     if (!content.starts_with(ZipSignature))
         return WorkbookFormat::Unknown;
-    switch (orcus::detect(reinterpret_cast<const unsigned char*>(content.data()), content.size())) {
+    switch (orcus_adapter::detectFormat(content)) {
     case orcus::format_t::xlsx:
         return WorkbookFormat::Xlsx;
     case orcus::format_t::ods:

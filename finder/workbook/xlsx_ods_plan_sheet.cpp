@@ -14,6 +14,7 @@
 
 #include "finder/latin1_text.h"
 #include "finder/workbook/ods_table_scan.h"
+#include "finder/workbook/orcus_adapter.h"
 #include "finder/workbook/plan_columns.h"
 #include "finder/workbook/plan_sheet_import.h"
 #include "finder/workbook/stored_plan_sheet.h"
@@ -66,14 +67,16 @@ std::optional<std::string> unreadableXlsxParts(std::string_view content)
     orcus::zip_archive_stream_blob stream(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
     orcus::zip_archive archive(&stream);
     archive.load();
-    std::vector<unsigned char> bytes;
     for (std::size_t index = 0; index < archive.get_file_entry_count(); ++index) {
         const std::string name(archive.get_file_entry_name(index));
         const bool relationships = name.ends_with(".rels");
         const bool worksheet = name.starts_with("xl/worksheets/") && name.ends_with(".xml");
-        if (!(relationships || worksheet) || !archive.read_file_entry(name, bytes))
+        if (!(relationships || worksheet))
             continue;
-        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const std::optional<std::vector<unsigned char>> bytes = orcus_adapter::readZipEntry(archive, name);
+        if (!bytes)
+            continue;
+        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         if (relationships && namesCellPartByAbsolutePath(text))
             return "the workbook names its parts by absolute paths";
         if (worksheet && (text.find("\"inlineStr\"") != std::string_view::npos ||

@@ -2,6 +2,7 @@
 // the grid, "Save bin", "Save as" and "Load File".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "meter/meter_plan.h"

@@ -2,6 +2,8 @@
 // the LNB types it offers, and each transponder turned into a plan channel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "channel_table.h"
 #include "plan/satellites/satellite_channels.h"
 #include "temp_dir.h"
