@@ -19,9 +19,6 @@ namespace toolbox::finder {
 
 namespace {
 
-// More than the cells of 65536 rows of eight columns of plan values.
-constexpr std::size_t MaxAnswerBytes = 64 * 1024 * 1024;
-
 // How the reader ended: its answer, or why there is none.
 struct ReaderRun {
     std::string answer;

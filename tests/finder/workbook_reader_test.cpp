@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "fake_sheet.h"
+#include "finder/plan_import.h"
 #include "finder/reader_answer.h"
 #include "finder/workbook/workbook_import.h"
 #include "finder_fixtures.h"
@@ -54,9 +55,32 @@ TEST(ReaderAnswer, WritesTheCellsUpToTheRowThatEndsThePlan)
                                          "T 3 3 0 \n"
                                          "T 3 4 3 x\ny\n"
                                          "T 4 3 1 E\n"
+                                         "E 2\n"
                                          "end\n");
     EXPECT_EQ(writeReaderAnswer({nullptr, "Cannot open x.xls: no such file"}),
               "toolbox-sheet-cells 1\nR 31 Cannot open x.xls: no such file\nend\n");
+}
+
+// However long the sheet's plan or its texts, the answer holds rows 1 to
+// 228 (the title, the finder's 226 entries and one more) and texts of at
+// most 512 bytes, and says how many entries the whole plan has.
+TEST(ReaderAnswer, StaysSmallWhateverTheSheet)
+{
+    FakeSheet sheet;
+    for (int row = 2; row <= 100001; ++row)
+        sheet.cells[{row, 2}] = 1.0;
+    sheet.cells[{3, 4}] = std::string(5000, 'n');
+    const std::string answer = writeReaderAnswer({std::make_unique<FakeSheet>(sheet), std::nullopt});
+    EXPECT_NE(answer.find("N 228 2 1\nE 100000\nend\n"), std::string::npos);
+    EXPECT_EQ(answer.find("N 229 "), std::string::npos);
+    EXPECT_NE(answer.find("T 3 4 512 " + std::string(512, 'n') + "\n"), std::string::npos);
+
+    const ReaderAnswer read = readReaderAnswer(answer);
+    ASSERT_EQ(read.malformed, std::nullopt);
+    ASSERT_TRUE(read.opened.sheet);
+    EXPECT_EQ(planEntryCount(*read.opened.sheet), 100000);
+    EXPECT_EQ(entryCountFault(planEntryCount(*read.opened.sheet)),
+              "The plan has 100000 entries; the finder holds 226");
 }
 
 TEST(ReaderAnswer, ReadsWhatItsFormHolds)
@@ -65,6 +89,7 @@ TEST(ReaderAnswer, ReadsWhatItsFormHolds)
                                                  "N 2 2 19.2\n"
                                                  "T 2 4 4 A\nb \n"
                                                  "N 3 8 1e3\n"
+                                                 "E 2\n"
                                                  "end\n");
     ASSERT_EQ(answer.malformed, std::nullopt);
     ASSERT_TRUE(answer.opened.sheet);
@@ -80,7 +105,7 @@ TEST(ReaderAnswer, ReadsWhatItsFormHolds)
     EXPECT_FALSE(refused.opened.sheet);
     EXPECT_EQ(refused.opened.error, "no \n!");
 
-    const ReaderAnswer empty = readReaderAnswer("toolbox-sheet-cells 1\nend\n");
+    const ReaderAnswer empty = readReaderAnswer("toolbox-sheet-cells 1\nE 1\nend\n");
     ASSERT_EQ(empty.malformed, std::nullopt);
     EXPECT_TRUE(empty.opened.sheet);
 }
@@ -92,24 +117,27 @@ TEST(ReaderAnswer, RefusesAnythingOutOfForm)
         {"", 0},
         {"toolbox-sheet-cells 2\nend\n", 0},
         {head, head.size()},                                         // cut off before its end
-        {head + "end\nend\n", head.size() + 4},                      // more after the end
+        {head + "E 1\nend\nend\n", head.size() + 8},                 // more after the end
         {head + "N 2 2 1\n", head.size() + 8},                       // no end
-        {head + "N 2 2 1\nN 2 2 2\nend\n", head.size() + 14},        // the same cell twice
-        {head + "N 3 2 1\nN 2 2 2\nend\n", head.size() + 14},        // out of order
-        {head + "N 2 9 1\nend\n", head.size() + 2 + 2},              // column I
-        {head + "N 0 2 1\nend\n", head.size() + 3},                  // row 0
-        {head + "N 65537 2 1\nend\n", head.size() + 2},              // beyond the rows sent
-        {head + "N -2 2 1\nend\n", head.size() + 2},
-        {head + "N 2 2 nan\nend\n", head.size() + 6},
-        {head + "N 2 2 1e999\nend\n", head.size() + 6},
-        {head + "N 2 2 1x\nend\n", head.size() + 6},
-        {head + "N 2 2 \nend\n", head.size() + 6},
-        {head + "T 2 2 50 abc\nend\n", head.size() + 6},             // shorter than it says
-        {head + "T 2 2 5 abc\nend\n", head.size() + 13},
-        {head + "T 2 2 99999999999999999999 a\nend\n", head.size() + 6},
+        {head + "N 2 2 1\nend\n", head.size() + 8},                  // no count of entries
+        {head + "E 0\nend\n", head.size() + 3},                      // a plan has row 2 at least
+        {head + "N 2 2 1\nN 2 2 2\nE 1\nend\n", head.size() + 14},   // the same cell twice
+        {head + "N 3 2 1\nN 2 2 2\nE 1\nend\n", head.size() + 14},   // out of order
+        {head + "N 2 9 1\nE 1\nend\n", head.size() + 2 + 2},         // column I
+        {head + "N 0 2 1\nE 1\nend\n", head.size() + 3},             // row 0
+        {head + "N 229 2 1\nE 1\nend\n", head.size() + 2},           // beyond the rows sent
+        {head + "N -2 2 1\nE 1\nend\n", head.size() + 2},
+        {head + "N 2 2 nan\nE 1\nend\n", head.size() + 6},
+        {head + "N 2 2 1e999\nE 1\nend\n", head.size() + 6},
+        {head + "N 2 2 1x\nE 1\nend\n", head.size() + 6},
+        {head + "N 2 2 \nE 1\nend\n", head.size() + 6},
+        {head + "T 2 2 50 abc\nE 1\nend\n", head.size() + 9},        // shorter than it says
+        {head + "T 2 2 5 abc\nE 1\nend\n", head.size() + 13},
+        {head + "T 2 2 513 " + std::string(513, 'a') + "\nE 1\nend\n", head.size() + 6},  // longer than any text sent
+        {head + "T 2 2 99999999999999999999 a\nE 1\nend\n", head.size() + 6},
         {head + "R 3 abc\nN 2 2 1\nend\n", head.size() + 8},         // cells after a refusal
-        {head + "X 2 2 1\nend\n", head.size()},
-        {head + "N  2 2 1\nend\n", head.size() + 2},
+        {head + "X 2 2 1\nE 1\nend\n", head.size()},
+        {head + "N  2 2 1\nE 1\nend\n", head.size() + 2},
     };
     for (const auto& [text, at] : cases) {
         SCOPED_TRACE(text);
@@ -192,7 +220,7 @@ TEST(WorkbookReader, AReaderThatFailsEndsInAMessage)
         {"sleep 10", "the reader took longer than 1000 ms"},
         {"printf 'toolbox-sheet-cells 1\\nend\\n'; exec >&-; sleep 10", "the reader took longer than 1000 ms"},
         {"printf 'toolbox-sheet-cells 1\\nN 2 2'", "the reader's answer breaks its form at byte 27"},
-        {"head -c 70000000 /dev/zero", "the reader's answer is larger than 67108864 bytes"},
+        {"head -c 2000000 /dev/zero", "the reader's answer is larger than 1048576 bytes"},
     };
     TempDir dir;
     const std::filesystem::path workbook = Fixtures / "row2_only.xls";
