@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -18,6 +19,8 @@
 namespace toolbox::finder {
 
 namespace {
+
+constexpr long long WaitingStepMs = 50;
 
 // How the reader ended: its answer, or why there is none.
 struct ReaderRun {
@@ -109,8 +112,10 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
             run.failure = "the reader took longer than " + std::to_string(reader.timeLimit.count()) + " ms";
             break;
         }
+        if (reader.whileWaiting)
+            reader.whileWaiting();
         pollfd waiting{answerPipe[0], POLLIN, 0};
-        const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
+        const int ready = poll(&waiting, 1, static_cast<int>(std::min<long long>(left.count(), WaitingStepMs)));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,9 @@ constexpr bool ReaderAddressSpaceLimited = true;
 struct WorkbookReader {
     std::filesystem::path program;  // the reader program
     std::chrono::milliseconds timeLimit{15000};  // on the clock, waiting for its answer
+    // Called about every 50 ms while the reader runs: a window keeps drawing
+    // itself through the seconds a workbook may take.
+    std::function<void()> whileWaiting = {};
 };
 
 // Why `workbook` is refused before it is opened ("Cannot open /x/Plan.xls:

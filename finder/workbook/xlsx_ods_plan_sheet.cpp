@@ -46,9 +46,14 @@ std::string_view attribute(std::string_view element, std::string_view name)
 bool namesCellPartByAbsolutePath(std::string_view relationships)
 {
     constexpr std::string_view Tag = "<Relationship";
-    for (std::size_t at = relationships.find(Tag); at != std::string_view::npos;
-         at = relationships.find(Tag, at + Tag.size())) {
-        const std::string_view element = relationships.substr(at, relationships.find('>', at) - at);
+    // Each element is looked at once, up to its '>', and the next is sought
+    // after it: one pass over the part, whatever it holds.
+    for (std::size_t at = relationships.find(Tag); at != std::string_view::npos;) {
+        const std::size_t end = relationships.find('>', at);
+        if (end == std::string_view::npos)
+            break;  // cut off: no whole element is left
+        const std::string_view element = relationships.substr(at, end - at);
+        at = relationships.find(Tag, end);
         const std::string_view type = attribute(element, "Type");
         const bool cellPart =
             type.ends_with("/officeDocument") || type.ends_with("/worksheet") || type.ends_with("/sharedStrings");

@@ -260,6 +260,19 @@ TEST(WorkbookReader, AReaderWhoseEndIsUnknownIsAFailure)
                            ": the workbook cannot be read (the reader's end cannot be known: No child processes)");
 }
 
+// A window waiting for the reader keeps drawing itself: it is called back
+// all the while.
+TEST(WorkbookReader, CallsBackWhileTheReaderRuns)
+{
+    TempDir dir;
+    WorkbookReader reader = scriptReader(dir, "sleep 0.5; printf 'toolbox-sheet-cells 1\\nR 2 no\\nend\\n'");
+    int calls = 0;
+    reader.whileWaiting = [&] { ++calls; };
+    FinderPlan plan;
+    EXPECT_EQ(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan), "no");
+    EXPECT_GE(calls, 5);
+}
+
 // What the reader starts holds its output open: the whole group is killed.
 TEST(WorkbookReader, TheReadersChildrenAreKilledWithIt)
 {
