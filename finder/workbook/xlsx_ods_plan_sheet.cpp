@@ -18,6 +18,7 @@
 #include "finder/workbook/plan_columns.h"
 #include "finder/workbook/plan_sheet_import.h"
 #include "finder/workbook/stored_plan_sheet.h"
+#include "finder/workbook/xlsx_part_scan.h"
 
 namespace toolbox::finder {
 
@@ -40,9 +41,8 @@ std::string_view attribute(std::string_view element, std::string_view name)
     return {};
 }
 
-// Whether a relationships part names the workbook, a worksheet or the shared
-// strings by an absolute path (other parts, styles or document properties, the
-// cells do without).
+}  // namespace
+
 bool namesCellPartByAbsolutePath(std::string_view relationships)
 {
     constexpr std::string_view Tag = "<Relationship";
@@ -62,6 +62,8 @@ bool namesCellPartByAbsolutePath(std::string_view relationships)
     }
     return false;
 }
+
+namespace {
 
 // liborcus 0.17 follows no relationship that names its part by an absolute
 // path ("/xl/worksheets/sheet1.xml") and reads no cell written as an inline
