@@ -37,7 +37,7 @@ OpenedPlanSheet openPlanWorkbook(const std::filesystem::path& workbook)
     const std::string content(file.bytes.begin(), file.bytes.end());
     switch (const WorkbookFormat format = workbookFormat(content)) {
     case WorkbookFormat::Xls:
-        return openXlsPlanSheet(workbook);
+        return openXlsPlanSheet(workbook, content);
     case WorkbookFormat::Xlsx:
     case WorkbookFormat::Ods:
         return readXlsxOdsPlanSheet(workbook, format, content);

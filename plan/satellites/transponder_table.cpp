@@ -1,17 +1,14 @@
 #include "transponder_table.h"
 
 #include <libdvbv5/dvb-file.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <system_error>
 
 #include "plan/input_file.h"
+#include "plan/private_file_copy.h"
 
 namespace toolbox::satellites {
 
@@ -66,19 +63,12 @@ TableRead readTransponderTable(const std::filesystem::path& file)
         return {std::nullopt, "There is no transponder table " + file.string()};
     if (bytes.refusal)
         return {std::nullopt, "Cannot read " + file.string() + ": " + bytes.refusal->reason};
-    // libdvbv5 reads a table only from a named file. It is given a private
-    // in-memory copy of the bytes read above, named by its descriptor: what
-    // it parses is exactly what was checked, and nothing swapped in at the
-    // table's own name can make it block or read without end.
-    const int copy = memfd_create("transponder-table", MFD_CLOEXEC);
-    if (copy < 0)
-        return {std::nullopt, "Cannot read " + file.string() + ": " + std::strerror(errno)};
-    const bool copied = ::write(copy, bytes.bytes.data(), bytes.bytes.size()) ==
-                        static_cast<ssize_t>(bytes.bytes.size());
-    const std::string copyName = "/proc/self/fd/" + std::to_string(copy);
+    // libdvbv5 reads a table only from a named file.
+    const PrivateFileCopy copy(bytes.bytes);
+    if (copy.problem())
+        return {std::nullopt, "Cannot read " + file.string() + ": " + *copy.problem()};
     const std::unique_ptr<dvb_file, FileFree> read(
-        copied ? dvb_read_file_format(copyName.c_str(), SYS_DVBS, FILE_DVBV5) : nullptr);
-    ::close(copy);
+        dvb_read_file_format(copy.path().c_str(), SYS_DVBS, FILE_DVBV5));
     if (!read)
         return {std::nullopt, file.string() + " is not a DVB v5 channel file"};
     TransponderTable table;
