@@ -15,6 +15,7 @@
 
 #include "finder/reader_answer.h"
 #include "plan/input_file.h"
+#include "plan/private_file_copy.h"
 
 namespace toolbox::finder {
 
@@ -55,15 +56,12 @@ char* const ReaderEnvironment[] = {const_cast<char*>("PATH=/usr/bin:/bin"), null
 #endif
 
 // The child's side between fork and exec: only async-signal-safe calls.
-[[noreturn]] void becomeReader(const char* program, char* const argv[], int answerPipe)
+[[noreturn]] void becomeReader(const char* program, char* const argv[], int answerPipe, int workbook)
 {
     // A group of its own: whatever it starts is killed with it.
     setpgid(0, 0);
-    if (dup2(answerPipe, STDOUT_FILENO) < 0)
+    if (dup2(answerPipe, STDOUT_FILENO) < 0 || dup2(workbook, STDIN_FILENO) < 0)
         _exit(127);
-    const int nothing = open("/dev/null", O_RDONLY);
-    if (nothing >= 0)
-        dup2(nothing, STDIN_FILENO);
     // Nothing of the tool's (its serial port) reaches the reader.
     close_range(3, ~0U, 0);
     const rlimit processor{ReaderProcessorSeconds, ReaderProcessorSeconds + 1};
@@ -77,8 +75,13 @@ char* const ReaderEnvironment[] = {const_cast<char*>("PATH=/usr/bin:/bin"), null
     _exit(127);
 }
 
-ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& workbook)
+// `copy` holds the workbook's bytes as the caller read them: the reader
+// reads them from its standard input.
+ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& workbook, const PrivateFileCopy& copy)
 {
+    const int bytes = open(copy.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (bytes < 0)
+        return {{}, std::string("the workbook cannot be handed to the reader: ") + std::strerror(errno)};
     const std::string program = reader.program.string();
     const std::string file = workbook.string();
     std::vector<char> programArgument(program.begin(), program.end());
@@ -88,17 +91,22 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
     char* const argv[] = {programArgument.data(), fileArgument.data(), nullptr};
 
     int answerPipe[2];
-    if (pipe2(answerPipe, O_CLOEXEC) != 0)
-        return {{}, std::string("no pipe to the reader: ") + std::strerror(errno)};
+    if (pipe2(answerPipe, O_CLOEXEC) != 0) {
+        const int error = errno;
+        close(bytes);
+        return {{}, std::string("no pipe to the reader: ") + std::strerror(error)};
+    }
     const pid_t child = fork();
     if (child < 0) {
         const int error = errno;
         close(answerPipe[0]);
         close(answerPipe[1]);
+        close(bytes);
         return {{}, std::string("the reader cannot be started: ") + std::strerror(error)};
     }
     if (child == 0)
-        becomeReader(program.c_str(), argv, answerPipe[1]);
+        becomeReader(program.c_str(), argv, answerPipe[1], bytes);
+    close(bytes);
     // Set on both sides, so that the group is there whichever runs first.
     setpgid(child, child);
     close(answerPipe[1]);
@@ -162,17 +170,13 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
 
 }  // namespace
 
-std::optional<std::string> workbookFileRefusal(const std::filesystem::path& workbook)
-{
-    if (const auto refused = readInputFile(workbook, MaxWorkbookBytes, "a plan workbook").refusal)
-        return "Cannot open " + workbook.string() + ": " + refused->reason;
-    return std::nullopt;
-}
-
 OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook)
 {
-    if (auto refusal = workbookFileRefusal(workbook))
-        return {nullptr, std::move(refusal)};
+    // Read once, here, through the bounded door; the reader is handed these
+    // bytes and never opens the workbook's name.
+    const InputFileBytes file = readInputFile(workbook, MaxWorkbookBytes, "a plan workbook");
+    if (file.refusal)
+        return {nullptr, "Cannot open " + workbook.string() + ": " + file.refusal->reason};
     const std::string cannotRead = "Cannot import " + workbook.string() + ": the workbook cannot be read (";
     const std::string cannotStart = cannotRead + "its reader " + reader.program.string() + " cannot be started: ";
     struct stat program {};
@@ -180,7 +184,10 @@ OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesy
         return {nullptr, cannotStart + std::strerror(errno) + ")"};
     if (!S_ISREG(program.st_mode))
         return {nullptr, cannotStart + "not an executable file)"};
-    const ReaderRun run = runReader(reader, workbook);
+    const PrivateFileCopy copy(file.bytes);
+    if (copy.problem())
+        return {nullptr, cannotRead + "the workbook cannot be handed to the reader: " + *copy.problem() + ")"};
+    const ReaderRun run = runReader(reader, workbook, copy);
     if (run.failure)
         return {nullptr, cannotRead + *run.failure + ")"};
     ReaderAnswer answer = readReaderAnswer(run.answer);

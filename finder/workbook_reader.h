@@ -52,13 +52,10 @@ struct WorkbookReader {
     std::function<void()> whileWaiting = {};
 };
 
-// Why `workbook` is refused before it is opened ("Cannot open /x/Plan.xls:
-// not a regular file"), if it is: missing, not a regular file, or larger
-// than any plan workbook.
-std::optional<std::string> workbookFileRefusal(const std::filesystem::path& workbook);
-
 // The plan sheet of `workbook` as the reader program read it, or why there
-// is none: the reader's own refusal, or "Cannot import <workbook>: the
+// is none: "Cannot open /x/Plan.xls: not a regular file" when it is missing,
+// not a regular file or larger than any plan workbook (the reader is not
+// started then), the reader's own refusal, or "Cannot import <workbook>: the
 // workbook cannot be read (...)" when it crashed, was killed, ran out of time
 // or answered out of form.
 OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook);

@@ -30,11 +30,15 @@ std::string notAWorkbook(const std::filesystem::path& workbook)
 
 OpenedPlanSheet openPlanWorkbook(const std::filesystem::path& workbook)
 {
-    const std::string cannotOpen = "Cannot open " + workbook.string() + ": ";
     const InputFileBytes file = readInputFile(workbook, MaxWorkbookBytes, "a plan workbook");
     if (file.refusal)
-        return {nullptr, cannotOpen + file.refusal->reason};
-    const std::string content(file.bytes.begin(), file.bytes.end());
+        return {nullptr, "Cannot open " + workbook.string() + ": " + file.refusal->reason};
+    return openPlanWorkbookContent(workbook, std::string(file.bytes.begin(), file.bytes.end()));
+}
+
+OpenedPlanSheet openPlanWorkbookContent(const std::filesystem::path& workbook, const std::string& content)
+{
+    const std::string cannotOpen = "Cannot open " + workbook.string() + ": ";
     switch (const WorkbookFormat format = workbookFormat(content)) {
     case WorkbookFormat::Xls:
         return openXlsPlanSheet(workbook, content);

@@ -260,6 +260,19 @@ TEST(WorkbookReader, AReaderWhoseEndIsUnknownIsAFailure)
                            ": the workbook cannot be read (the reader's end cannot be known: No child processes)");
 }
 
+// The reader is handed the bytes the tool read, on its standard input: it
+// never opens the workbook's name, which may name another file by then.
+TEST(WorkbookReader, IsHandedTheBytesReadNotTheName)
+{
+    TempDir dir;
+    const WorkbookReader reader =
+        scriptReader(dir, "n=\"$(cat | wc -c) $(test -f /proc/self/fd/0 && echo regular)\"\n"
+                          "printf 'toolbox-sheet-cells 1\\nR %d %s\\nend\\n' ${#n} \"$n\"");
+    FinderPlan plan;
+    EXPECT_EQ(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan),
+              std::to_string(std::filesystem::file_size(Fixtures / "row2_only.xls")) + " regular");
+}
+
 // A window waiting for the reader keeps drawing itself: it is called back
 // all the while.
 TEST(WorkbookReader, CallsBackWhileTheReaderRuns)

@@ -33,7 +33,7 @@ mkdir -p "$build/crashes"
 cp "$top/samples/plan.txt" "$top/samples/Plan.csv" "$corpus/plan_text_fuzz/"
 for workbook in "$top"/tests/fixtures/finder/*.{xls,xlsx,ods} "$top"/bench/Plan301.*; do
   cp "$workbook" "$corpus/workbook_reader_fuzz/"
-  "$build/bin/toolbox-workbook-reader" "$workbook" >"$corpus/reader_answer_fuzz/${workbook##*/}.answer"
+  "$build/bin/toolbox-workbook-reader" "$workbook" <"$workbook" >"$corpus/reader_answer_fuzz/${workbook##*/}.answer"
 done
 "$build/bin/make-demo-factory-image" "$corpus/image_files_fuzz/Tv3ovl.dll" >/dev/null
 "$build/bin/make-demo-factory-image" --finder "$corpus/image_files_fuzz/qkovl.dat" >/dev/null
