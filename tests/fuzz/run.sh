@@ -50,12 +50,13 @@ printf '%s' '<Relationships><Relationship Id="rId1" Type="http://schemas.openxml
 # first when they crash, ours when we do).
 crashed_in_our_code() {
   awk '
-    /runtime error:/ && /^\.\/(app|cli|finder|link|meter|plan|ui)\// { found = "ours"; exit }
-    /^ *#[0-9]+ 0x[0-9a-f]+ in / {
-      if ($4 ~ /^(__asan|__interceptor|__sanitizer|__ubsan|__lsan|__libc|__GI_|__pthread|__glibcxx|__cxa|std::|__gnu_cxx::|fuzzer::|operator)/ ||
-          $4 ~ /^(abort|raise|gsignal|malloc|calloc|realloc|free|(mem|str)[a-z]*)(\(|$)/)
+    /runtime error:/ && $1 ~ /(^|\/)(app|cli|finder|link|meter|plan|ui)\/[^:]*\.(cpp|h):/ { found = "ours"; exit }
+    /^ *#[0-9]+ 0x[0-9a-f]+/ {
+      function_name = $3 == "in" ? $4 : "?"  # a library without symbols shows none
+      if (function_name ~ /^(__asan|__interceptor|__sanitizer|__ubsan|__lsan|__libc|__GI_|__pthread|__glibcxx|__cxa|std::|__gnu_cxx::|fuzzer::|operator)/ ||
+          function_name ~ /^(abort|raise|gsignal|malloc|calloc|realloc|free|(mem|str)[a-z]*)(\(|$)/)
         next
-      found = $4 ~ /^toolbox::/ ? "ours" : "library"
+      found = function_name ~ /^toolbox::/ ? "ours" : "library"
       exit
     }
     END { exit found == "ours" ? 0 : 1 }'
