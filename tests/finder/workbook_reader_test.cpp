@@ -10,6 +10,7 @@
 #include "fake_sheet.h"
 #include "finder/plan_import.h"
 #include "finder/reader_answer.h"
+#include "finder/workbook/ods_table_scan.h"
 #include "finder/workbook/workbook_import.h"
 #include "finder_fixtures.h"
 #include "temp_dir.h"
@@ -182,6 +183,17 @@ TEST(WorkbookReader, WorkbooksThatCrashOrExhaustTheLibrariesAreRefused)
             << *message;
         EXPECT_EQ(plan.PlanCount, 0);
     }
+}
+
+// liborcus's parser looks at the byte after the XML it is given: the table
+// scan hands it text with its terminating zero, so a broken table is refused
+// without a read past the content (AddressSanitizer sees one).
+TEST(OdsTableScan, ReadsNoByteBeyondTheTableXml)
+{
+    const std::vector<std::uint8_t> bytes = readFile(FUZZ_FIXTURES_DIR "/orcus_parser_reads_past_the_content.ods");
+    ASSERT_FALSE(bytes.empty());
+    const std::string content(bytes.begin(), bytes.end());
+    EXPECT_THROW(scanOdsTable(content, "Sheet1"), std::exception);
 }
 
 TEST(WorkbookReader, RefusesWhatIsNoWorkbookFileBeforeStartingTheReader)
