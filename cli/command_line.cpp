@@ -131,8 +131,8 @@ const Subcommand Subcommands[] = {
     {"finder", "export-c", "WORKBOOK", "write the plan as C source to Plan.C",
      "Imports the plan from WORKBOOK and writes it as C source to Plan.C, as \"Save as C\" does.", Out},
     {"finder", "save-bin", "WORKBOOK", "write the plan as records to Plan.bin",
-     "Imports the plan from WORKBOOK and writes it as records to Plan.bin, as \"Save as bin\" does (in place: a "
-     "longer file keeps its tail).",
+     "Imports the plan from WORKBOOK and writes it as records to Plan.bin, as \"Save as bin\" does. Plan.bin "
+     "holds only the plan's records afterwards: a longer file is cut to them.",
      Out},
     {"plan", "satellites", "[TEXT]", "list the transponder tables",
      "Lists the satellites' transponder tables (Debian's package dtv-scan-tables): name, position and number of "
@@ -255,7 +255,7 @@ QString overviewHelp(const QString& tool)
     parser.addOption(HelpOption);
     parser.addOption(VersionOption);
     const QString usage = tool.isEmpty()
-                              ? "toolbox meter|finder|plan COMMAND [options] [FILE]\n       toolbox ports"
+                              ? "toolbox meter|finder|plan COMMAND [options] [FILE]\n  or:  toolbox ports"
                               : "toolbox " + tool + " COMMAND [options] [FILE]";
     return withUsageLine(parser.helpText(), usage) + "\n" + ExitStatusHelp;
 }
@@ -439,20 +439,28 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     parser.addOptions({PortOption, FactoryOption, DeviceImageOption, OutOption, ForceOption, QuietOption,
                        TraceOption, LnbOption, BandOption, PositionOption, TablesOption, HelpOption,
                        VersionOption});
-    if (!parser.parse(arguments))
+    if (!parser.parse(arguments)) {
+        // An option no command takes, after a command: that command's own
+        // parser refuses it and points to that command's help.
+        const QStringList words = parser.positionalArguments();
+        if (words.size() >= 2)
+            if (const Subcommand* sub = findSubcommand(words[0], words[1]))
+                return parseSubcommand(arguments, *sub);
         return usageError("toolbox: " + parser.errorText(), "toolbox");
+    }
     if (parser.isSet(VersionOption))
         return shown("toolbox " + QCoreApplication::applicationVersion() + "\n");
 
     const QStringList words = parser.positionalArguments();
     const bool help = parser.isSet(HelpOption);
     if (words.isEmpty())
-        return help ? shown(overviewHelp({})) : usageError("toolbox: name a tool: meter, finder or plan", "toolbox");
+        return help ? shown(overviewHelp({}))
+                    : usageError("toolbox: name a tool: meter, finder, plan or ports", "toolbox");
     const QString tool = words[0];
     if (tool == "ports")
         return parsePorts(words, help);
     if (tool != "meter" && tool != "finder" && tool != "plan")
-        return usageError("toolbox: unknown tool '" + tool + "': meter, finder or plan", "toolbox");
+        return usageError("toolbox: unknown tool '" + tool + "': meter, finder, plan or ports", "toolbox");
     if (words.size() < 2) {
         return help ? shown(overviewHelp(tool))
                     : usageError("toolbox " + tool + ": name a command:\n" + commandList(tool).chopped(1),

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/helper_programs.h"
 #include "app/inherited_signals.h"
 #include "app/start_up_settings.h"
 #include "cli/command_line.h"
@@ -76,9 +77,7 @@ int main(int argc, char* argv[])
     toolbox::CommandLine line = *parsed.command;
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     line.portOverrides = toolbox::portOverrides(environment);
-    // The workbook reader is installed beside the program.
-    line.workbookReader = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
-                          toolbox::finder::WorkbookReaderProgramName;
+    line.workbookReader = toolbox::helperProgram(toolbox::finder::WorkbookReaderProgramName);
     if (line.usesPort && line.trace.empty())
         line.trace = toolbox::traceFile(environment);
 

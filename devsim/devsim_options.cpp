@@ -7,6 +7,9 @@ namespace toolbox::devsim {
 
 const char* const Usage =
     "usage: devsim [options]\n"
+    "A simulated meter or finder on a pseudo-terminal, for trying the tools'\n"
+    "downloads without a device: prints \"devsim: listening on /dev/pts/N\"; point\n"
+    "TOOLBOX_COM<n> at that path (or at the --link symlink) and start a download.\n"
     "  --link PATH            make PATH a symlink to the slave (for TOOLBOX_COM<n>)\n"
     "  --no-line-timing       pass bytes at once instead of at 38400 baud 8N1\n"
     "  --reply FILE           answer the handshake with the 512 bytes of FILE\n"

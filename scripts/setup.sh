@@ -18,6 +18,9 @@ packages+=(dpkg-dev file xvfb xauth x11-utils xdotool imagemagick)
 # Plans from satellites: the DVB library (its pkg-config file wants libudev),
 # the .xlsx writer, and the transponder tables (the package recommends them).
 packages+=(libdvbv5-dev libudev-dev libxlsxwriter-dev dtv-scan-tables)
+# The package: toolbox's manual page made from its --help (help2man), and its
+# checks (lintian, appstreamcli).
+packages+=(help2man lintian appstream)
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
 # libclang-rt-dev follows the release's default clang (14 on Debian 12, 19 on
 # 13), so no version is written here.

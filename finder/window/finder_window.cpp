@@ -34,7 +34,7 @@ FinderWindow::FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders 
     // The reader may take seconds: the window goes on drawing itself
     // meanwhile, and the user's clicks and keys wait until it has answered.
     m_reader.whileWaiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    designWindow("ToolBox", Caption, 4800, 3540);
+    designWindow("ToolBox", Caption, 4800, 4020);
     createControls();
     arrangeTabOrder();
     connectControls();
@@ -57,7 +57,12 @@ void FinderWindow::createControls()
     Text1 = place<QLineEdit>(this, "Text1", twipsRect(120, 2280, 4575, 375));
     ProgressBar1 = place<QProgressBar>(this, "ProgressBar1", twipsRect(120, 2760, 4575, 255));
 
-    StatusBar1 = place<QStatusBar>(this, "StatusBar1", twipsRect(0, 3135, 4800, 405));
+    // "Save as C" and "Save as bin" in a row of their own above the status
+    // bar, in the window, where the mouse reaches them too.
+    Command7 = button(this, "Command7", "Save as C", twipsRect(2280, 3120, 975, 375));
+    Command2 = button(this, "Command2", "Save as bin", twipsRect(3360, 3120, 1335, 375));
+
+    StatusBar1 = place<QStatusBar>(this, "StatusBar1", twipsRect(0, 3615, 4800, 405));
     StatusBar1->setSizeGripEnabled(false);
     for (const char* panel : {"Panel1", "Panel2"}) {
         auto* label = new QLabel(StatusBar1);
@@ -65,10 +70,8 @@ void FinderWindow::createControls()
         StatusBar1->addWidget(label, 1);
     }
 
-    // Below and to the right of the client area: out of sight at the
-    // window's size, yet reachable with the keyboard.
-    Command7 = button(this, "Command7", "Save as C", twipsRect(2280, 3720, 975, 375));
-    Command2 = button(this, "Command2", "Save as bin", twipsRect(3360, 3720, 1335, 375));
+    // To the right of the client area: out of sight at the window's size, yet
+    // reachable with the keyboard.
     Text3 = place<QPlainTextEdit>(this, "Text3", twipsRect(5280, 360, 3495, 2175));
     // Tab moves on to "CLR", as in every other box of the window.
     Text3->setTabChangesFocus(true);

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/data_folders.h"
+#include "app/helper_programs.h"
 #include "app/inherited_signals.h"
 #include "app/start_up_settings.h"
 #include "finder/window/finder_window.h"
@@ -18,10 +19,8 @@ int main(int argc, char* argv[])
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         toolbox::QtPlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
         toolbox::QtUserDialogs dialogs;
-        // The workbook reader is installed beside the program.
         const toolbox::finder::WorkbookReader reader{
-            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
-            toolbox::finder::WorkbookReaderProgramName};
+            toolbox::helperProgram(toolbox::finder::WorkbookReaderProgramName)};
         toolbox::finder::FinderWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Kp7ToolBox"),
                                              reader);
         window.show();

@@ -78,9 +78,21 @@ QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>())
     });
     QObject::connect(m_port.get(), &QSerialPort::errorOccurred,
                      [this](QSerialPort::SerialPortError error) { onError(error); });
+    QObject::connect(&m_hangUpWatch, &QSocketNotifier::activated, [this] {
+        // Bytes to read wake the watch too; QSerialPort reads them.
+        if (!lineHungUp())
+            return;
+        m_hangUpWatch.setEnabled(false);
+        m_error = QStringLiteral("the device hung up");
+        if (onEvent)
+            onEvent(PortEvent::Lost);
+    });
 }
 
-QtSerialPort::~QtSerialPort() = default;
+QtSerialPort::~QtSerialPort()
+{
+    stopWatchingForHangUp();
+}
 
 bool QtSerialPort::isOpen() const
 {
@@ -114,11 +126,13 @@ bool QtSerialPort::open()
     // driver reset any.
     applyLineSettings(*m_port, m_settings.line);
     m_error.clear();
+    watchForHangUp();
     return true;
 }
 
 void QtSerialPort::close()
 {
+    stopWatchingForHangUp();
     if (m_port->isOpen())
         m_port->close();
 }
@@ -227,6 +241,30 @@ bool QtSerialPort::lineHungUp() const
 #else
     // Windows reports a device that went away as a ResourceError.
     return false;
+#endif
+}
+
+// Qt 6.4's QSerialPort reports a device that hung up as a read error, Qt 6.8's
+// reports nothing (its reads just bring no bytes). A watch of our own on a
+// second descriptor of the line sees the hang-up with either.
+void QtSerialPort::watchForHangUp()
+{
+#ifdef Q_OS_UNIX
+    m_watchedLine = ::fcntl(static_cast<int>(m_port->handle()), F_DUPFD_CLOEXEC, 0);
+    if (m_watchedLine < 0)
+        return;
+    m_hangUpWatch.setSocket(m_watchedLine);
+    m_hangUpWatch.setEnabled(true);
+#endif
+}
+
+void QtSerialPort::stopWatchingForHangUp()
+{
+#ifdef Q_OS_UNIX
+    m_hangUpWatch.setEnabled(false);
+    if (m_watchedLine >= 0)
+        ::close(m_watchedLine);
+    m_watchedLine = -1;
 #endif
 }
 

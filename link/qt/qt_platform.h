@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,8 @@ public:
 private:
     void onError(QSerialPort::SerialPortError error);
     bool lineHungUp() const;
+    void watchForHangUp();
+    void stopWatchingForHangUp();
 
     std::unique_ptr<QSerialPort> m_port;
     PortSettings m_settings;
@@ -44,6 +47,9 @@ private:
     QString m_device;
     OpenFailure m_openFailure = OpenFailure::Other;
     QString m_error;
+    // A second descriptor of the open line, watched for the device hanging up.
+    int m_watchedLine = -1;
+    QSocketNotifier m_hangUpWatch{QSocketNotifier::Read};
 };
 
 class QtTimer : public Timer {

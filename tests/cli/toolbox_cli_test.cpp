@@ -283,6 +283,11 @@ TEST_F(ToolboxCli, RefusalsBeforeThePortSayWhyWithTheirStatus)
          {"meter", "check", plan, "--port", "COM2"},
          2,
          "toolbox meter check: Unknown option 'port'.\nTry 'toolbox meter check --help'.\n"},
+        {"OptionNoCommandTakes",
+         {"meter", "check", "--bogus", plan},
+         2,
+         "toolbox meter check: Unknown option 'bogus'.\nTry 'toolbox meter check --help'.\n"},
+        {"NoTool", {}, 2, "toolbox: name a tool: meter, finder, plan or ports\nTry 'toolbox --help'.\n"},
     };
     for (const Case& c : cases) {
         const Finished run = runToolbox(c.arguments);
@@ -292,23 +297,37 @@ TEST_F(ToolboxCli, RefusalsBeforeThePortSayWhyWithTheirStatus)
     EXPECT_TRUE(readFile(dir / "qkovl.dat") == deviceImageFile()) << "a refused plan patched the device image";
 }
 
-// The reader program beside `toolbox` reads its workbooks; one that crashes
+// The reader program reads the workbooks: beside `toolbox` (a build folder,
+// a copied folder), else in the installed helpers' folder. One that crashes
 // ends only itself.
 TEST_F(ToolboxCli, WorkbookWhoseReaderCrashesIsRefusedWithStatus3)
 {
-    ASSERT_TRUE(std::filesystem::create_directory(dir / "program"));
-    std::filesystem::copy_file(TOOLBOX_PATH, dir / "program" / "toolbox");
-    writeFile(dir / "program" / "toolbox-workbook-reader", bytesOf("#!/bin/sh\nkill -ABRT $$\n"));
-    std::filesystem::permissions(dir / "program" / "toolbox-workbook-reader", std::filesystem::perms::owner_all);
-    QProcess process;
-    process.setProcessEnvironment(cleanEnvironment());
-    process.start(path("program/toolbox"), {"finder", "check", FINDER_FIXTURES_DIR "/row2_only.xls"});
-    ASSERT_TRUE(process.waitForFinished(ToolboxRunTimeoutMs));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 3);
-    EXPECT_EQ(process.readAllStandardError().toStdString(),
-              "Cannot import " FINDER_FIXTURES_DIR "/row2_only.xls: the workbook cannot be read (the reader stopped on "
-              "signal 6, Aborted)\n");
+    const struct {
+        const char* programFolder;
+        const char* readerFolder;
+    } layouts[] = {
+        {"program", "program"},
+        {"usr/bin", "usr/libexec/satellite-toolbox"},
+    };
+    for (const auto& layout : layouts) {
+        std::filesystem::create_directories(dir / layout.programFolder);
+        std::filesystem::create_directories(dir / layout.readerFolder);
+        std::filesystem::copy_file(TOOLBOX_PATH, dir / layout.programFolder / "toolbox");
+        const std::filesystem::path reader = dir / layout.readerFolder / "toolbox-workbook-reader";
+        writeFile(reader, bytesOf("#!/bin/sh\nkill -ABRT $$\n"));
+        std::filesystem::permissions(reader, std::filesystem::perms::owner_all);
+        QProcess process;
+        process.setProcessEnvironment(cleanEnvironment());
+        process.start(QString::fromStdString((dir / layout.programFolder / "toolbox").string()),
+                      {"finder", "check", FINDER_FIXTURES_DIR "/row2_only.xls"});
+        ASSERT_TRUE(process.waitForFinished(ToolboxRunTimeoutMs)) << layout.readerFolder;
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << layout.readerFolder;
+        EXPECT_EQ(process.exitCode(), 3) << layout.readerFolder;
+        EXPECT_EQ(process.readAllStandardError().toStdString(),
+                  "Cannot import " FINDER_FIXTURES_DIR "/row2_only.xls: the workbook cannot be read (the reader "
+                  "stopped on signal 6, Aborted)\n")
+            << layout.readerFolder;
+    }
 }
 
 TEST_F(ToolboxCli, PortThatCannotBeOpenedEndsWithStatus4)

@@ -123,8 +123,11 @@ TEST_F(QtPortOnPty, FailedReadOnALineThatIsStillUpEndsNothing)
     };
     setCanonical(true);
     ASSERT_EQ(::write(pty.masterFd(), "\x04", 1), 1);
-    ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
-    EXPECT_EQ(events, std::vector<PortEvent>{PortEvent::LineError});
+    // Qt 6.4 reports the empty read as a line error, Qt 6.8 reports nothing;
+    // with either the port stays open and nothing is said.
+    pumpUntil([&] { return !events.empty(); });
+    for (const PortEvent event : events)
+        EXPECT_EQ(event, PortEvent::LineError);
     EXPECT_TRUE(link.portIsOpen());
     EXPECT_TRUE(view.messages.empty()) << view.lastMessage();
 

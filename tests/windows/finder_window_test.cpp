@@ -223,10 +223,10 @@ void FinderWindowTest::controlsAsDesigned_data()
     QTest::newRow("Command4") << "QPushButton" << "Download" << "Frame" << QRect(200, 24, 91, 25);
     QTest::newRow("Text1") << "QLineEdit" << "" << "ToolBox" << QRect(8, 152, 305, 25);
     QTest::newRow("ProgressBar1") << "QProgressBar" << "" << "ToolBox" << QRect(8, 184, 305, 17);
-    QTest::newRow("StatusBar1") << "QStatusBar" << "" << "ToolBox" << QRect(0, 209, 320, 27);
-    // Outside the 320 x 236 client area.
-    QTest::newRow("Command7") << "QPushButton" << "Save as C" << "ToolBox" << QRect(152, 248, 65, 25);
-    QTest::newRow("Command2") << "QPushButton" << "Save as bin" << "ToolBox" << QRect(224, 248, 89, 25);
+    QTest::newRow("Command7") << "QPushButton" << "Save as C" << "ToolBox" << QRect(152, 208, 65, 25);
+    QTest::newRow("Command2") << "QPushButton" << "Save as bin" << "ToolBox" << QRect(224, 208, 89, 25);
+    QTest::newRow("StatusBar1") << "QStatusBar" << "" << "ToolBox" << QRect(0, 241, 320, 27);
+    // Outside the 320 x 268 client area.
     QTest::newRow("Text3") << "QPlainTextEdit" << "" << "ToolBox" << QRect(352, 24, 233, 145);
     QTest::newRow("Command3") << "QPushButton" << "CLR" << "ToolBox" << QRect(400, 176, 57, 25);
 }
@@ -239,9 +239,11 @@ void FinderWindowTest::controlsAsDesigned()
 void FinderWindowTest::windowStartsAsDesigned()
 {
     FinderWindow& w = window();
-    // 4800 by 3540 twips.
-    toolbox::testing::verifyFixedWindow(w, "Satellite Finder", QSize(320, 236));
-    for (const char* name : {"Command7", "Command2", "Text3", "Command3"}) {
+    // 4800 by 4020 twips.
+    toolbox::testing::verifyFixedWindow(w, "Satellite Finder", QSize(320, 268));
+    for (const char* name : {"Command7", "Command2"})
+        QVERIFY2(w.rect().contains(w.findChild<QWidget*>(name)->geometry()), name);
+    for (const char* name : {"Text3", "Command3"}) {
         const QRect placed = w.findChild<QWidget*>(name)->geometry();
         QVERIFY2(placed.left() >= w.width() || placed.top() >= w.height(), name);
     }
@@ -279,7 +281,7 @@ void FinderWindowTest::tabKeyFollowsDesignedOrder()
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused);
         reached << focused->objectName();
-        // "Save as C" stands outside the client area, yet the keyboard works it.
+        // The keyboard works "Save as C" too.
         if (focused->objectName() == "Command7")
             QTest::keyClick(focused, Qt::Key_Space);
     }

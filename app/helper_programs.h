@@ -1,0 +1,20 @@
+// Where a tool finds the helper programs it starts (the workbook reader): in
+// a build folder, or a folder the program was copied into with its helpers
+// (as the demo lays out), beside the program; in an installation, in the
+// helpers' own folder, which is kept out of the user's PATH
+// (/usr/libexec/satellite-toolbox for /usr/bin).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace toolbox {
+
+// The helper `name` of a program that runs from `programFolder`: beside it
+// when it is there, else in the installed helpers' folder.
+std::filesystem::path helperProgramOf(const std::filesystem::path& programFolder, const std::string& name);
+
+// The helper `name` of the running program.
+std::filesystem::path helperProgram(const std::string& name);
+
+}  // namespace toolbox
