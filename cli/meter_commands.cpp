@@ -49,6 +49,9 @@ CommandOutcome download(const CommandLine& line, const FactoryImageFile& factory
         return {BadInput, refusal->message};
     if (const auto questions = questionPlanGrid(plan.grid); !questions.empty() && !line.force)
         return {BadInput, questionList(questionLines(questions)) + "\n" + NotSentForQuestions};
+    // Minutes of sending are not spent on a download whose record cannot be kept.
+    if (const auto refusal = dumpFileRefusal(line.outDir))
+        return {BadInput, *refusal};
     return session.run([&](BlockTransfer& transfer) {
         return runMeterDownload(transfer, *PlanImage, line.outDir);
     });
