@@ -5,6 +5,7 @@
 // recognisably fake: it starts with "SYNTHETIC DEMO IMAGE", and the meter
 // file's version bytes read DE 40 00 00 00 01. It goes only where it is told,
 // never beside a tool by itself.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>

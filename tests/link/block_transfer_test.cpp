@@ -2,6 +2,8 @@
 // bytes on the line, exact times of the waits, and every way it can end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "transfer_fixture.h"
 
 using namespace toolbox;

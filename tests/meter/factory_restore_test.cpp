@@ -1,6 +1,8 @@
 // The factory image file and the factory restore.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link_fixture.h"
 #include "meter/factory_restore.h"
 #include "temp_dir.h"

@@ -2,6 +2,8 @@
 // what it sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "meter/meter_download.h"
 #include "temp_dir.h"
 #include "transfer_fixture.h"

@@ -2,6 +2,8 @@
 // byte for byte and leaves no temporary file; links, pipes and folders at the
 // destination are refused without being opened.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <unistd.h>
