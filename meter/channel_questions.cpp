@@ -5,6 +5,7 @@
 
 #include "plan/decimal_text.h"
 #include "plan/intermediate_frequency.h"
+#include "plan/satellites/lnb_types.h"
 
 namespace toolbox::meter {
 
@@ -63,6 +64,17 @@ std::vector<PlanCellNote> channelRowQuestions(const PlanGrid& grid, int row)
             reasons[PlanColumns::Frequency] = title(PlanColumns::Frequency) + " is 0";
         } else if (const auto question = intermediateFrequencyQuestion(frequency, lo)) {
             reasons[PlanColumns::Frequency] = title(PlanColumns::Frequency) + " " + *question;
+        }
+    }
+
+    // The tone switches the LNB's band; the LO must be that band's oscillator.
+    if (!reasons[PlanColumns::Lo] && !refused(PlanColumns::Lo) && !refused(PlanColumns::Tone)) {
+        const bool tone = grid.cell(row, PlanColumns::Tone) != "OFF";
+        const double lo = roundHalfEven(leadingDecimalNumber(grid.cell(row, PlanColumns::Lo)));
+        if (const auto oscillator = satellites::contradictedOscillator(tone, static_cast<int>(lo))) {
+            reasons[PlanColumns::Tone] = std::string("22K ") + (tone ? "ON selects the high" : "OFF selects the low") +
+                                         " band, whose oscillator is " + std::to_string(*oscillator) +
+                                         ", but LO is " + decimalNumberText(lo);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "ui/port_chooser.h"
 #include <QGroupBox>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -12,7 +13,7 @@
 #include "meter/factory_restore.h"
 #include "meter/meter_download.h"
 #include "meter/window/plan_editor.h"
-#include "meter/plan_grid_check.h"
+#include "meter/plan_judgement.h"
 #include "meter/plan_image.h"
 #include "ui/user_dialogs.h"
 #include "ui/port_lamp.h"
@@ -141,11 +142,11 @@ std::optional<FactoryImageFile> MeterWindow::factoryFile()
 
 bool MeterWindow::sendDespiteQuestions()
 {
-    const std::vector<PlanCellNote> questions = questionPlanGrid(m_plan.grid);
+    const std::vector<PlanFinding> questions = judgePlan(m_plan.grid).questions;
     if (questions.empty())
         return true;
     QStringList values;
-    for (const PlanCellNote& question : questions)
+    for (const PlanFinding& question : questions)
         values << QString("Row %1 %2").arg(question.row).arg(QString::fromStdString(question.reason));
     if (m_dialogs.askYesNo(this, "Start", sendAnywayQuestion(values)))
         return true;
@@ -153,13 +154,13 @@ bool MeterWindow::sendDespiteQuestions()
     return false;
 }
 
-void MeterWindow::showCell(const PlanCellNote& cell)
+void MeterWindow::showCell(const PlanFinding& cell)
 {
     PlanEditor& planEditor = editor();
     planEditor.show();
     planEditor.raise();
     planEditor.activateWindow();
-    planEditor.selectCell(cell.row, cell.column);
+    planEditor.selectCell(cell.row, std::max(cell.column, 1));
 }
 
 void MeterWindow::restore()
@@ -188,7 +189,7 @@ void MeterWindow::start()
     if (refusal) {
         showMessage(refusal->message);
         // The editor stays, open at the cell to mend.
-        if (const auto refused = refusedPlanGridCells(m_plan.grid); !refused.empty())
+        if (const auto refused = judgePlan(m_plan.grid).refusals; !refused.empty() && refused.front().row > 0)
             showCell(refused.front());
         return;
     }

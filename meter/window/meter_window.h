@@ -11,6 +11,7 @@
 #include "app/data_folders.h"
 #include "meter/factory_image_file.h"
 #include "meter/meter_plan.h"
+#include "meter/plan_judgement.h"
 #include "ui/link_window.h"
 
 class QGroupBox;
@@ -64,7 +65,7 @@ private:
     // declines to send them (the editor then shows the first).
     bool sendDespiteQuestions();
     // The editor shown with grid cell (row, column) open.
-    void showCell(const PlanCellNote& cell);
+    void showCell(const PlanFinding& cell);
     // "Save as" and "Save bin": their files land in the working directory.
     void saveAs();
     void saveBin();

@@ -770,7 +770,7 @@ void MeterWindowTest::startRefusesAndSendsNothing_data()
     QTest::newRow("empty row between channels") << 64128 << false << planText(5, 3, "")
                                                 << "Row 3 is empty, but rows after it hold channels";
     QTest::newRow("230 channels") << 64128 << false << planText(230)
-                                  << "The plan has more than 229 channels; the meter holds 229";
+                                  << "The plan has 230 channels; the meter holds 229";
     QTest::newRow("301 channel lines") << 64128 << false << planText(301)
                                        << "plan.txt has 301 channel lines; a plan holds at most 300";
     // The plan loaded before must not go out in place of the refused file.

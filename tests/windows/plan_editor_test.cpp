@@ -444,9 +444,11 @@ void PlanEditorTest::cellsAreJudgedAsTheyChange_data()
     QTest::newRow("Freq empty") << 4 << "" << 4 << amber << "Freq is empty and is read as 0";
     QTest::newRow("Freq 0") << 4 << "0" << 4 << amber << "Freq is 0";
     // The intermediate frequency is the frequency's question.
-    QTest::newRow("LO of the high band") << 8 << "10600" << 4 << amber
-                                         << "Freq 11494 with LO 10600 gives an intermediate frequency of 894 MHz, "
-                                            "outside 950..2150";
+    QTest::newRow("LO far off") << 8 << "9000" << 4 << amber
+                                << "Freq 11494 with LO 9000 gives an intermediate frequency of 2494 MHz, "
+                                   "outside 950..2150";
+    QTest::newRow("22K of the other band") << 6 << "ON" << 6 << amber
+                                           << "22K ON selects the high band, whose oscillator is 10600, but LO is 9750";
 }
 
 void PlanEditorTest::cellsAreJudgedAsTheyChange()
