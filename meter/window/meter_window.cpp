@@ -89,7 +89,13 @@ void MeterWindow::arrangeTabOrder()
 void MeterWindow::connectControls()
 {
     onPortClick(Command1, [this] { restore(); });
-    onClick(Cmd_Import, [this] { loadFile(); });
+    onClick(Cmd_Import, [this] {
+        // Typed rows are not replaced unasked.
+        if (m_editor && m_editor->hasUnsavedEdits() &&
+            !m_dialogs.askYesNo(this, "Load File", "The plan has changes that are not saved. Replace it with another file?"))
+            return;
+        loadFile();
+    });
     onClick(cmd_Newplan, [this] { newFile(); });
     onPortClick(Cmd_Down, [this] { start(); });
     onClick(Command2, [this] { saveAs(); });
@@ -98,31 +104,45 @@ void MeterWindow::connectControls()
 
 PlanEditor& MeterWindow::editor()
 {
-    if (!m_editor)
+    if (!m_editor) {
         m_editor = std::make_unique<PlanEditor>(m_plan.grid, m_dialogs);
+        connect(m_editor.get(), &PlanEditor::saved, this,
+                [this](const QString& name) { showMessage("Saved " + filePath(name).string()); });
+        // What the message line said of the plan may no longer hold.
+        connect(m_editor.get(), &PlanEditor::edited, this, [this] { showMessage(""); });
+    }
     return *m_editor;
 }
 
-bool MeterWindow::loadFile()
+bool MeterWindow::holdsPlan() const
+{
+    for (int row = 1; row < m_plan.grid.rowCount(); ++row)
+        if (rowHoldsText(m_plan.grid, row))
+            return true;
+    return false;
+}
+
+MeterWindow::LoadOutcome MeterWindow::loadFile()
 {
     const QString name = m_dialogs.openFileName(this, "Open plan", "Data Files(*.txt)|*.txt|");
     showMessage(name.toStdString());
     if (name.isEmpty())
-        return true;
+        return LoadOutcome::Cancelled;
     // The editor exists before its grid is replaced: creating it numbers
     // the rows, and the file's own numbers must stay.
     PlanEditor& planEditor = editor();
+    const PlanGrid before = m_plan.grid;
     const auto problem = m_plan.LoadFile(filePath(name),
                                          [this](int value) { setProgress(value); });
     setProgress(0);
     if (problem) {
         showMessage(*problem);
-        return false;
+        return LoadOutcome::Refused;
     }
-    planEditor.gridChanged();
+    planEditor.gridLoaded(before);
     planEditor.show();
     showMessage(std::to_string(m_plan.PlanCount));
-    return true;
+    return LoadOutcome::Loaded;
 }
 
 void MeterWindow::newFile()
@@ -151,6 +171,7 @@ bool MeterWindow::sendDespiteQuestions()
     if (m_dialogs.askYesNo(this, "Start", sendAnywayQuestion(values)))
         return true;
     showCell(questions.front());
+    showMessage(NotSentForQuestionsText);
     return false;
 }
 
@@ -177,10 +198,15 @@ void MeterWindow::restore()
 
 void MeterWindow::start()
 {
-    // A cancelled dialog goes on with the grid as it is; a refused file
-    // stops here, or the plan from before would go out in its place.
-    if (Txt_Name->text().isEmpty() && !loadFile())
-        return;
+    // A plan file is asked for only when the editor holds nothing to send;
+    // a cancelled dialog or a refused file sends nothing.
+    if (!holdsPlan()) {
+        const LoadOutcome loaded = loadFile();
+        if (loaded == LoadOutcome::Cancelled)
+            showMessage(NothingSentText);
+        if (loaded != LoadOutcome::Loaded)
+            return;
+    }
     const auto file = factoryFile();
     if (!file)
         return;

@@ -30,6 +30,10 @@ class MeterWindow : public LinkWindow {
     Q_OBJECT
 public:
     static constexpr const char* Caption = "Satellite Meter V2.0";
+    // What Start says when its plan file dialog was cancelled.
+    static constexpr const char* NothingSentText = "Nothing was sent: no plan file was chosen";
+    // What Start says when the user declined to send values that look wrong.
+    static constexpr const char* NotSentForQuestionsText = "Nothing was sent: the editor shows the first value asked about";
 
     // The factory image file is looked for in `folders`; the download dump
     // goes beside it.
@@ -47,15 +51,19 @@ private:
     void arrangeTabOrder();
     void connectControls();
 
-    // "Load File": a text plan file chosen in a dialog replaces the grid.
-    // False when the chosen file was refused (the message says why); a
-    // cancelled dialog changes nothing and is no failure.
-    bool loadFile();
+    // "Load File": a text plan file chosen in a dialog replaces the grid. A
+    // refused file (the message says why) or a cancelled dialog changes
+    // nothing.
+    enum class LoadOutcome { Loaded, Cancelled, Refused };
+    LoadOutcome loadFile();
+    // Whether a row of the editor's grid holds text: a plan Start sends
+    // without asking for a file.
+    bool holdsPlan() const;
     // "New File": the editor on a labelled grid.
     void newFile();
     // "Restore": the factory image, unless its file is missing or short.
     void restore();
-    // "Start": loads a file when the message line is empty, builds the image
+    // "Start": loads a file when the editor holds no plan, builds the image
     // and downloads it. A refused file or plan sends nothing.
     void start();
     // The factory image file where it is found; when it is nowhere, the

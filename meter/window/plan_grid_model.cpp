@@ -83,6 +83,7 @@ void PlanGridModel::insertChannelsAfter(int s, std::span<const PlanChannel> chan
     beginInsertRows({}, first - 1, first - 1 + static_cast<int>(channels.size()) - 1);
     insertChannels(m_grid, first - 1, channels);
     endInsertRows();
+    judge();
 }
 
 void PlanGridModel::removeGridRow(int s)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -28,6 +29,9 @@
 #include "link/qt/qt_platform.h"
 #include "meter/window/meter_window.h"
 #include "meter/window/plan_editor.h"
+#include "meter/window/plan_grid_model.h"
+#include "ui/send_anyway_question.h"
+#include "plan_judgement_cases.h"
 #include "sample_meter_plan.h"
 #include "designed_controls.h"
 #include "scripted_dialogs.h"
@@ -44,6 +48,10 @@ using toolbox::PortLamp;
 using toolbox::SimMicros;
 using toolbox::testing::ScriptedDialogs;
 using toolbox::testing::SamplePlanText;
+using toolbox::testing::ExpectedFinding;
+using toolbox::testing::JudgementCase;
+using toolbox::testing::PlanRow;
+using toolbox::testing::judgementCases;
 
 // Bytes in failure messages, as hexadecimal pairs.
 namespace QTest {
@@ -208,6 +216,9 @@ private slots:
     void refusedStartKeepsTheEditorOpenAtTheCell();
     void startAsksOnceAboutValuesThatLookWrong_data();
     void startAsksOnceAboutValuesThatLookWrong();
+    void startAndTheEditorJudgeAsTheTableSays();
+    void startSendsATypedPlanWithoutAskingForAFile();
+    void loadFileOverUnsavedEditsAsksFirst();
     void buttonsAreDisabledAndTheBarCountsBlocksDuringATransfer();
     void saveAsAndSaveBinWriteIntoTheWorkingDirectory();
     void saveFailuresShowOnTheMessageLine_data();
@@ -752,46 +763,37 @@ void MeterWindowTest::startDownloadsThePlan()
 void MeterWindowTest::startRefusesAndSendsNothing_data()
 {
     QTest::addColumn<int>("factorySize");       // -1: no factory file
-    QTest::addColumn<bool>("loadSampleFirst");  // a good plan loaded, then the message line cleared
     QTest::addColumn<QByteArray>("plan");       // the file Start's dialog answers with; null: cancelled
     QTest::addColumn<QString>("message");
 
     const QByteArray sample = QByteArray::fromStdString(SamplePlanText);
-    QTest::newRow("factory file missing") << -1 << false << sample
+    QTest::newRow("factory file missing") << -1 << sample
                                           << "Tv3ovl.dll missing: it is neither in %1 nor in %1/user";
-    QTest::newRow("factory file short") << 64127 << false << sample << "Tv3ovl.dll too short (64127 of 64128 bytes)";
-    QTest::newRow("dialog cancelled on the empty grid") << 64128 << false << QByteArray() << "The plan has no channels";
-    QTest::newRow("header line only") << 64128 << false << planText(0) << "The plan has no channels";
-    QTest::newRow("W/E empty") << 64128 << false << planText(3, 2, "2,19.2,,SAT 2,11494,H,OFF,27500,9750")
+    QTest::newRow("factory file short") << 64127 << sample << "Tv3ovl.dll too short (64127 of 64128 bytes)";
+    QTest::newRow("dialog cancelled on the empty grid") << 64128 << QByteArray()
+                                                        << "Nothing was sent: no plan file was chosen";
+    QTest::newRow("header line only") << 64128 << planText(0) << "The plan has no channels";
+    QTest::newRow("W/E empty") << 64128 << planText(3, 2, "2,19.2,,SAT 2,11494,H,OFF,27500,9750")
                                << "Row 2: W/E is empty";
-    QTest::newRow("LO 70000") << 64128 << false << planText(12, 12, "12,19.2,E,SAT 12,11494,H,OFF,27500,70000")
+    QTest::newRow("LO 70000") << 64128 << planText(12, 12, "12,19.2,E,SAT 12,11494,H,OFF,27500,70000")
                               << "Row 12: LO 70000 is out of range 0..65535";
     // Rows after an empty line would be left out unsaid.
-    QTest::newRow("empty row between channels") << 64128 << false << planText(5, 3, "")
+    QTest::newRow("empty row between channels") << 64128 << planText(5, 3, "")
                                                 << "Row 3 is empty, but rows after it hold channels";
-    QTest::newRow("230 channels") << 64128 << false << planText(230)
+    QTest::newRow("230 channels") << 64128 << planText(230)
                                   << "The plan has 230 channels; the meter holds 229";
-    QTest::newRow("301 channel lines") << 64128 << false << planText(301)
+    QTest::newRow("301 channel lines") << 64128 << planText(301)
                                        << "plan.txt has 301 channel lines; a plan holds at most 300";
-    // The plan loaded before must not go out in place of the refused file.
-    QTest::newRow("301 channel lines after a good plan")
-        << 64128 << true << planText(301) << "plan.txt has 301 channel lines; a plan holds at most 300";
 }
 
 void MeterWindowTest::startRefusesAndSendsNothing()
 {
     QFETCH(int, factorySize);
-    QFETCH(bool, loadSampleFirst);
     QFETCH(QByteArray, plan);
     QFETCH(QString, message);
     if (factorySize >= 0)
         writeSampleFactoryFile(factorySize);
     MeterWindow& w = window();
-    if (loadSampleFirst) {
-        m_dialogs.fileNames = {writePlanFile("sample.txt", QByteArray::fromStdString(SamplePlanText))};
-        button(w, "Cmd_Import")->click();
-        w.findChild<QLineEdit*>("Txt_Name")->clear();
-    }
     m_dialogs.fileNames = {plan.isNull() ? QString() : writePlanFile("plan.txt", plan)};
 
     button(w, "Cmd_Down")->click();
@@ -855,11 +857,112 @@ void MeterWindowTest::startAsksOnceAboutValuesThatLookWrong()
     } else {
         QCOMPARE(m_device->transfersStarted(), 0);
         QVERIFY(m_sim->port.sent().empty());
-        QCOMPARE(messageLine(w), QString("3"));
+        QCOMPARE(messageLine(w), QString("Nothing was sent: the editor shows the first value asked about"));
         QVERIFY(w.editor().isVisible());
         auto* grid = w.editor().findChild<QTableView*>("MSFlexGrid1");
         QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));  // the first: row 2, W/E
     }
+}
+
+// The shared table of plans: Start refuses the first refusal and opens the
+// editor at it, or asks about the questions; the editor marks each cell as
+// the table says: red refused, amber questioned, no mark otherwise.
+void MeterWindowTest::startAndTheEditorJudgeAsTheTableSays()
+{
+    writeSampleFactoryFile();
+    for (const JudgementCase& c : judgementCases()) {
+        m_window.reset();
+        m_dialogs = ScriptedDialogs();
+        QByteArray text = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n";
+        for (const PlanRow& row : c.rows) {
+            QStringList cells;
+            for (const std::string& cell : row)
+                cells << QString::fromStdString(cell);
+            text += cells.join(',').toLatin1() + "\r\n";
+        }
+        m_dialogs.fileNames = {writePlanFile("case.txt", text)};
+        MeterWindow& w = window();
+        const int transfersBefore = m_device->transfersStarted();
+
+        button(w, "Cmd_Down")->click();
+
+        QStringList questions;
+        const ExpectedFinding* firstRefusal = nullptr;
+        for (const ExpectedFinding& f : c.findings) {
+            if (f.refused && !firstRefusal)
+                firstRefusal = &f;
+            if (!f.refused)
+                questions << QString::fromStdString(f.line).replace(QRegularExpression("^(Row \\d+): "), "\\1 ");
+        }
+        if (firstRefusal) {
+            QCOMPARE(messageLine(w), QString::fromStdString(firstRefusal->line));
+            QCOMPARE(m_device->transfersStarted(), transfersBefore);
+        } else if (!questions.isEmpty()) {
+            QCOMPARE(m_dialogs.asked.last(), "ask|Start|" + toolbox::sendAnywayQuestion(questions));
+            QCOMPARE(m_device->transfersStarted(), transfersBefore);
+        } else {
+            QCOMPARE(m_dialogs.asked.size(), 1);
+            QCOMPARE(m_device->transfersStarted(), transfersBefore + 1);
+        }
+
+        auto* grid = w.editor().findChild<QTableView*>("MSFlexGrid1");
+        for (int row = 1; row <= static_cast<int>(c.rows.size()); ++row) {
+            for (int column = 1; column < 9; ++column) {
+                QColor expected;
+                for (const ExpectedFinding& f : c.findings) {
+                    if (f.row == row && (f.column == column || f.column == 0) && !expected.isValid())
+                        expected = f.refused ? toolbox::meter::PlanGridModel::RefusedColour
+                                             : toolbox::meter::PlanGridModel::QuestionColour;
+                }
+                QCOMPARE(grid->model()->index(row - 1, column - 1).data(Qt::BackgroundRole).value<QColor>(), expected);
+            }
+        }
+    }
+}
+
+// A plan typed into a new editor is what Start sends: no file is asked for.
+void MeterWindowTest::startSendsATypedPlanWithoutAskingForAFile()
+{
+    writeSampleFactoryFile();
+    MeterWindow& w = window();
+    button(w, "cmd_Newplan")->click();
+    auto* grid = w.editor().findChild<QTableView*>("MSFlexGrid1");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    auto* editBox = w.editor().findChild<QLineEdit*>("Txt_Cell");
+    for (const char* cell : {"19.2", "E", "SAT A1", "11494", "H", "OFF", "27500", "9750"}) {
+        QTest::keyClicks(editBox, cell);
+        QTest::keyClick(editBox, Qt::Key_Tab);
+    }
+
+    button(w, "Cmd_Down")->click();
+
+    QCOMPARE(m_dialogs.asked, QStringList());
+    QVERIFY(m_device->finished());
+    QCOMPARE(m_device->image()[1164 + 25], std::uint8_t(0xE6));  // 11494, low byte
+}
+
+void MeterWindowTest::loadFileOverUnsavedEditsAsksFirst()
+{
+    m_dialogs.fileNames = {writePlanFile("plan.txt", QByteArray::fromStdString(SamplePlanText)),
+                           writePlanFile("other.txt", planText(5))};
+    MeterWindow& w = window();
+    button(w, "Cmd_Import")->click();
+    auto* grid = w.editor().findChild<QTableView*>("MSFlexGrid1");
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClicks(w.editor().findChild<QLineEdit*>("Txt_Cell"), "EDITED");
+    QCOMPARE(messageLine(w), QString());  // the count no longer holds
+    const PlanGrid edited = w.plan().grid;
+
+    m_dialogs.answers = {false};
+    button(w, "Cmd_Import")->click();
+    QCOMPARE(m_dialogs.asked.last(),
+             QString("ask|Load File|The plan has changes that are not saved. Replace it with another file?"));
+    QVERIFY(w.plan().grid == edited);
+
+    m_dialogs.answers = {true};
+    button(w, "Cmd_Import")->click();
+    QCOMPARE(messageLine(w), QString("5"));
+    QCOMPARE(w.plan().PlanCount, 5);
 }
 
 // What does nothing during a transfer is disabled, and the bar counts the
