@@ -624,3 +624,14 @@ TEST_F(ToolboxCli, CheckAndConvertJudgeAPlanAsTheMeterToolDoes)
         }
     }
 }
+
+// The demos' plans go to a device without a question.
+TEST_F(ToolboxCli, TheSamplePlansAreJudgedFine)
+{
+    const Finished meter = runToolbox({"meter", "check", SAMPLES_DIR "/plan.txt"});
+    EXPECT_EQ(meter.status, 0) << meter.err;
+    EXPECT_EQ(meter.out, "plan.txt: 8 channels, no faults\n");
+    const Finished finder = runToolbox({"finder", "check", SAMPLES_DIR "/Plan.xls"});
+    EXPECT_EQ(finder.status, 0) << finder.err;
+    EXPECT_EQ(finder.out, "Plan.xls: 6 entries, no faults\n");
+}
