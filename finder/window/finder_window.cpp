@@ -185,10 +185,14 @@ bool FinderWindow::sendDespiteQuestions(const std::filesystem::path& workbook)
     auto plan = std::make_unique<FinderPlan>();
     if (importPlanWorkbook(m_reader, workbook, *plan))
         return true;
-    QStringList values;
-    for (const std::string& question : planQuestions(*plan))
-        values << QString::fromStdString(question);
-    return values.isEmpty() || m_dialogs.askYesNo(this, "Download", sendAnywayQuestion(values));
+    QList<QuestionedValue> values;
+    for (const PlanQuestion& question : planQuestions(*plan)) {
+        values.append({question.row, "E (frequency)", QString::number(question.frequency),
+                       QString::fromStdString(question.reason)});
+    }
+    // The workbook is edited elsewhere: a listed value has nothing to show.
+    return values.isEmpty() ||
+           m_dialogs.askAboutValues(this, "Download", sendAnywayQuestion(values.size()), values, [](int) {});
 }
 
 void FinderWindow::logReplyByte(std::uint8_t byte)

@@ -165,10 +165,15 @@ bool MeterWindow::sendDespiteQuestions()
     const std::vector<PlanFinding> questions = judgePlan(m_plan.grid).questions;
     if (questions.empty())
         return true;
-    QStringList values;
-    for (const PlanFinding& question : questions)
-        values << QString("Row %1 %2").arg(question.row).arg(QString::fromStdString(question.reason));
-    if (m_dialogs.askYesNo(this, "Start", sendAnywayQuestion(values)))
+    QList<QuestionedValue> values;
+    for (const PlanFinding& question : questions) {
+        values.append({question.row, PlanColumns::Titles[question.column],
+                       QString::fromLatin1(question.value.data(), static_cast<qsizetype>(question.value.size())),
+                       QString::fromStdString(question.reason)});
+    }
+    // A listed value clicked opens its cell in the editor.
+    if (m_dialogs.askAboutValues(this, "Start", sendAnywayQuestion(values.size()), values,
+                                 [&](int index) { showCell(questions[static_cast<std::size_t>(index)]); }))
         return true;
     showCell(questions.front());
     showMessage(NotSentForQuestionsText);

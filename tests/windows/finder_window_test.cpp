@@ -603,9 +603,13 @@ void FinderWindowTest::downloadAsksAboutAWrongIntermediateFrequency()
 
     button("Command4")->click();
 
-    QCOMPARE(m_dialogs.asked,
-             QStringList{"ask|Download|1 value looks wrong: Row 2: frequency 11494 with LO 10600 gives an "
-                         "intermediate frequency of 894 MHz, outside 950..2150. Send the plan anyway?"});
+    QCOMPARE(m_dialogs.asked, QStringList{"values|Download|1 value looks wrong. Send the plan anyway?"});
+    QCOMPARE(m_dialogs.listedValues.size(), 1);
+    const toolbox::QuestionedValue& listed = m_dialogs.listedValues[0];
+    QCOMPARE(listed.row, 2);
+    QCOMPARE(listed.value, QString("11494"));
+    QCOMPARE(listed.reason,
+             QString("frequency 11494 with LO 10600 gives an intermediate frequency of 894 MHz, outside 950..2150"));
     if (sendAnyway) {
         QCOMPARE(text1()->text(), QString(" End "));
         QCOMPARE(m_device->blocksAccepted(), 453);

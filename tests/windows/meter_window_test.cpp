@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,7 +32,9 @@
 #include "meter/window/meter_window.h"
 #include "meter/window/plan_editor.h"
 #include "meter/window/plan_grid_model.h"
+#include "ui/qt_user_dialogs.h"
 #include "ui/send_anyway_question.h"
+#include "ui/values_question_dialog.h"
 #include "plan_judgement_cases.h"
 #include "sample_meter_plan.h"
 #include "designed_controls.h"
@@ -127,6 +131,15 @@ QString messageLine(MeterWindow& window)
     return window.findChild<QLineEdit*>("Txt_Name")->text();
 }
 
+// The listed values of a question as "row|column|value|reason".
+QStringList listedText(const QList<toolbox::QuestionedValue>& values)
+{
+    QStringList texts;
+    for (const toolbox::QuestionedValue& value : values)
+        texts << QString("%1|%2|%3|%4").arg(value.row).arg(value.column, value.value, value.reason);
+    return texts;
+}
+
 QPushButton* button(MeterWindow& window, const char* name)
 {
     return window.findChild<QPushButton*>(name);
@@ -217,6 +230,8 @@ private slots:
     void startAsksOnceAboutValuesThatLookWrong_data();
     void startAsksOnceAboutValuesThatLookWrong();
     void startAndTheEditorJudgeAsTheTableSays();
+    void questionOfALongPlanFitsTheScreenWithNoTheDefault();
+    void clickOnAListedValueSelectsItsCell();
     void startSendsATypedPlanWithoutAskingForAFile();
     void loadFileOverUnsavedEditsAsksFirst();
     void buttonsAreDisabledAndTheBarCountsBlocksDuringATransfer();
@@ -841,10 +856,10 @@ void MeterWindowTest::startAsksOnceAboutValuesThatLookWrong()
 
     button(w, "Cmd_Down")->click();
 
-    QCOMPARE(m_dialogs.asked,
-             QStringList({"open|Open plan|Data Files(*.txt)|*.txt|",
-                          "ask|Start|2 values look wrong: Row 2 W/E \"X\" is neither E nor W, Row 2 Freq \"11l78\" is "
-                          "read as 11. Send the plan anyway?"}));
+    QCOMPARE(m_dialogs.asked, QStringList({"open|Open plan|Data Files(*.txt)|*.txt|",
+                                           "values|Start|2 values look wrong. Send the plan anyway?"}));
+    QCOMPARE(listedText(m_dialogs.listedValues),
+             QStringList({"2|W/E|X|W/E \"X\" is neither E nor W", "2|Freq|11l78|Freq \"11l78\" is read as 11"}));
     if (answer) {
         QVERIFY(m_device->finished());
         QCOMPARE(m_device->blocksAccepted(), 479);
@@ -892,13 +907,17 @@ void MeterWindowTest::startAndTheEditorJudgeAsTheTableSays()
             if (f.refused && !firstRefusal)
                 firstRefusal = &f;
             if (!f.refused)
-                questions << QString::fromStdString(f.line).replace(QRegularExpression("^(Row \\d+): "), "\\1 ");
+                questions << QString::fromStdString(f.line);
         }
         if (firstRefusal) {
             QCOMPARE(messageLine(w), QString::fromStdString(firstRefusal->line));
             QCOMPARE(m_device->transfersStarted(), transfersBefore);
         } else if (!questions.isEmpty()) {
-            QCOMPARE(m_dialogs.asked.last(), "ask|Start|" + toolbox::sendAnywayQuestion(questions));
+            QCOMPARE(m_dialogs.asked.last(), "values|Start|" + toolbox::sendAnywayQuestion(questions.size()));
+            QStringList listed;
+            for (const toolbox::QuestionedValue& value : m_dialogs.listedValues)
+                listed << QString("Row %1: %2").arg(value.row).arg(value.reason);
+            QCOMPARE(listed, questions);
             QCOMPARE(m_device->transfersStarted(), transfersBefore);
         } else {
             QCOMPARE(m_dialogs.asked.size(), 1);
@@ -918,6 +937,89 @@ void MeterWindowTest::startAndTheEditorJudgeAsTheTableSays()
             }
         }
     }
+}
+
+// 229 rows of three questionable values each: the question opens as the
+// program shows it, within the screen, Yes and No in sight, the values in a
+// list that scrolls, and Enter answers No.
+void MeterWindowTest::questionOfALongPlanFitsTheScreenWithNoTheDefault()
+{
+    struct QtQuestions : ScriptedDialogs {
+        bool askAboutValues(QWidget* parent, const QString& title, const QString& question,
+                            const QList<toolbox::QuestionedValue>& values,
+                            const std::function<void(int)>& showValue) override
+        {
+            return toolbox::QtUserDialogs().askAboutValues(parent, title, question, values, showValue);
+        }
+    } dialogs;
+    writeSampleFactoryFile();
+    QByteArray text = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n";
+    for (int k = 1; k <= 229; ++k)
+        text += QString("%1,19.2,X,SAT %1,11l78,Q,OFF,27500,9750\r\n").arg(k).toLatin1();
+    dialogs.fileNames = {writePlanFile("long.txt", text)};
+    MeterWindow w(m_sim->platform(), dialogs, folders());
+    w.show();
+    // A window closed during a transfer in an earlier test asked the
+    // application to quit, which ends every event loop started after it
+    // (the question's too) until the application's own loop runs once.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    QRect shown, screen, yes, no;
+    bool noIsDefault = false, yesIsDefault = true;
+    int listed = 0;
+    bool scrolls = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        toolbox::ValuesQuestionDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* question = qobject_cast<toolbox::ValuesQuestionDialog*>(widget); question && question->isVisible())
+                dialog = question;
+        if (!dialog)
+            return;
+        poll.stop();
+        shown = dialog->frameGeometry();
+        screen = dialog->screen()->availableGeometry();
+        yes = QRect(dialog->yesButton()->mapTo(dialog, QPoint(0, 0)), dialog->yesButton()->size());
+        no = QRect(dialog->noButton()->mapTo(dialog, QPoint(0, 0)), dialog->noButton()->size());
+        noIsDefault = dialog->noButton()->isDefault();
+        yesIsDefault = dialog->yesButton()->isDefault();
+        listed = dialog->valueList()->rowCount();
+        scrolls = dialog->valueList()->verticalScrollBar()->maximum() > 0;
+        QTest::keyClick(dialog->valueList(), Qt::Key_Return);
+    });
+    poll.start();
+    button(w, "Cmd_Down")->click();
+    QCOMPARE(dialogs.asked.size(), 1);  // the plan file; the question is Qt's
+
+    QCOMPARE(messageLine(w), QString("Nothing was sent: the editor shows the first value asked about"));
+    QCOMPARE(listed, 687);
+    QVERIFY(scrolls);
+    QVERIFY2(shown.height() <= screen.height() && shown.width() <= screen.width(),
+             qPrintable(QString("%1x%2 on %3x%4").arg(shown.width()).arg(shown.height()).arg(screen.width()).arg(screen.height())));
+    const QRect inside(QPoint(0, 0), shown.size());
+    QVERIFY(inside.contains(yes) && inside.contains(no));
+    QVERIFY(noIsDefault);
+    QVERIFY(!yesIsDefault);
+    QCOMPARE(m_device->transfersStarted(), 0);
+    QCOMPARE(messageLine(w), QString("Nothing was sent: the editor shows the first value asked about"));
+}
+
+// A click on a listed value opens that cell in the editor.
+void MeterWindowTest::clickOnAListedValueSelectsItsCell()
+{
+    writeSampleFactoryFile();
+    m_dialogs.fileNames = {writePlanFile("plan.txt", planText(3, 2, "2,19.2,X,SAT 2,11l78,H,OFF,27500,9750"))};
+    m_dialogs.valueClicks = {1};
+    m_dialogs.answers = {true};
+    MeterWindow& w = window();
+
+    button(w, "Cmd_Down")->click();
+
+    auto* grid = w.editor().findChild<QTableView*>("MSFlexGrid1");
+    QCOMPARE(grid->currentIndex(), grid->model()->index(1, 3));  // the second: row 2, Freq
+    QVERIFY(m_device->finished());
 }
 
 // A plan typed into a new editor is what Start sends: no file is asked for.
