@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "app/data_file_copy.h"
 #include "meter/download_image.h"
 #include "meter/factory_restore.h"
 #include "meter/meter_download.h"
@@ -31,11 +32,35 @@ MeterWindow::MeterWindow(Platform platform, UserDialogs& dialogs, DataFolders fo
     arrangeTabOrder();
     connectControls();
 
+    showFactoryFile();
+    if (!m_folders.holding(FactoryImageFile::FileName))
+        showMessage(std::string(FactoryImageFile::FileName) + " is missing: copy it to " + m_folders.user.string() +
+                    "/ (or beside the program)");
+}
+
+void MeterWindow::showFactoryFile()
+{
     // Read once: the file ships with the meter and does not change while the
-    // program runs.
+    // program runs, unless it is copied in through the status bar's button.
     const auto folder = m_folders.holding(FactoryImageFile::FileName);
     m_versionPanel->setText(QString::fromStdString(
         FactoryImageFile(folder.value_or(m_folders.program) / FactoryImageFile::FileName).versionReadout()));
+    m_copyFactoryFile->setVisible(!folder);
+}
+
+void MeterWindow::copyFactoryFile()
+{
+    const QString name = m_dialogs.openFileName(this, m_copyFactoryFile->text(),
+                                                QString("%1|%1|All files|*").arg(FactoryImageFile::FileName));
+    if (name.isEmpty())
+        return;
+    const std::filesystem::path target = m_folders.user / FactoryImageFile::FileName;
+    if (const auto problem = copyDataFile(filePath(name), target, FactoryImageFile::FileSize, MaxFactoryFileSize)) {
+        showMessage(*problem);
+        return;
+    }
+    showFactoryFile();
+    showMessage("Copied " + filePath(name).string() + " to " + target.string());
 }
 
 MeterWindow::~MeterWindow() = default;
@@ -68,6 +93,9 @@ void MeterWindow::createControls()
     m_versionPanel = new QLabel(StatusBar1);
     m_versionPanel->setObjectName("Panel1");
     StatusBar1->addWidget(m_versionPanel, 1);
+    m_copyFactoryFile = new QPushButton(QString("Copy %1...").arg(FactoryImageFile::FileName), StatusBar1);
+    m_copyFactoryFile->setObjectName("CopyFactoryFile");
+    StatusBar1->addPermanentWidget(m_copyFactoryFile);
 
     ProgressBar1 = place<QProgressBar>(this, "ProgressBar1", twipsRect(120, 3360, 3615, 255));
 
@@ -97,6 +125,7 @@ void MeterWindow::connectControls()
         loadFile();
     });
     onClick(cmd_Newplan, [this] { newFile(); });
+    onClick(m_copyFactoryFile, [this] { copyFactoryFile(); });
     onPortClick(Cmd_Down, [this] { start(); });
     onClick(Command2, [this] { saveAs(); });
     onClick(Command3, [this] { saveBin(); });

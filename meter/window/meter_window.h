@@ -30,6 +30,8 @@ class MeterWindow : public LinkWindow {
     Q_OBJECT
 public:
     static constexpr const char* Caption = "Satellite Meter V2.0";
+    // A larger file is no factory image file.
+    static constexpr std::uintmax_t MaxFactoryFileSize = 16 * 1024 * 1024;
     // What Start says when its plan file dialog was cancelled.
     static constexpr const char* NothingSentText = "Nothing was sent: no plan file was chosen";
     // What Start says when the user declined to send values that look wrong.
@@ -61,6 +63,12 @@ private:
     bool holdsPlan() const;
     // "New File": the editor on a labelled grid.
     void newFile();
+    // The factory image file's version in the status bar; when the file is
+    // nowhere, the button that copies one in.
+    void showFactoryFile();
+    // The button: a file chosen in a dialog becomes the user's folder's
+    // factory image file.
+    void copyFactoryFile();
     // "Restore": the factory image, unless its file is missing or short.
     void restore();
     // "Start": loads a file when the editor holds no plan, builds the image
@@ -95,6 +103,7 @@ private:
     QLineEdit* Txt_Name;
     QStatusBar* StatusBar1;
     QLabel* m_versionPanel;
+    QPushButton* m_copyFactoryFile;
     QProgressBar* ProgressBar1;
 
     UserDialogs& m_dialogs;

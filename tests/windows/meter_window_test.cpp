@@ -291,6 +291,8 @@ void MeterWindowTest::init()
     m_dialogs = ScriptedDialogs();
     m_device = std::make_unique<toolbox::DeviceModel>();
     m_sim = std::make_unique<toolbox::SimPlatform>(m_device.get());
+    // The meter's file is beside the program unless a test says otherwise.
+    writeSampleFactoryFile();
 }
 
 void MeterWindowTest::cleanup()
@@ -459,6 +461,7 @@ void MeterWindowTest::versionReadout()
     QFETCH(int, fileSize);
     QFETCH(QString, readout);
 
+    QFile::remove(programFile("Tv3ovl.dll"));
     if (fileSize >= 0) {
         // Bytes around the version differ from it, so a shifted read shows.
         QByteArray contents(fileSize, char(0xEE));
@@ -474,6 +477,7 @@ void MeterWindowTest::versionReadout()
 
 void MeterWindowTest::factoryFileInTheUserDataFolderServes()
 {
+    QFile::remove(programFile("Tv3ovl.dll"));
     QVERIFY(QDir().mkpath(programFile("user")));
     QByteArray contents(64128, char(0x5A));
     contents.replace(33, 6, QByteArray("\x12\x05\x0A\x00\xFF\x01", 6));
@@ -490,15 +494,37 @@ void MeterWindowTest::factoryFileInTheUserDataFolderServes()
     QCOMPARE(m_device->image().front(), std::uint8_t(0x5A));  // stored 5A is image 5A
 }
 
+// At start-up the window says where to put the file and offers to copy one
+// there; a file too short is refused and nothing is written.
 void MeterWindowTest::factoryFileNowhereIsReportedWithBothPlaces()
 {
+    const toolbox::Bytes sample = toolbox::testing::readFile(programFile("Tv3ovl.dll").toStdString());
+    QFile::rename(programFile("Tv3ovl.dll"), m_dataDir->filePath("Tv3ovl.dll"));
+    toolbox::testing::writeFile(m_dataDir->filePath("short.dll").toStdString(), toolbox::Bytes(64127, 0));
     MeterWindow& w = window();
+    QCOMPARE(messageLine(w), "Tv3ovl.dll is missing: copy it to " + programFile("user") + "/ (or beside the program)");
+    QPushButton* copy = button(w, "CopyFactoryFile");
+    QVERIFY(!copy->isHidden());
 
     button(w, "Command1")->click();
 
     QCOMPARE(messageLine(w), "Tv3ovl.dll missing: it is neither in " + m_programDir->path() + " nor in " +
                                  programFile("user"));
     QVERIFY(m_sim->port.sent().empty());
+
+    m_dialogs.fileNames = {m_dataDir->filePath("short.dll"), m_dataDir->filePath("Tv3ovl.dll")};
+    copy->click();
+    QCOMPARE(messageLine(w), m_dataDir->filePath("short.dll") + " too short (64127 of 64128 bytes)");
+    QVERIFY(!QFile::exists(programFile("user/Tv3ovl.dll")));
+    copy->click();
+    QCOMPARE(m_dialogs.asked.last(), QString("open|Copy Tv3ovl.dll...|Tv3ovl.dll|Tv3ovl.dll|All files|*"));
+    QCOMPARE(messageLine(w), "Copied " + m_dataDir->filePath("Tv3ovl.dll") + " to " + programFile("user/Tv3ovl.dll"));
+    QVERIFY(toolbox::testing::readFile(programFile("user/Tv3ovl.dll").toStdString()) == sample);
+    QVERIFY(copy->isHidden());
+    QCOMPARE(QDir(programFile("user")).entryList(QDir::Files), QStringList{"Tv3ovl.dll"});  // no temporary left
+
+    button(w, "Command1")->click();
+    QCOMPARE(m_device->blocksAccepted(), 453);
 }
 
 void MeterWindowTest::openAndCloseShowThePortOnTheLamp()
@@ -808,6 +834,8 @@ void MeterWindowTest::startRefusesAndSendsNothing()
     QFETCH(QString, message);
     if (factorySize >= 0)
         writeSampleFactoryFile(factorySize);
+    else
+        QFile::remove(programFile("Tv3ovl.dll"));
     MeterWindow& w = window();
     m_dialogs.fileNames = {plan.isNull() ? QString() : writePlanFile("plan.txt", plan)};
 
