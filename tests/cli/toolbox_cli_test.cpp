@@ -332,7 +332,8 @@ TEST_F(ToolboxCli, PortThatCannotBeOpenedEndsWithStatus4)
 TEST_F(ToolboxCli, PortsListWhatCom1To8StandFor)
 {
     QProcessEnvironment environment = cleanEnvironment();
-    environment.insert("TOOLBOX_COM3", "/tmp/devsim-link");
+    environment.insert("TOOLBOX_COM3", path("no-link"));
+    environment.insert("TOOLBOX_COM4", factory);
     const Finished run = runToolbox({"ports"}, environment);
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> lines;
@@ -341,11 +342,13 @@ TEST_F(ToolboxCli, PortsListWhatCom1To8StandFor)
         lines.push_back(line);
     ASSERT_EQ(lines.size(), 8u) << run.out;
     for (int n = 1; n <= 8; ++n) {
-        if (n != 3) {
+        if (n != 3 && n != 4) {
             EXPECT_TRUE(lines[n - 1].starts_with("COM" + std::to_string(n) + " (/dev/")) << lines[n - 1];
         }
     }
-    EXPECT_EQ(lines[2], "COM3 (/tmp/devsim-link)");
+    // A device that is not there is marked.
+    EXPECT_EQ(lines[2], "COM3 (" + (dir / "no-link").string() + "): no such device");
+    EXPECT_EQ(lines[3], "COM4 (" + factory.toStdString() + ")");
 }
 
 TEST_F(ToolboxCli, DeviceThatFallsSilentOrHangsUpEndsWithStatus5)
