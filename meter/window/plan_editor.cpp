@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QUndoStack>
 #include <algorithm>
@@ -183,16 +184,33 @@ void PlanEditor::setColumnWidths()
         MSFlexGrid1->setColumnWidth(column - 1, pixels(PlanColumns::WidthsTwips[column]));
         fitColumnWidth(column - 1);
     }
+    // The designed widths leave no room for the scroll bar: the last column,
+    // LO, would be cut. Name, the widest, gives up what is missing, as far as
+    // its own text allows.
+    const int room = MSFlexGrid1->width() - 2 * MSFlexGrid1->frameWidth() - MSFlexGrid1->verticalHeader()->width() -
+                     MSFlexGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int used = MSFlexGrid1->horizontalHeader()->length();
+    const int name = PlanColumns::Name - 1;
+    if (used > room && name < m_model->columnCount()) {
+        const int widest = MSFlexGrid1->columnWidth(name);
+        MSFlexGrid1->setColumnWidth(name, std::max(widest - (used - room), neededWidth(name)));
+    }
 }
 
-void PlanEditor::fitColumnWidth(int modelColumn)
+int PlanEditor::neededWidth(int modelColumn) const
 {
     const QFontMetrics metrics(MSFlexGrid1->font());
     int needed = metrics.horizontalAdvance(m_model->headerData(modelColumn, Qt::Horizontal, Qt::DisplayRole).toString());
     for (int row = 0; row < m_model->rowCount(); ++row)
         needed = std::max(needed, metrics.horizontalAdvance(m_model->index(row, modelColumn).data().toString()));
-    if (needed + CellPadding > MSFlexGrid1->columnWidth(modelColumn))
-        MSFlexGrid1->setColumnWidth(modelColumn, needed + CellPadding);
+    return needed + CellPadding;
+}
+
+void PlanEditor::fitColumnWidth(int modelColumn)
+{
+    const int needed = neededWidth(modelColumn);
+    if (needed > MSFlexGrid1->columnWidth(modelColumn))
+        MSFlexGrid1->setColumnWidth(modelColumn, needed);
 }
 
 void PlanEditor::openCell()

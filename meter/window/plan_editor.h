@@ -74,6 +74,8 @@ private:
     // The designed widths, wider where a column's text needs it.
     void setColumnWidths();
     void fitColumnWidth(int modelColumn);
+    // The width a column's title and texts need.
+    int neededWidth(int modelColumn) const;
     void openCell();
     void cellTextEdited(const QString& text);
     // The edit box shows the mark of the cell it lies over.

@@ -186,6 +186,12 @@ void PlanEditorTest::newPlanLabelsTheDesignGrid()
     QCOMPARE(grid()->model()->headerData(38, Qt::Vertical).toString(), QString("39"));
     QCOMPARE(grid()->model()->rowCount(), 39);
     QVERIFY(!editBox()->isVisible());
+    // Every column, LO the last, in sight at the editor's size.
+    editor().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor()));
+    QVERIFY2(grid()->columnViewportPosition(7) + grid()->columnWidth(7) <= grid()->viewport()->width(),
+             qPrintable(QString("LO ends at %1 of %2").arg(grid()->columnViewportPosition(7) + grid()->columnWidth(7))
+                            .arg(grid()->viewport()->width())));
 }
 
 void PlanEditorTest::rowButtonsActOnTheSelectionsEndRow_data()
