@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "plan/channel_name.h"
 #include "plan/decimal_text.h"
 #include "plan/intermediate_frequency.h"
 #include "plan/satellites/lnb_types.h"
@@ -65,6 +66,15 @@ std::vector<PlanCellNote> channelRowQuestions(const PlanGrid& grid, int row)
         } else if (const auto question = intermediateFrequencyQuestion(frequency, lo)) {
             reasons[PlanColumns::Frequency] = title(PlanColumns::Frequency) + " " + *question;
         }
+    }
+
+    // Characters the meter cannot show are dropped from the name.
+    const std::string& name = grid.cell(row, PlanColumns::Name);
+    if (name.find_first_not_of(AllowedNameCharacters) != std::string::npos) {
+        const ChannelName stored = channelName(name);
+        std::string sent(stored.begin(), stored.end());
+        sent.erase(sent.find_last_not_of(' ') + 1);
+        reasons[PlanColumns::Name] = title(PlanColumns::Name) + " \"" + name + "\" is sent as \"" + sent + "\"";
     }
 
     // The tone switches the LNB's band; the LO must be that band's oscillator.

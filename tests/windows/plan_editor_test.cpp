@@ -352,7 +352,7 @@ void PlanEditorTest::loadSaveLoadKeepsTheGrid()
     const QByteArray saved = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
                              "1,19.2,E,SAT A1,11494,H,OFF,27500,9750 \r\n"
                              "2,13.0,E,HOT BIRD 13C,11723,V,ON,29900,10600 \r\n"
-                             "3,30.0,W,Hispasat (1C),12000,H,OFF,27500,10750 ";
+                             "3,30.0,W,Hispasat 1C,12000,H,OFF,27500,10750 ";
     QCOMPARE(contents(path("saved.txt")), saved);
 
     MeterPlan reloaded;
