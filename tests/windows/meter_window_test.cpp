@@ -1304,6 +1304,8 @@ void MeterWindowTest::typedDevicePathOpensThatDevice()
     MeterWindow& w = qtWindow();
     portChooser(w)->setEditText(pty().slavePath());
     QCOMPARE(portChooser(w)->toolTip(), pty().slavePath());
+    // The box shows the path's start, not its end.
+    QCOMPARE(portChooser(w)->lineEdit()->cursorPosition(), 0);
     button(w, "Cmd_Open")->click();
     QVERIFY2(w.link().portIsOpen(), qPrintable(messageLine(w)));
     QCOMPARE(lampColor(w), QColor(0, 255, 255));
