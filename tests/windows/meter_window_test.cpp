@@ -1093,6 +1093,17 @@ void MeterWindowTest::loadFileOverUnsavedEditsAsksFirst()
     button(w, "Cmd_Import")->click();
     QCOMPARE(messageLine(w), QString("5"));
     QCOMPARE(w.plan().PlanCount, 5);
+
+    // Saved edits are not asked about; Save says where it wrote.
+    QTest::keyClicks(w.editor().findChild<QLineEdit*>("Txt_Cell"), "X");
+    const QString saved = m_dataDir->filePath("saved.txt");
+    m_dialogs.fileNames = {saved, writePlanFile("third.txt", planText(2))};
+    w.editor().findChild<QPushButton*>("Cmd_save")->click();
+    QCOMPARE(messageLine(w), "Saved " + saved);
+    const int asked = m_dialogs.asked.size();
+    button(w, "Cmd_Import")->click();
+    QCOMPARE(m_dialogs.asked.size(), asked + 1);  // the file dialog alone
+    QCOMPARE(messageLine(w), QString("2"));
 }
 
 // What does nothing during a transfer is disabled, and the bar counts the
