@@ -11,11 +11,10 @@
 
 namespace toolbox {
 
-// Copies `source` to `target` (its folder made when missing) through a
-// temporary file beside it, renamed once written and flushed. A source that
-// is no regular file, shorter than `minimumSize` or longer than
-// `maximumSize` bytes is refused and nothing is written. Returns why the copy
-// failed, or nothing.
+// Copies `source` to `target` (its folder made when missing), replacing
+// the target whole (replaceFile). A source that is no regular file, shorter
+// than `minimumSize` or longer than `maximumSize` bytes is refused and nothing
+// is written. Returns why the copy failed, or nothing.
 std::optional<std::string> copyDataFile(const std::filesystem::path& source, const std::filesystem::path& target,
                                         std::uintmax_t minimumSize, std::uintmax_t maximumSize);
 

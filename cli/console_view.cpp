@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "plan/printable_text.h"
+
 namespace toolbox {
 
 namespace {
@@ -74,7 +76,7 @@ void ConsoleView::commitMessage()
         m_out << '\n' << std::flush;
         m_statusLineShown = false;
     } else if (m_display == ProgressDisplay::Lines) {
-        m_out << *m_message << '\n' << std::flush;
+        m_out << printableText(*m_message) << '\n' << std::flush;
     }
     m_message.reset();
 }
@@ -84,7 +86,7 @@ void ConsoleView::drawStatusLine()
     if (m_display != ProgressDisplay::Terminal || !m_message)
         return;
     eraseStatusLine();
-    m_out << *m_message;
+    m_out << printableText(*m_message);
     if (m_progressSinceMessage)
         m_out << "  " << progressText();
     m_out << std::flush;

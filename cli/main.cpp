@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/helper_programs.h"
+#include "app/inherited_signals.h"
 #include "app/start_up_settings.h"
 #include "cli/command_line.h"
 #include "cli/finder_commands.h"
@@ -20,6 +21,7 @@
 #include "cli/plan_commands.h"
 #include "finder/workbook_reader.h"
 #include "link/qt/qt_serial_port_list.h"
+#include "plan/printable_text.h"
 
 namespace {
 
@@ -63,6 +65,7 @@ toolbox::CommandOutcome run(const toolbox::CommandLine& line)
 
 int main(int argc, char* argv[])
 {
+    toolbox::resetInheritedSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("toolbox");
     QCoreApplication::setApplicationVersion(TOOLBOX_VERSION);
@@ -89,8 +92,8 @@ int main(int argc, char* argv[])
         outcome = {toolbox::Failed, std::string("toolbox: ") + failure.what()};
     }
     if (outcome.status != toolbox::Done)
-        std::cerr << outcome.message << '\n' << std::flush;
+        std::cerr << toolbox::printableText(outcome.message) << '\n' << std::flush;
     else if (!line.quiet && !outcome.message.empty())
-        std::cout << outcome.message << '\n' << std::flush;
+        std::cout << toolbox::printableText(outcome.message) << '\n' << std::flush;
     return outcome.status;
 }

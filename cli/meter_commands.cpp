@@ -41,6 +41,9 @@ CommandOutcome download(const CommandLine& line, const FactoryImageFile& factory
         return {BadInput, refusal->message};
     if (const auto questions = judgePlan(plan.grid).questions; !questions.empty() && !line.force)
         return {BadInput, questionList(findingLines(questions)) + "\n" + NotSentForQuestions};
+    // Minutes of sending are not spent on a download whose record cannot be kept.
+    if (const auto refusal = dumpFileRefusal(line.outDir))
+        return {BadInput, *refusal};
     return session.run([&](BlockTransfer& transfer) {
         return runMeterDownload(transfer, *PlanImage, line.outDir);
     });

@@ -144,6 +144,8 @@ bool planGoesOnAfter(const PlanSheet& sheet, int row)
 
 int planEntryCount(const PlanSheet& sheet)
 {
+    if (const auto known = sheet.entryCount())
+        return *known;
     int row = FirstPlanRow;
     while (planGoesOnAfter(sheet, row))
         ++row;

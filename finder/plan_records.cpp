@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "plan/file_in_place.h"
+#include "plan/file_replacement.h"
 #include "plan/file_start.h"
 #include "plan/intermediate_frequency.h"
 
@@ -91,14 +92,10 @@ std::optional<std::string> SaveBIN(FinderPlan& plan, const std::filesystem::path
         entry[FinderField::Frequency + 3] = static_cast<std::uint8_t>(frequency % 256);
         appendRecord(entry, records);
     }
-    if (auto problem = writeInPlace(planBin, records))
-        return problem;
-    // Records an earlier, longer plan left beyond these would reach the
-    // finder as channels the user deleted.
-    std::error_code error;
-    std::filesystem::resize_file(planBin, records.size(), error);
-    if (error)
-        return "cannot write " + planBin.string() + ": " + error.message();
+    // Replaced whole: records an earlier, longer plan left beyond these would
+    // reach the finder as channels the user deleted.
+    if (const auto failure = replaceFile(planBin, records))
+        return describe(*failure);
     return std::nullopt;
 }
 

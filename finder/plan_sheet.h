@@ -17,6 +17,9 @@ public:
     virtual ~PlanSheet() = default;
     // Rows and columns count from 1; a cell outside the used area is empty.
     virtual SheetCell cell(int row, int column) const = 0;
+    // The plan's entries in the whole sheet where the sheet holds only its
+    // first rows (the reader's answer); otherwise they are counted row by row.
+    virtual std::optional<int> entryCount() const { return std::nullopt; }
 };
 
 // A workbook's plan sheet, or why there is none.

@@ -1,8 +1,6 @@
 #include "plan_text_listing.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include "plan/file_replacement.h"
 
 namespace toolbox::finder {
 
@@ -38,14 +36,11 @@ std::string planTextLine(const PlanEntry& entry)
 
 std::optional<std::string> writePlanTextListing(const std::filesystem::path& path, const FinderPlan& plan)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file.is_open())
-        return "cannot write " + path.string() + ": " + std::strerror(errno);
+    std::string text;
     for (const PlanEntry& entry : plan.entries())
-        file << planTextLine(entry);
-    file.close();
-    if (!file)
-        return "cannot write " + path.string() + ": " + std::strerror(errno);
+        text += planTextLine(entry);
+    if (const auto failure = replaceFile(path, text))
+        return describe(*failure);
     return std::nullopt;
 }
 

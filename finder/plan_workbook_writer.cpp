@@ -3,9 +3,12 @@
 #include <xlsxwriter.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 #include "finder/latin1_text.h"
 #include "plan/decimal_text.h"
+#include "plan/file_replacement.h"
 
 namespace toolbox::finder {
 
@@ -48,14 +51,14 @@ lxw_error writeEntry(lxw_worksheet* sheet, lxw_row_t row, const PlanChannel& cha
     return LXW_NO_ERROR;
 }
 
-}  // namespace
-
-std::optional<std::string> writePlanWorkbook(const std::filesystem::path& path,
-                                             std::span<const PlanChannel> channels)
+// libxlsxwriter writes to a name: it is given the temporary file's own
+// descriptor by its /proc name, so no other file can take its place.
+std::optional<std::string> writeWorkbook(int descriptor, std::span<const PlanChannel> channels)
 {
-    lxw_workbook* workbook = workbook_new(path.c_str());
+    const std::string file = "/proc/self/fd/" + std::to_string(descriptor);
+    lxw_workbook* workbook = workbook_new(file.c_str());
     if (!workbook)
-        return "cannot write " + path.string();
+        return lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
     lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
     for (lxw_col_t column = 0; column < Titles.size() && error == LXW_NO_ERROR; ++column)
@@ -64,11 +67,29 @@ std::optional<std::string> writePlanWorkbook(const std::filesystem::path& path,
     for (auto channel = channels.begin(); channel != channels.end() && error == LXW_NO_ERROR; ++channel, ++row)
         error = writeEntry(sheet, row, *channel);
     // Closing writes the file and frees the workbook, also after a failure.
+    errno = 0;
     const lxw_error closed = workbook_close(workbook);
+    const int systemError = errno;
     if (error == LXW_NO_ERROR)
         error = closed;
-    if (error != LXW_NO_ERROR)
-        return "cannot write " + path.string() + ": " + lxw_strerror(error);
+    if (error == LXW_NO_ERROR)
+        return std::nullopt;
+    // A full disk says so, not only that the zip failed.
+    if (closed != LXW_NO_ERROR && systemError != 0)
+        return std::strerror(systemError);
+    std::string reason = lxw_strerror(error);
+    if (!reason.empty() && reason.back() == '.')
+        reason.pop_back();
+    return reason;
+}
+
+}  // namespace
+
+std::optional<std::string> writePlanWorkbook(const std::filesystem::path& path,
+                                             std::span<const PlanChannel> channels)
+{
+    if (const auto failure = replaceFile(path, [channels](int descriptor) { return writeWorkbook(descriptor, channels); }))
+        return describe(*failure);
     return std::nullopt;
 }
 

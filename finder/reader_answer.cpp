@@ -24,6 +24,10 @@ std::string numberText(double number)
 // The sheet the caller imports from: the cells given, every other one empty.
 class AnswerSheet : public PlanSheet {
 public:
+    explicit AnswerSheet(int entries) : m_entries(entries) {}
+
+    std::optional<int> entryCount() const override { return m_entries; }
+
     SheetCell cell(int row, int column) const override
     {
         if (row < 1 || column < 1 || row > static_cast<int>(m_rows.size()) || column > AnswerColumns)
@@ -39,8 +43,12 @@ public:
     }
 
 private:
+    int m_entries;
     std::vector<std::array<SheetCell, AnswerColumns>> m_rows;
 };
+
+// More than the rows of any sheet.
+constexpr long long MaxEntries = 1LL << 24;
 
 // Reads the answer from its start; every step fails on the first byte out of form.
 class AnswerParser {
@@ -96,11 +104,11 @@ public:
         return true;
     }
 
-    // "<length> <bytes>\n"
-    bool sizedText(std::string& value)
+    // "<length> <bytes>\n", of at most `maxLength` bytes
+    bool sizedText(std::string& value, std::size_t maxLength)
     {
         long long length = 0;
-        return count(static_cast<long long>(m_text.size()), length) && literal(" ") &&
+        return count(static_cast<long long>(maxLength), length) && literal(" ") &&
                bytes(static_cast<std::size_t>(length), value) && literal("\n");
     }
 
@@ -130,13 +138,16 @@ std::string writeReaderAnswer(const OpenedPlanSheet& opened)
                 const std::string place = std::to_string(row) + " " + std::to_string(column) + " ";
                 if (const auto* number = std::get_if<double>(&cell))
                     answer += "N " + place + numberText(*number) + "\n";
-                else if (const auto* text = std::get_if<std::string>(&cell))
-                    answer += "T " + place + std::to_string(text->size()) + " " + *text + "\n";
+                else if (const auto* text = std::get_if<std::string>(&cell)) {
+                    const std::string_view kept = std::string_view(*text).substr(0, MaxAnswerTextBytes);
+                    answer += "T " + place + std::to_string(kept.size()) + " " + std::string(kept) + "\n";
+                }
             }
             // Row 2 is always read, and the row after the last entry ends the plan.
             if (row > FirstPlanRow && !planGoesOnAfter(sheet, row - 1))
                 break;
         }
+        answer += "E " + std::to_string(planEntryCount(sheet)) + "\n";
     }
     return answer + std::string(End);
 }
@@ -149,11 +160,11 @@ ReaderAnswer readReaderAnswer(std::string_view text)
     ReaderAnswer answer;
     if (parser.literal("R ")) {
         std::string error;
-        if (!parser.sizedText(error))
+        if (!parser.sizedText(error, MaxAnswerBytes))
             return malformedAt(parser.at());
         answer.opened.error = std::move(error);
     } else {
-        auto sheet = std::make_unique<AnswerSheet>();
+        std::vector<std::pair<std::pair<int, int>, SheetCell>> cells;
         long long lastPlace = 0;  // row * (AnswerColumns + 1) + column of the cell before
         for (;;) {
             const bool isNumber = parser.literal("N ");
@@ -176,12 +187,18 @@ ReaderAnswer readReaderAnswer(std::string_view text)
                 cell = number;
             } else {
                 std::string cellText;
-                if (!parser.sizedText(cellText))
+                if (!parser.sizedText(cellText, MaxAnswerTextBytes))
                     return malformedAt(parser.at());
                 cell = std::move(cellText);
             }
-            sheet->set(static_cast<int>(row), static_cast<int>(column), std::move(cell));
+            cells.push_back({{static_cast<int>(row), static_cast<int>(column)}, std::move(cell)});
         }
+        long long entries = 0;
+        if (!parser.literal("E ") || !parser.count(MaxEntries, entries) || entries < 1 || !parser.literal("\n"))
+            return malformedAt(parser.at());
+        auto sheet = std::make_unique<AnswerSheet>(static_cast<int>(entries));
+        for (auto& [place, cell] : cells)
+            sheet->set(place.first, place.second, std::move(cell));
         answer.opened.sheet = std::move(sheet);
     }
     if (!parser.literal(End) || !parser.atEnd())

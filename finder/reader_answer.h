@@ -5,6 +5,7 @@
 //   toolbox-sheet-cells 1
 //   N <row> <column> <number>              a number, shortest round-trip decimal
 //   T <row> <column> <length> <bytes>      a text of that many Latin-1 bytes
+//   E <entries>                            the plan's entries in the whole sheet, after the cells
 //   R <length> <bytes>                     the refusal, instead of any cell
 //   end
 //
@@ -12,6 +13,7 @@
 // empty cells are left out.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +23,15 @@
 namespace toolbox::finder {
 
 // The cells the import and the check read: columns A..H of rows 1 to the
-// first row after row 2 whose column B is empty, at most this many rows.
+// first row after row 2 whose column B is empty, at most the title row, the
+// finder's 226 entries and one row to tell that the plan goes on. A longer
+// plan is refused by its count of entries, which the answer carries.
 constexpr int AnswerColumns = 8;
-constexpr int MaxAnswerRows = 65536;
+constexpr int MaxAnswerRows = 228;
+// Longer texts are cut: no plan value comes near it. With it the largest
+// answer, 228 rows of 8 texts, stays below MaxAnswerBytes.
+constexpr std::size_t MaxAnswerTextBytes = 512;
+constexpr std::size_t MaxAnswerBytes = 1024 * 1024;
 
 // The reader's side: the cells of the opened sheet, or its error.
 std::string writeReaderAnswer(const OpenedPlanSheet& opened);

@@ -4,22 +4,24 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "finder/reader_answer.h"
 #include "plan/input_file.h"
+#include "plan/private_file_copy.h"
 
 namespace toolbox::finder {
 
 namespace {
 
-// More than the cells of 65536 rows of eight columns of plan values.
-constexpr std::size_t MaxAnswerBytes = 64 * 1024 * 1024;
+constexpr long long WaitingStepMs = 50;
 
 // How the reader ended: its answer, or why there is none.
 struct ReaderRun {
@@ -39,14 +41,27 @@ std::string endedBy(int status)
     return "the reader ended with status " + std::to_string(WEXITSTATUS(status));
 }
 
+// The reader's whole environment: nothing of the user's (the tool's own
+// settings, library search paths, preloads) reaches it. Under
+// AddressSanitizer, whose shadow memory takes terabytes of address space so
+// that no limit on address space can hold, the sanitizer itself ends the
+// reader beyond the same total of memory.
+#ifdef TOOLBOX_ADDRESS_SANITIZED
+const std::string ReaderMemoryOption =
+    "ASAN_OPTIONS=hard_rss_limit_mb=" + std::to_string(ReaderAddressSpaceBytes / (1024 * 1024));
+char* const ReaderEnvironment[] = {const_cast<char*>("PATH=/usr/bin:/bin"),
+                                   const_cast<char*>(ReaderMemoryOption.c_str()), nullptr};
+#else
+char* const ReaderEnvironment[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+#endif
+
 // The child's side between fork and exec: only async-signal-safe calls.
-[[noreturn]] void becomeReader(const char* program, char* const argv[], int answerPipe)
+[[noreturn]] void becomeReader(const char* program, char* const argv[], int answerPipe, int workbook)
 {
-    if (dup2(answerPipe, STDOUT_FILENO) < 0)
+    // A group of its own: whatever it starts is killed with it.
+    setpgid(0, 0);
+    if (dup2(answerPipe, STDOUT_FILENO) < 0 || dup2(workbook, STDIN_FILENO) < 0)
         _exit(127);
-    const int nothing = open("/dev/null", O_RDONLY);
-    if (nothing >= 0)
-        dup2(nothing, STDIN_FILENO);
     // Nothing of the tool's (its serial port) reaches the reader.
     close_range(3, ~0U, 0);
     const rlimit processor{ReaderProcessorSeconds, ReaderProcessorSeconds + 1};
@@ -56,12 +71,17 @@ std::string endedBy(int status)
     if (ReaderAddressSpaceLimited)
         setrlimit(RLIMIT_AS, &addressSpace);
     setrlimit(RLIMIT_CORE, &noCore);
-    execv(program, argv);
+    execve(program, argv, ReaderEnvironment);
     _exit(127);
 }
 
-ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& workbook)
+// `copy` holds the workbook's bytes as the caller read them: the reader
+// reads them from its standard input.
+ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& workbook, const PrivateFileCopy& copy)
 {
+    const int bytes = open(copy.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (bytes < 0)
+        return {{}, std::string("the workbook cannot be handed to the reader: ") + std::strerror(errno)};
     const std::string program = reader.program.string();
     const std::string file = workbook.string();
     std::vector<char> programArgument(program.begin(), program.end());
@@ -71,17 +91,24 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
     char* const argv[] = {programArgument.data(), fileArgument.data(), nullptr};
 
     int answerPipe[2];
-    if (pipe2(answerPipe, O_CLOEXEC) != 0)
-        return {{}, std::string("no pipe to the reader: ") + std::strerror(errno)};
+    if (pipe2(answerPipe, O_CLOEXEC) != 0) {
+        const int error = errno;
+        close(bytes);
+        return {{}, std::string("no pipe to the reader: ") + std::strerror(error)};
+    }
     const pid_t child = fork();
     if (child < 0) {
         const int error = errno;
         close(answerPipe[0]);
         close(answerPipe[1]);
+        close(bytes);
         return {{}, std::string("the reader cannot be started: ") + std::strerror(error)};
     }
     if (child == 0)
-        becomeReader(program.c_str(), argv, answerPipe[1]);
+        becomeReader(program.c_str(), argv, answerPipe[1], bytes);
+    close(bytes);
+    // Set on both sides, so that the group is there whichever runs first.
+    setpgid(child, child);
     close(answerPipe[1]);
 
     ReaderRun run;
@@ -93,8 +120,10 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
             run.failure = "the reader took longer than " + std::to_string(reader.timeLimit.count()) + " ms";
             break;
         }
+        if (reader.whileWaiting)
+            reader.whileWaiting();
         pollfd waiting{answerPipe[0], POLLIN, 0};
-        const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
+        const int ready = poll(&waiting, 1, static_cast<int>(std::min<long long>(left.count(), WaitingStepMs)));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
@@ -116,15 +145,21 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
     int status = 0;
     while (!run.failure) {
         const pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child || (ended < 0 && errno != EINTR))
+        if (ended == child)
             break;
+        // ECHILD: someone else reaped it (SIGCHLD ignored); its end is unknown.
+        if (ended < 0 && errno != EINTR) {
+            run.failure = std::string("the reader's end cannot be known: ") + std::strerror(errno);
+            kill(-child, SIGKILL);
+            return run;
+        }
         if (std::chrono::steady_clock::now() >= deadline)
             run.failure = "the reader took longer than " + std::to_string(reader.timeLimit.count()) + " ms";
         else
             usleep(1000);
     }
     if (run.failure) {
-        kill(child, SIGKILL);
+        kill(-child, SIGKILL);
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     } else if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
@@ -135,22 +170,24 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
 
 }  // namespace
 
-std::optional<std::string> workbookFileRefusal(const std::filesystem::path& workbook)
-{
-    if (const auto refusal = refuseInputFile(workbook, MaxWorkbookBytes, "a plan workbook"))
-        return "Cannot open " + workbook.string() + ": " + refusal->reason;
-    return std::nullopt;
-}
-
 OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook)
 {
-    if (auto refusal = workbookFileRefusal(workbook))
-        return {nullptr, std::move(refusal)};
+    // Read once, here, through the bounded door; the reader is handed these
+    // bytes and never opens the workbook's name.
+    const InputFileBytes file = readInputFile(workbook, MaxWorkbookBytes, "a plan workbook");
+    if (file.refusal)
+        return {nullptr, "Cannot open " + workbook.string() + ": " + file.refusal->reason};
     const std::string cannotRead = "Cannot import " + workbook.string() + ": the workbook cannot be read (";
-    if (access(reader.program.c_str(), X_OK) != 0)
-        return {nullptr, cannotRead + "its reader " + reader.program.string() + " cannot be started: " +
-                             std::strerror(errno) + ")"};
-    const ReaderRun run = runReader(reader, workbook);
+    const std::string cannotStart = cannotRead + "its reader " + reader.program.string() + " cannot be started: ";
+    struct stat program {};
+    if (stat(reader.program.c_str(), &program) != 0 || access(reader.program.c_str(), X_OK) != 0)
+        return {nullptr, cannotStart + std::strerror(errno) + ")"};
+    if (!S_ISREG(program.st_mode))
+        return {nullptr, cannotStart + "not an executable file)"};
+    const PrivateFileCopy copy(file.bytes);
+    if (copy.problem())
+        return {nullptr, cannotRead + "the workbook cannot be handed to the reader: " + *copy.problem() + ")"};
+    const ReaderRun run = runReader(reader, workbook, copy);
     if (run.failure)
         return {nullptr, cannotRead + *run.failure + ")"};
     ReaderAnswer answer = readReaderAnswer(run.answer);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,7 +28,9 @@ constexpr std::uintmax_t ReaderAddressSpaceBytes = 512 * 1024 * 1024;
 constexpr int ReaderProcessorSeconds = 10;
 
 // AddressSanitizer reserves terabytes of address space; its builds cannot
-// run under a limit on it (the reader's allocator keeps to the limit there).
+// run under a limit on it. There the sanitizer ends the reader beyond the
+// same total of memory (hard_rss_limit_mb), and its allocator refuses any
+// single request beyond it.
 #if defined(__SANITIZE_ADDRESS__)
 #define TOOLBOX_ADDRESS_SANITIZED
 #elif defined(__has_feature)
@@ -44,15 +47,15 @@ constexpr bool ReaderAddressSpaceLimited = true;
 struct WorkbookReader {
     std::filesystem::path program;  // the reader program
     std::chrono::milliseconds timeLimit{15000};  // on the clock, waiting for its answer
+    // Called about every 50 ms while the reader runs: a window keeps drawing
+    // itself through the seconds a workbook may take.
+    std::function<void()> whileWaiting = {};
 };
 
-// Why `workbook` is refused before it is opened ("Cannot open /x/Plan.xls:
-// not a regular file"), if it is: missing, not a regular file, or larger
-// than any plan workbook.
-std::optional<std::string> workbookFileRefusal(const std::filesystem::path& workbook);
-
 // The plan sheet of `workbook` as the reader program read it, or why there
-// is none: the reader's own refusal, or "Cannot import <workbook>: the
+// is none: "Cannot open /x/Plan.xls: not a regular file" when it is missing,
+// not a regular file or larger than any plan workbook (the reader is not
+// started then), the reader's own refusal, or "Cannot import <workbook>: the
 // workbook cannot be read (...)" when it crashed, was killed, ran out of time
 // or answered out of form.
 OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook);

@@ -1,6 +1,7 @@
 #include "meter_download.h"
 
 #include "plan/file_in_place.h"
+#include "plan/file_replacement.h"
 
 namespace toolbox::meter {
 
@@ -15,6 +16,13 @@ TransferProfile meterDownloadProfile()
     profile.blockTimeoutMessage = "Download failed ";
     profile.finishedMessage = "Download Complete              ";
     return profile;
+}
+
+std::optional<std::string> dumpFileRefusal(const std::filesystem::path& programDir)
+{
+    if (const auto failure = checkReplaceable(programDir / DumpFileName))
+        return "Not sent: " + describe(*failure);
+    return std::nullopt;
 }
 
 DownloadResult runMeterDownload(BlockTransfer& transfer, Image& PlanImage, const std::filesystem::path& programDir)

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "link/block_transfer.h"
 #include "link/download_result.h"
@@ -14,6 +16,11 @@ constexpr int MeterDownloadBytes = 61312;  // 479 blocks
 
 // 479 blocks, 500 ms resend pause, the meter's messages.
 TransferProfile meterDownloadProfile();
+
+// Why the dump of a download into `programDir` could not be written, asked
+// before anything is sent: "Not sent: cannot write /x/testtxt.bin: No such
+// file or directory".
+std::optional<std::string> dumpFileRefusal(const std::filesystem::path& programDir);
 
 // Sends PlanImage; a dump that cannot be written after a completed transfer
 // is the result's failure after the transfer.

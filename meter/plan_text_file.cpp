@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 #include <vector>
 
+#include "plan/file_replacement.h"
 #include "plan/input_file.h"
 
 namespace toolbox::meter {
@@ -73,33 +71,20 @@ std::size_t fieldCount(const std::string& line)
     return line.empty() ? 0 : 1 + static_cast<std::size_t>(std::ranges::count(line, ','));
 }
 
-std::string systemMessage(const std::string& what, const std::filesystem::path& path)
-{
-    return what + " " + path.string() + ": " + std::strerror(errno);
-}
-
 }  // namespace
 
 PlanTextRead readPlanTextFile(const std::filesystem::path& path, const std::function<void(int)>& progress)
 {
     PlanTextRead result;
     // A folder, a pipe or /dev/zero would abort, block or fill the memory.
-    if (const auto refusal = refuseInputFile(path, MaxPlanFileBytes, "a plan file");
-        refusal && refusal->problem != InputFileProblem::Missing) {
-        result.message = "cannot read " + path.string() + ": " + refusal->reason;
+    const InputFileBytes file = readInputFile(path, MaxPlanFileBytes, "a plan file");
+    if (file.refusal) {
+        result.message = "cannot read " + path.string() + ": " +
+                         (file.refusal->problem == InputFileProblem::Missing ? std::strerror(ENOENT)
+                                                                              : file.refusal->reason);
         return result;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        result.message = systemMessage("cannot read", path);
-        return result;
-    }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        result.message = systemMessage("cannot read", path);
-        return result;
-    }
-    return readPlanText(text, path.filename().string(), progress);
+    return readPlanText(std::string(file.bytes.begin(), file.bytes.end()), path.filename().string(), progress);
 }
 
 PlanTextRead readPlanText(const std::string& text, const std::string& fileName,
@@ -139,6 +124,9 @@ PlanTextRead readPlanText(const std::string& text, const std::string& fileName,
                              std::to_string(columns);
             return result;
         }
+    }
+    // The empty lines after the last channel become no rows.
+    for (int row = 0; row <= lastChannelLine; ++row) {
         std::vector<std::string> fields = splitFields(lines[row]);
         result.grid.appendRow();
         for (int t = 0; t < static_cast<int>(fields.size()); ++t)
@@ -166,28 +154,8 @@ std::optional<std::string> writePlanTextFile(const std::filesystem::path& path, 
         }
     }
 
-    std::filesystem::path partial = path;
-    partial += ".saving";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        if (!file.is_open())
-            return systemMessage("cannot write", path);
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.close();
-        if (!file) {
-            const std::string message = systemMessage("cannot write", path);
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            return message;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        return "cannot write " + path.string() + ": " + error.message();
-    }
+    if (const auto failure = replaceFile(path, text))
+        return describe(*failure);
     return std::nullopt;
 }
 

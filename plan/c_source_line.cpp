@@ -1,8 +1,6 @@
 #include "c_source_line.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include "plan/file_replacement.h"
 
 namespace toolbox {
 
@@ -45,14 +43,11 @@ std::string cSourceLine(const CSourceChannel& channel)
 std::optional<std::string> writeCSourceFile(const std::filesystem::path& path,
                                              std::span<const CSourceChannel> channels)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file.is_open())
-        return "cannot write " + path.string() + ": " + std::strerror(errno);
+    std::string text;
     for (const CSourceChannel& channel : channels)
-        file << cSourceLine(channel);
-    file.close();
-    if (!file)
-        return "cannot write " + path.string() + ": " + std::strerror(errno);
+        text += cSourceLine(channel);
+    if (const auto failure = replaceFile(path, text))
+        return describe(*failure);
     return std::nullopt;
 }
 

@@ -1,45 +1,28 @@
 #include "file_in_place.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
 
-#include <cerrno>
-#include <cstring>
+#include "plan/file_replacement.h"
+#include "plan/input_file.h"
 
 namespace toolbox {
-
-namespace {
-
-std::string cannotWrite(const std::filesystem::path& path, int error)
-{
-    return "cannot write " + path.string() + ": " + std::strerror(error);
-}
-
-}  // namespace
 
 std::optional<std::string> writeInPlace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                         std::uintmax_t offset)
 {
-    // Write-only and without O_TRUNC: a file that cannot be opened so is left
-    // as it is, never emptied by a second try.
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (file < 0)
-        return cannotWrite(path, errno);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = ::pwrite(file, bytes.data() + written, bytes.size() - written,
-                                      static_cast<off_t>(offset + written));
-        if (step < 0 && errno == EINTR)
-            continue;
-        if (step <= 0) {
-            const int error = step < 0 ? errno : EIO;
-            ::close(file);
-            return cannotWrite(path, error);
-        }
-        written += static_cast<std::size_t>(step);
-    }
-    if (::close(file) != 0)
-        return cannotWrite(path, errno);
+    InputFileBytes earlier = readInputFile(path, MaxInPlaceFileBytes, "a data file written in place");
+    const bool isNew = earlier.refusal && earlier.refusal->problem == InputFileProblem::Missing;
+    // A link or pipe is left to the writer's own refusal; an earlier file that
+    // cannot be read whole cannot be kept whole either.
+    if (earlier.refusal && !isNew && earlier.refusal->problem != InputFileProblem::NotRegular)
+        return describe({path, "the earlier file cannot be read: " + earlier.refusal->reason, true});
+    std::vector<std::uint8_t> content = std::move(earlier.bytes);
+    const auto end = static_cast<std::size_t>(offset) + bytes.size();
+    if (content.size() < end)
+        content.resize(end, 0);
+    std::copy(bytes.begin(), bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(offset));
+    if (const auto failure = replaceFile(path, content))
+        return describe(*failure);
     return std::nullopt;
 }
 

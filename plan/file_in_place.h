@@ -1,6 +1,7 @@
 // Writing a data file in place: a missing file is created, an existing one is
 // overwritten from the offset on and keeps every byte before and beyond what
-// is written, so it is never shortened.
+// is written, so it is never shortened. The file is read, patched in memory
+// and replaced whole, so a failed write leaves it as it was.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,9 @@
 #include <string>
 
 namespace toolbox {
+
+// Far more than any data file the tools write in place (64000 bytes).
+constexpr std::uintmax_t MaxInPlaceFileBytes = 16 * 1024 * 1024;
 
 // Writes `bytes` at `offset`; a new file, or one shorter than the offset,
 // holds zeros before it. Returns why the write failed, or nothing on success.

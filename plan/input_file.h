@@ -1,13 +1,17 @@
-// The files the tools read (plans, workbooks, factory and device image
-// files), looked at before they are opened: a folder, a pipe or a device
-// would abort, block or never end the reading, and a file far larger than any
-// real one would take the memory of a whole-file read.
+// The one door for the files the tools read (plans, workbooks, factory and
+// device image files, transponder tables): the file is opened once, without
+// blocking and without becoming the controlling terminal, the open descriptor
+// is asked whether it is a regular file of a size the caller allows, and at
+// most that many bytes are read from it. Nothing is looked up by name twice,
+// so a file swapped for a pipe or a link to /dev/zero between a check and the
+// read can neither block nor fill the memory.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace toolbox {
 
@@ -15,21 +19,27 @@ enum class InputFileProblem {
     Missing,     // no such file
     NotRegular,  // a folder, a pipe, a device, ...
     TooLarge,    // more bytes than the caller allows
+    Unreadable,  // it cannot be opened or read (the reason says why)
 };
 
 struct InputFileRefusal {
     InputFileProblem problem;
     // "no such file", "not a regular file", "3000000 bytes, more than the
-    // 1048576 a plan file can take": the caller names the file.
+    // 1048576 a plan file can take", "Permission denied": the caller names the file.
     std::string reason;
 };
 
-constexpr std::uintmax_t NoSizeLimit = UINTMAX_MAX;
+struct InputFileBytes {
+    std::vector<std::uint8_t> bytes;
+    std::optional<InputFileRefusal> refusal;  // then no bytes
+};
 
-// Whether `path` (after symbolic links) is a regular file of at most
-// `maxBytes`, asked of the file system without opening it; `whatFor` names
+// The whole of `path`, a regular file of at most `maxBytes`; `whatFor` names
 // the kind of file in the reason ("a plan file").
-std::optional<InputFileRefusal> refuseInputFile(const std::filesystem::path& path,
-                                                std::uintmax_t maxBytes = NoSizeLimit, const std::string& whatFor = {});
+InputFileBytes readInputFile(const std::filesystem::path& path, std::uintmax_t maxBytes, const std::string& whatFor);
+
+// The first `count` bytes of `path` (fewer when it is shorter), a regular
+// file of any size.
+InputFileBytes readInputFileStart(const std::filesystem::path& path, std::size_t count);
 
 }  // namespace toolbox

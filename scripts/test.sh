@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once as released, once with AddressSanitizer and
 # UndefinedBehaviorSanitizer (any report fails the run); runs each fuzz target
-# for 30 s; then builds the Debian package twice (a second build folder,
+# for 20 s; then builds the Debian package twice (a second build folder,
 # build-again/, must give the same bytes), checks it with lintian and
 # appstreamcli, installs it, runs it and removes it again (unless the package
 # is installed already: the user's installation is left as it is).
@@ -29,10 +29,10 @@ if [ "$release_only" = no ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$top/build-sanitize" --output-on-failure
 
-  # 30 s a target keeps the four within CI's time on two cores; run
+  # 20 s a target keeps the seven within CI's time on two cores; run
   # tests/fuzz/run.sh with more seconds to search longer.
-  echo "== fuzz targets, 30 s each, with AddressSanitizer and UndefinedBehaviorSanitizer"
-  bash "$top/tests/fuzz/run.sh" 30
+  echo "== fuzz targets, 20 s each, with AddressSanitizer and UndefinedBehaviorSanitizer"
+  bash "$top/tests/fuzz/run.sh" 20
 fi
 
 echo "== Debian package: build it twice, check it, install, run, remove"

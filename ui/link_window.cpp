@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "plan/printable_text.h"
 #include "ui/guarded_work.h"
 #include "ui/port_chooser.h"
 #include "ui/port_lamp.h"
@@ -150,7 +151,8 @@ void LinkWindow::setLamp(bool portOpen)
 
 void LinkWindow::showMessage(const std::string& text)
 {
-    const QString message = QString::fromStdString(text);
+    // Messages quote cells and names from the user's files.
+    const QString message = QString::fromStdString(printableText(text));
     m_messageLine->setText(message);
     m_messageLine->setCursorPosition(0);
     m_messageLine->setToolTip(message);

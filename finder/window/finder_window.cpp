@@ -1,6 +1,7 @@
 #include "finder_window.h"
 
 #include "ui/port_chooser.h"
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,9 @@ FinderWindow::FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders 
                            QWidget* parent)
     : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders)), m_reader(std::move(reader))
 {
+    // The reader may take seconds: the window goes on drawing itself
+    // meanwhile, and the user's clicks and keys wait until it has answered.
+    m_reader.whileWaiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     designWindow("ToolBox", Caption, 4800, 4020);
     createControls();
     arrangeTabOrder();

@@ -3,6 +3,7 @@
 
 #include "app/data_folders.h"
 #include "app/helper_programs.h"
+#include "app/inherited_signals.h"
 #include "app/start_up_settings.h"
 #include "finder/window/finder_window.h"
 #include "link/qt/qt_platform.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char* argv[])
 {
+    toolbox::resetInheritedSignals();
     QApplication app(argc, argv);
     // Nothing may end the program unsaid, not even a failure while it starts.
     return toolbox::runGuardedMain(toolbox::finder::FinderWindow::Caption, [&] {

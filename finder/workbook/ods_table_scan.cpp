@@ -172,8 +172,10 @@ OdsTableScan scanOdsTable(std::string_view content, std::string_view sheetName)
     orcus::xmlns_repository namespaces;
     orcus::xmlns_context context = namespaces.create_context();
     TableHandler handler(sheetName, scan);
-    orcus_adapter::parseNamespacedXml(std::string_view(reinterpret_cast<const char*>(xml->data()), xml->size()),
-                                      context, handler);
+    // liborcus's parser may look at the byte after the content, where its
+    // own readers keep a terminating zero: a std::string has it there.
+    const std::string text(xml->begin(), xml->end());
+    orcus_adapter::parseNamespacedXml(text, context, handler);
     return scan;
 }
 

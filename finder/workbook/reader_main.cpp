@@ -1,8 +1,11 @@
-// toolbox-workbook-reader WORKBOOK: reads the plan sheet of one workbook and
-// writes its cells, or why it cannot be imported, to standard output in the
-// reader's answer form. The tools start it for every import, under limits
-// on memory and time, so that a workbook that crashes or exhausts the
-// libraries ends only this process.
+// toolbox-workbook-reader WORKBOOK < BYTES: reads the plan sheet of one
+// workbook and writes its cells, or why it cannot be imported, to standard
+// output in the reader's answer form. The workbook's bytes come on standard
+// input, a regular file (the tools hand it a private copy of what they read,
+// so the workbook is not opened by its name again); WORKBOOK names it in the
+// messages. The tools start it for every import, under limits on memory and
+// time, so that a workbook that crashes or exhausts the libraries ends only
+// this process.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,6 +13,7 @@
 #include "finder/reader_answer.h"
 #include "finder/workbook/workbook_import.h"
 #include "finder/workbook_reader.h"
+#include "plan/input_file.h"
 
 #ifdef TOOLBOX_ADDRESS_SANITIZED
 // Without the limit on address space, a single request of the size a zip
@@ -24,13 +28,18 @@ int main(int argc, char* argv[])
 {
     using namespace toolbox::finder;
     if (argc != 2) {
-        std::fputs("Usage: toolbox-workbook-reader WORKBOOK\n", stderr);
+        std::fputs("Usage: toolbox-workbook-reader WORKBOOK < WORKBOOK\n", stderr);
         return 2;
     }
     const std::string workbook = argv[1];
     std::string answer;
     try {
-        answer = writeReaderAnswer(openPlanWorkbook(workbook));
+        // Opened anew by its descriptor's name: read from its start.
+        const toolbox::InputFileBytes file =
+            toolbox::readInputFile("/proc/self/fd/0", MaxWorkbookBytes, "a plan workbook");
+        answer = writeReaderAnswer(
+            file.refusal ? OpenedPlanSheet{nullptr, "Cannot open " + workbook + ": " + file.refusal->reason}
+                         : openPlanWorkbookContent(workbook, std::string(file.bytes.begin(), file.bytes.end())));
     } catch (const std::exception& error) {
         answer = writeReaderAnswer(
             {nullptr, "Cannot import " + workbook + ": the workbook cannot be read (" + error.what() + ")"});

@@ -1,9 +1,15 @@
 #include "stored_plan_sheet.h"
 
+#include "finder/workbook/plan_columns.h"
+
 namespace toolbox::finder {
 
 void StoredPlanSheet::set(int row, int column, SheetCell value)
 {
+    // Only columns A..H are ever read: a sheet of thousands of repeated
+    // columns would otherwise be stored cell by cell.
+    if (column > LastPlanColumn)
+        return;
     if (std::holds_alternative<std::monostate>(value))
         m_cells.erase({row, column});
     else

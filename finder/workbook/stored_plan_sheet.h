@@ -1,4 +1,4 @@
-// A plan sheet read whole into memory, for readers that are handed cells one
+// A plan sheet's columns A..H read into memory, for readers that are handed cells one
 // by one. A row stored once for several identical rows (as OpenDocument may
 // write them) reads as each of them.
 #pragma once
@@ -12,7 +12,8 @@ namespace toolbox::finder {
 
 class StoredPlanSheet : public PlanSheet {
 public:
-    // Rows and columns count from 1; an empty cell is not stored.
+    // Rows and columns count from 1; an empty cell is not stored, nor a cell
+    // right of column H.
     void set(int row, int column, SheetCell value);
     // Rows row + 1 .. row + count - 1 read as `row`.
     void repeatRow(int row, int count);

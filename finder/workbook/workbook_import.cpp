@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "finder/workbook_reader.h"
 #include "finder/workbook/workbook_format.h"
 #include "finder/workbook/xlsx_ods_plan_sheet.h"
+#include "plan/input_file.h"
 
 namespace toolbox::finder {
 
@@ -27,31 +26,25 @@ std::string notAWorkbook(const std::filesystem::path& workbook)
     return "not a workbook (.xls, .xlsx or .ods)";
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (!file.good() && !file.eof())
-        return std::nullopt;
-    return content;
-}
-
 }  // namespace
 
 OpenedPlanSheet openPlanWorkbook(const std::filesystem::path& workbook)
 {
+    const InputFileBytes file = readInputFile(workbook, MaxWorkbookBytes, "a plan workbook");
+    if (file.refusal)
+        return {nullptr, "Cannot open " + workbook.string() + ": " + file.refusal->reason};
+    return openPlanWorkbookContent(workbook, std::string(file.bytes.begin(), file.bytes.end()));
+}
+
+OpenedPlanSheet openPlanWorkbookContent(const std::filesystem::path& workbook, const std::string& content)
+{
     const std::string cannotOpen = "Cannot open " + workbook.string() + ": ";
-    if (auto refusal = workbookFileRefusal(workbook))
-        return {nullptr, std::move(refusal)};
-    const std::optional<std::string> content = readWholeFile(workbook);
-    if (!content)
-        return {nullptr, cannotOpen + "the file cannot be read"};
-    switch (const WorkbookFormat format = workbookFormat(*content)) {
+    switch (const WorkbookFormat format = workbookFormat(content)) {
     case WorkbookFormat::Xls:
-        return openXlsPlanSheet(workbook);
+        return openXlsPlanSheet(workbook, content);
     case WorkbookFormat::Xlsx:
     case WorkbookFormat::Ods:
-        return readXlsxOdsPlanSheet(workbook, format, *content);
+        return readXlsxOdsPlanSheet(workbook, format, content);
     case WorkbookFormat::Unknown:
         break;
     }

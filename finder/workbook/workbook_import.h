@@ -28,6 +28,10 @@ constexpr const char* PlanWorkbookFilter = "Workbooks (*.xls;*.xlsx;*.ods)|*.xls
 // with readPlanWorkbook).
 OpenedPlanSheet openPlanWorkbook(const std::filesystem::path& workbook);
 
+// The same for the workbook's bytes as read already; `workbook` names it in
+// the messages.
+OpenedPlanSheet openPlanWorkbookContent(const std::filesystem::path& workbook, const std::string& content);
+
 // Empties the plan first, then reads the workbook's sheet "Sheet1" into it
 // in this process; the message says why the workbook or a row of it could
 // not be imported.

@@ -10,6 +10,7 @@
 #include "finder/workbook/compound_file_stream.h"
 #include "finder/workbook/plan_columns.h"
 #include "finder/workbook/xls_saved_cells.h"
+#include "plan/private_file_copy.h"
 
 namespace toolbox::finder {
 
@@ -121,14 +122,15 @@ std::optional<std::string> cellWithoutValue(const XlsSavedCells& saved)
 
 }  // namespace
 
-OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook)
+OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook, std::string_view content)
 {
     const std::string cannotOpen = "Cannot open " + workbook.string() + ": ";
-    std::error_code ignored;
-    if (!std::filesystem::exists(workbook, ignored))
-        return {nullptr, cannotOpen + "no such file"};
+    // FreeXL and the stream reader open a name: they get the bytes read.
+    const PrivateFileCopy copy(std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
+    if (copy.problem())
+        return {nullptr, cannotOpen + *copy.problem()};
     const void* handle = nullptr;
-    const int opened = freexl_open(workbook.string().c_str(), &handle);
+    const int opened = freexl_open(copy.path().c_str(), &handle);
     if (opened != FREEXL_OK) {
         if (handle)
             freexl_close(handle);
@@ -141,7 +143,7 @@ OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook)
     std::unique_ptr<const void, void (*)(const void*)> workbookHandle(handle, [](const void* h) { freexl_close(h); });
     if (!selectPlanSheet(handle))
         return {nullptr, cannotImport + "the workbook has no sheet \"" + PlanSheetName + "\""};
-    const CompoundFileStream stream = readCompoundFileStream(workbook, "Workbook");
+    const CompoundFileStream stream = readCompoundFileStream(copy.path(), "Workbook");
     if (stream.problem)
         return {nullptr, cannotOpen + "the workbook cannot be read (" + *stream.problem + ")"};
     XlsSavedCells saved = stream.bytes ? xlsSavedCells(*stream.bytes, PlanSheetName) : XlsSavedCells{};

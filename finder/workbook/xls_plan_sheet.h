@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "finder/plan_sheet.h"
 
@@ -10,6 +11,7 @@ namespace toolbox::finder {
 
 constexpr const char* PlanSheetName = "Sheet1";
 
-OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook);
+// `content` is the whole file, as read; `workbook` names it in the messages.
+OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook, std::string_view content);
 
 }  // namespace toolbox::finder

@@ -239,7 +239,7 @@ XlsSavedCells xlsSavedCells(std::span<const std::uint8_t> workbookStream, std::s
             awaitingText.reset();
             continue;
         }
-        if ((record.type == Formula && record.data.size() >= 20) || (record.type == BoolErr && record.data.size() >= 8)) {
+        if ((record.type == Formula && record.data.size() >= 22) || (record.type == BoolErr && record.data.size() >= 8)) {
             const std::pair<int, int> cell{static_cast<int>(u16(record.data, 0)) + 1,
                                            static_cast<int>(u16(record.data, 2)) + 1};
             awaitingText.reset();

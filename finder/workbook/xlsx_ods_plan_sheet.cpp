@@ -18,6 +18,7 @@
 #include "finder/workbook/plan_columns.h"
 #include "finder/workbook/plan_sheet_import.h"
 #include "finder/workbook/stored_plan_sheet.h"
+#include "finder/workbook/xlsx_part_scan.h"
 
 namespace toolbox::finder {
 
@@ -40,15 +41,19 @@ std::string_view attribute(std::string_view element, std::string_view name)
     return {};
 }
 
-// Whether a relationships part names the workbook, a worksheet or the shared
-// strings by an absolute path (other parts, styles or document properties, the
-// cells do without).
+}  // namespace
+
 bool namesCellPartByAbsolutePath(std::string_view relationships)
 {
     constexpr std::string_view Tag = "<Relationship";
-    for (std::size_t at = relationships.find(Tag); at != std::string_view::npos;
-         at = relationships.find(Tag, at + Tag.size())) {
-        const std::string_view element = relationships.substr(at, relationships.find('>', at) - at);
+    // Each element is looked at once, up to its '>', and the next is sought
+    // after it: one pass over the part, whatever it holds.
+    for (std::size_t at = relationships.find(Tag); at != std::string_view::npos;) {
+        const std::size_t end = relationships.find('>', at);
+        if (end == std::string_view::npos)
+            break;  // cut off: no whole element is left
+        const std::string_view element = relationships.substr(at, end - at);
+        at = relationships.find(Tag, end);
         const std::string_view type = attribute(element, "Type");
         const bool cellPart =
             type.ends_with("/officeDocument") || type.ends_with("/worksheet") || type.ends_with("/sharedStrings");
@@ -57,6 +62,8 @@ bool namesCellPartByAbsolutePath(std::string_view relationships)
     }
     return false;
 }
+
+namespace {
 
 // liborcus 0.17 follows no relationship that names its part by an absolute
 // path ("/xl/worksheets/sheet1.xml") and reads no cell written as an inline

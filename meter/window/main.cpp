@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/data_folders.h"
+#include "app/inherited_signals.h"
 #include "app/start_up_settings.h"
 #include "link/qt/qt_platform.h"
 #include "meter/window/meter_window.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    toolbox::resetInheritedSignals();
     QApplication app(argc, argv);
     // Nothing may end the program unsaid, not even a failure while it starts.
     return toolbox::runGuardedMain(toolbox::meter::MeterWindow::Caption, [&] {

@@ -253,6 +253,10 @@ void MeterWindow::start()
             showCell(refused.front());
         return;
     }
+    if (const auto refused = dumpFileRefusal(file->folder())) {
+        showMessage(*refused);
+        return;
+    }
     if (!sendDespiteQuestions())
         return;
     if (m_editor)

@@ -7,6 +7,9 @@
 #include <memory>
 #include <system_error>
 
+#include "plan/input_file.h"
+#include "plan/private_file_copy.h"
+
 namespace toolbox::satellites {
 
 namespace {
@@ -55,11 +58,17 @@ std::string missingFolder(const std::filesystem::path& folder)
 
 TableRead readTransponderTable(const std::filesystem::path& file)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
+    const InputFileBytes bytes = readInputFile(file, MaxTableBytes, "a transponder table");
+    if (bytes.refusal && bytes.refusal->problem == InputFileProblem::Missing)
         return {std::nullopt, "There is no transponder table " + file.string()};
+    if (bytes.refusal)
+        return {std::nullopt, "Cannot read " + file.string() + ": " + bytes.refusal->reason};
+    // libdvbv5 reads a table only from a named file.
+    const PrivateFileCopy copy(bytes.bytes);
+    if (copy.problem())
+        return {std::nullopt, "Cannot read " + file.string() + ": " + *copy.problem()};
     const std::unique_ptr<dvb_file, FileFree> read(
-        dvb_read_file_format(file.c_str(), SYS_DVBS, FILE_DVBV5));
+        dvb_read_file_format(copy.path().c_str(), SYS_DVBS, FILE_DVBV5));
     if (!read)
         return {std::nullopt, file.string() + " is not a DVB v5 channel file"};
     TransponderTable table;
@@ -87,7 +96,13 @@ TableListing listTables(const std::filesystem::path& folder, const std::string& 
         return listing;
     }
     const std::string wanted = lowerCase(filter);
+    int seen = 0;
     for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+        if (++seen > MaxTablesInFolder) {
+            listing.error = folder.string() + " holds more than " + std::to_string(MaxTablesInFolder) +
+                            " files; a folder of transponder tables holds fewer";
+            return listing;
+        }
         const std::string name = item.path().filename().string();
         if (!item.is_regular_file() || lowerCase(name).find(wanted) == std::string::npos)
             continue;

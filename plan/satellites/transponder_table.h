@@ -30,6 +30,10 @@ struct TransponderTable {
     std::vector<Transponder> transponders;
 };
 
+// The largest table Debian ships holds 38 KB, its folder some 330 tables.
+constexpr std::uintmax_t MaxTableBytes = 1024 * 1024;
+constexpr int MaxTablesInFolder = 5000;
+
 struct TableRead {
     std::optional<TransponderTable> table;
     std::string error;  // why there is none

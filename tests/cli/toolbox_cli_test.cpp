@@ -171,18 +171,36 @@ TEST_F(ToolboxCli, FinderDownloadPatchesTheDeviceImageInPlaceAndSendsIt)
     EXPECT_TRUE(received() == withReply(sent));
 }
 
-TEST_F(ToolboxCli, MeterDownloadWhoseDumpCannotBeWrittenIsNoSilentSuccess)
+// The record of what was sent is checked before the port opens: no minutes
+// of sending end in a failure. A link or pipe planted at its name is refused
+// and left as it is.
+TEST_F(ToolboxCli, MeterDownloadWhoseDumpCannotBeWrittenIsRefusedBeforeSending)
 {
+    writeFile(dir / "target", Bytes{1, 2, 3});
+    std::filesystem::create_directory(dir / "linked");
+    std::filesystem::create_symlink(dir / "target", dir / "linked" / "testtxt.bin");
+    std::filesystem::create_directory(dir / "piped");
+    ASSERT_EQ(mkfifo((dir / "piped" / "testtxt.bin").c_str(), 0600), 0);
+    struct Case {
+        const char* folder;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"none", "No such file or directory"},
+        {"linked", "a symbolic link, which is not followed"},
+        {"piped", "not a regular file"},
+    };
     startDevsim({"--no-line-timing"});
-    const QString noFolder = path("none");
-    const Finished run =
-        runToolbox({"meter", "download", plan, "--factory", factory, "--port", linkPath, "--out", noFolder});
-
-    EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.err, "Download complete, but cannot write " + (noFolder + "/testtxt.bin").toStdString() +
-                           ": No such file or directory\n");
-    EXPECT_TRUE(devsim.exited()) << devsim.output();
-    EXPECT_TRUE(received() == withReply(meterImage(61312)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = path(c.folder);
+        const Finished run =
+            runToolbox({"meter", "download", plan, "--factory", factory, "--port", linkPath, "--out", folder});
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.err, "Not sent: cannot write " + (folder + "/testtxt.bin").toStdString() + ": " + c.reason + "\n");
+        EXPECT_TRUE(devsim.receivedNothing());
+    }
+    EXPECT_EQ(readFile(dir / "target"), (Bytes{1, 2, 3}));
 }
 
 TEST_F(ToolboxCli, RefusalsBeforeThePortSayWhyWithTheirStatus)

@@ -1,6 +1,7 @@
 // The files the finder writes from its plan: the records "Plan.bin", the plan
 // area of the device image "qkovl.dat", and the text and C listings.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "finder/finder_plan.h"
 #include "finder/plan_records.h"
 #include "finder/plan_text_listing.h"
+#include "file_size_limit.h"
 #include "temp_dir.h"
 
 using namespace toolbox::finder;
@@ -155,6 +157,33 @@ TEST(SaveBIN, ReportsAFileItCannotWrite)
     const auto problem = SaveBIN(plan, path);
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->rfind("cannot write " + path.string(), 0), 0u) << *problem;
+}
+
+// A link planted at Plan.bin is not written through, a pipe there does not
+// block the save, and a full disk keeps the earlier records.
+TEST(SaveBIN, NeverWritesThroughALinkOrIntoAPipeAndKeepsTheEarlierFile)
+{
+    TempDir dir;
+    FinderPlan plan = planOf({exampleEntry()});
+    writeFile(dir / "other", Bytes(500, 0x77));
+    std::filesystem::create_directory(dir / "linked");
+    std::filesystem::create_symlink(dir / "other", dir / "linked" / "Plan.bin");
+    std::filesystem::create_directory(dir / "piped");
+    ASSERT_EQ(mkfifo((dir / "piped" / "Plan.bin").c_str(), 0600), 0);
+    EXPECT_EQ(SaveBIN(plan, dir / "linked" / "Plan.bin"),
+              "cannot write " + (dir / "linked" / "Plan.bin").string() + ": a symbolic link, which is not followed");
+    EXPECT_EQ(SaveBIN(plan, dir / "piped" / "Plan.bin"),
+              "cannot write " + (dir / "piped" / "Plan.bin").string() + ": not a regular file");
+    EXPECT_EQ(readFile(dir / "other"), Bytes(500, 0x77));
+
+    writeFile(dir / "Plan.bin", Bytes(7232, 0x55));
+    std::optional<std::string> problem;
+    {
+        FileSizeLimit full(16);
+        problem = SaveBIN(plan, dir / "Plan.bin");
+    }
+    EXPECT_EQ(problem, "cannot write " + (dir / "Plan.bin").string() + ": File too large; the earlier Plan.bin is kept");
+    EXPECT_EQ(readFile(dir / "Plan.bin"), Bytes(7232, 0x55));
 }
 
 // Channels the user deleted must not come back on the finder.

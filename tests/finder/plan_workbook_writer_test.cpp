@@ -7,6 +7,7 @@
 #include "finder/plan_channels.h"
 #include "finder/plan_workbook_writer.h"
 #include "finder/workbook/workbook_import.h"
+#include "file_size_limit.h"
 #include "temp_dir.h"
 
 using namespace toolbox;
@@ -66,4 +67,22 @@ TEST(PlanWorkbookWriter, UnwritablePlaceIsAMessage)
     const auto problem = writePlanWorkbook(dir / "missing" / "Plan.xlsx", TwoChannels);
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find("Plan.xlsx"), std::string::npos) << *problem;
+}
+
+// A full disk while the zip is written: the earlier workbook is kept byte
+// for byte, and nothing is left beside it.
+TEST(PlanWorkbookWriter, AFailedWriteKeepsTheEarlierWorkbook)
+{
+    TempDir dir;
+    ASSERT_FALSE(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels));
+    const std::vector<std::uint8_t> earlier = readFile(dir / "Plan.xlsx");
+    std::optional<std::string> problem;
+    {
+        FileSizeLimit full(1024);
+        problem = writePlanWorkbook(dir / "Plan.xlsx", TwoChannels);
+    }
+    EXPECT_EQ(problem, "cannot write " + (dir / "Plan.xlsx").string() +
+                           ": File too large; the earlier Plan.xlsx is kept");
+    EXPECT_EQ(readFile(dir / "Plan.xlsx"), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

@@ -3,9 +3,14 @@
 // process), and every way the reader can fail, each ending in a message.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "fake_sheet.h"
+#include "finder/plan_import.h"
 #include "finder/reader_answer.h"
+#include "finder/workbook/ods_table_scan.h"
 #include "finder/workbook/workbook_import.h"
 #include "finder_fixtures.h"
 #include "temp_dir.h"
@@ -51,9 +56,32 @@ TEST(ReaderAnswer, WritesTheCellsUpToTheRowThatEndsThePlan)
                                          "T 3 3 0 \n"
                                          "T 3 4 3 x\ny\n"
                                          "T 4 3 1 E\n"
+                                         "E 2\n"
                                          "end\n");
     EXPECT_EQ(writeReaderAnswer({nullptr, "Cannot open x.xls: no such file"}),
               "toolbox-sheet-cells 1\nR 31 Cannot open x.xls: no such file\nend\n");
+}
+
+// However long the sheet's plan or its texts, the answer holds rows 1 to
+// 228 (the title, the finder's 226 entries and one more) and texts of at
+// most 512 bytes, and says how many entries the whole plan has.
+TEST(ReaderAnswer, StaysSmallWhateverTheSheet)
+{
+    FakeSheet sheet;
+    for (int row = 2; row <= 100001; ++row)
+        sheet.cells[{row, 2}] = 1.0;
+    sheet.cells[{3, 4}] = std::string(5000, 'n');
+    const std::string answer = writeReaderAnswer({std::make_unique<FakeSheet>(sheet), std::nullopt});
+    EXPECT_NE(answer.find("N 228 2 1\nE 100000\nend\n"), std::string::npos);
+    EXPECT_EQ(answer.find("N 229 "), std::string::npos);
+    EXPECT_NE(answer.find("T 3 4 512 " + std::string(512, 'n') + "\n"), std::string::npos);
+
+    const ReaderAnswer read = readReaderAnswer(answer);
+    ASSERT_EQ(read.malformed, std::nullopt);
+    ASSERT_TRUE(read.opened.sheet);
+    EXPECT_EQ(planEntryCount(*read.opened.sheet), 100000);
+    EXPECT_EQ(entryCountFault(planEntryCount(*read.opened.sheet)),
+              "The plan has 100000 entries; the finder holds 226");
 }
 
 TEST(ReaderAnswer, ReadsWhatItsFormHolds)
@@ -62,6 +90,7 @@ TEST(ReaderAnswer, ReadsWhatItsFormHolds)
                                                  "N 2 2 19.2\n"
                                                  "T 2 4 4 A\nb \n"
                                                  "N 3 8 1e3\n"
+                                                 "E 2\n"
                                                  "end\n");
     ASSERT_EQ(answer.malformed, std::nullopt);
     ASSERT_TRUE(answer.opened.sheet);
@@ -77,7 +106,7 @@ TEST(ReaderAnswer, ReadsWhatItsFormHolds)
     EXPECT_FALSE(refused.opened.sheet);
     EXPECT_EQ(refused.opened.error, "no \n!");
 
-    const ReaderAnswer empty = readReaderAnswer("toolbox-sheet-cells 1\nend\n");
+    const ReaderAnswer empty = readReaderAnswer("toolbox-sheet-cells 1\nE 1\nend\n");
     ASSERT_EQ(empty.malformed, std::nullopt);
     EXPECT_TRUE(empty.opened.sheet);
 }
@@ -89,24 +118,27 @@ TEST(ReaderAnswer, RefusesAnythingOutOfForm)
         {"", 0},
         {"toolbox-sheet-cells 2\nend\n", 0},
         {head, head.size()},                                         // cut off before its end
-        {head + "end\nend\n", head.size() + 4},                      // more after the end
+        {head + "E 1\nend\nend\n", head.size() + 8},                 // more after the end
         {head + "N 2 2 1\n", head.size() + 8},                       // no end
-        {head + "N 2 2 1\nN 2 2 2\nend\n", head.size() + 14},        // the same cell twice
-        {head + "N 3 2 1\nN 2 2 2\nend\n", head.size() + 14},        // out of order
-        {head + "N 2 9 1\nend\n", head.size() + 2 + 2},              // column I
-        {head + "N 0 2 1\nend\n", head.size() + 3},                  // row 0
-        {head + "N 65537 2 1\nend\n", head.size() + 2},              // beyond the rows sent
-        {head + "N -2 2 1\nend\n", head.size() + 2},
-        {head + "N 2 2 nan\nend\n", head.size() + 6},
-        {head + "N 2 2 1e999\nend\n", head.size() + 6},
-        {head + "N 2 2 1x\nend\n", head.size() + 6},
-        {head + "N 2 2 \nend\n", head.size() + 6},
-        {head + "T 2 2 50 abc\nend\n", head.size() + 6},             // shorter than it says
-        {head + "T 2 2 5 abc\nend\n", head.size() + 13},
-        {head + "T 2 2 99999999999999999999 a\nend\n", head.size() + 6},
+        {head + "N 2 2 1\nend\n", head.size() + 8},                  // no count of entries
+        {head + "E 0\nend\n", head.size() + 3},                      // a plan has row 2 at least
+        {head + "N 2 2 1\nN 2 2 2\nE 1\nend\n", head.size() + 14},   // the same cell twice
+        {head + "N 3 2 1\nN 2 2 2\nE 1\nend\n", head.size() + 14},   // out of order
+        {head + "N 2 9 1\nE 1\nend\n", head.size() + 2 + 2},         // column I
+        {head + "N 0 2 1\nE 1\nend\n", head.size() + 3},             // row 0
+        {head + "N 229 2 1\nE 1\nend\n", head.size() + 2},           // beyond the rows sent
+        {head + "N -2 2 1\nE 1\nend\n", head.size() + 2},
+        {head + "N 2 2 nan\nE 1\nend\n", head.size() + 6},
+        {head + "N 2 2 1e999\nE 1\nend\n", head.size() + 6},
+        {head + "N 2 2 1x\nE 1\nend\n", head.size() + 6},
+        {head + "N 2 2 \nE 1\nend\n", head.size() + 6},
+        {head + "T 2 2 50 abc\nE 1\nend\n", head.size() + 9},        // shorter than it says
+        {head + "T 2 2 5 abc\nE 1\nend\n", head.size() + 13},
+        {head + "T 2 2 513 " + std::string(513, 'a') + "\nE 1\nend\n", head.size() + 6},  // longer than any text sent
+        {head + "T 2 2 99999999999999999999 a\nE 1\nend\n", head.size() + 6},
         {head + "R 3 abc\nN 2 2 1\nend\n", head.size() + 8},         // cells after a refusal
-        {head + "X 2 2 1\nend\n", head.size()},
-        {head + "N  2 2 1\nend\n", head.size() + 2},
+        {head + "X 2 2 1\nE 1\nend\n", head.size()},
+        {head + "N  2 2 1\nE 1\nend\n", head.size() + 2},
     };
     for (const auto& [text, at] : cases) {
         SCOPED_TRACE(text);
@@ -153,6 +185,17 @@ TEST(WorkbookReader, WorkbooksThatCrashOrExhaustTheLibrariesAreRefused)
     }
 }
 
+// liborcus's parser looks at the byte after the XML it is given: the table
+// scan hands it text with its terminating zero, so a broken table is refused
+// without a read past the content (AddressSanitizer sees one).
+TEST(OdsTableScan, ReadsNoByteBeyondTheTableXml)
+{
+    const std::vector<std::uint8_t> bytes = readFile(FUZZ_FIXTURES_DIR "/orcus_parser_reads_past_the_content.ods");
+    ASSERT_FALSE(bytes.empty());
+    const std::string content(bytes.begin(), bytes.end());
+    EXPECT_THROW(scanOdsTable(content, "Sheet1"), std::exception);
+}
+
 TEST(WorkbookReader, RefusesWhatIsNoWorkbookFileBeforeStartingTheReader)
 {
     TempDir dir;
@@ -189,7 +232,7 @@ TEST(WorkbookReader, AReaderThatFailsEndsInAMessage)
         {"sleep 10", "the reader took longer than 1000 ms"},
         {"printf 'toolbox-sheet-cells 1\\nend\\n'; exec >&-; sleep 10", "the reader took longer than 1000 ms"},
         {"printf 'toolbox-sheet-cells 1\\nN 2 2'", "the reader's answer breaks its form at byte 27"},
-        {"head -c 70000000 /dev/zero", "the reader's answer is larger than 67108864 bytes"},
+        {"head -c 2000000 /dev/zero", "the reader's answer is larger than 1048576 bytes"},
     };
     TempDir dir;
     const std::filesystem::path workbook = Fixtures / "row2_only.xls";
@@ -202,21 +245,94 @@ TEST(WorkbookReader, AReaderThatFailsEndsInAMessage)
         EXPECT_EQ(plan.PlanCount, 0);
     }
 
+    const std::pair<std::filesystem::path, std::string> programs[] = {
+        {dir / "no-reader", "No such file or directory"},
+        {dir.path(), "not an executable file"},
+    };
+    for (const auto& [program, reason] : programs) {
+        FinderPlan plan;
+        EXPECT_EQ(importPlanWorkbook(WorkbookReader{program}, workbook, plan),
+                  "Cannot import " + workbook.string() + ": the workbook cannot be read (its reader " +
+                      program.string() + " cannot be started: " + reason + ")");
+    }
+}
+
+// With SIGCHLD ignored (inherited from whoever started the tool) the kernel
+// reaps the reader unasked: a reader that answered and then crashed must
+// not pass for one that ended well.
+TEST(WorkbookReader, AReaderWhoseEndIsUnknownIsAFailure)
+{
+    TempDir dir;
+    const WorkbookReader reader = scriptReader(dir, "printf 'toolbox-sheet-cells 1\\nend\\n'; kill -SEGV $$");
+    const auto before = std::signal(SIGCHLD, SIG_IGN);
     FinderPlan plan;
-    const WorkbookReader missing{dir / "no-reader"};
-    EXPECT_EQ(importPlanWorkbook(missing, workbook, plan),
-              "Cannot import " + workbook.string() + ": the workbook cannot be read (its reader " +
-                  (dir / "no-reader").string() + " cannot be started: No such file or directory)");
+    const auto message = importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan);
+    std::signal(SIGCHLD, before);
+    EXPECT_EQ(message, "Cannot import " + (Fixtures / "row2_only.xls").string() +
+                           ": the workbook cannot be read (the reader's end cannot be known: No child processes)");
+}
+
+// The reader is handed the bytes the tool read, on its standard input: it
+// never opens the workbook's name, which may name another file by then.
+TEST(WorkbookReader, IsHandedTheBytesReadNotTheName)
+{
+    TempDir dir;
+    const WorkbookReader reader =
+        scriptReader(dir, "n=\"$(cat | wc -c) $(test -f /proc/self/fd/0 && echo regular)\"\n"
+                          "printf 'toolbox-sheet-cells 1\\nR %d %s\\nend\\n' ${#n} \"$n\"");
+    FinderPlan plan;
+    EXPECT_EQ(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan),
+              std::to_string(std::filesystem::file_size(Fixtures / "row2_only.xls")) + " regular");
+}
+
+// A window waiting for the reader keeps drawing itself: it is called back
+// all the while.
+TEST(WorkbookReader, CallsBackWhileTheReaderRuns)
+{
+    TempDir dir;
+    WorkbookReader reader = scriptReader(dir, "sleep 0.5; printf 'toolbox-sheet-cells 1\\nR 2 no\\nend\\n'");
+    int calls = 0;
+    reader.whileWaiting = [&] { ++calls; };
+    FinderPlan plan;
+    EXPECT_EQ(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan), "no");
+    EXPECT_GE(calls, 5);
+}
+
+// What the reader starts holds its output open: the whole group is killed.
+TEST(WorkbookReader, TheReadersChildrenAreKilledWithIt)
+{
+    TempDir dir;
+    const std::string pidFile = (dir / "child.pid").string();
+    const WorkbookReader reader =
+        scriptReader(dir, "sleep 30 & echo $! > " + pidFile + "\nwait", std::chrono::milliseconds(500));
+    FinderPlan plan;
+    EXPECT_EQ(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan),
+              "Cannot import " + (Fixtures / "row2_only.xls").string() +
+                  ": the workbook cannot be read (the reader took longer than 500 ms)");
+    const std::vector<std::uint8_t> text = readFile(pidFile);
+    const pid_t child = std::stoi(std::string(text.begin(), text.end()));
+    // Killed, it is gone or a zombie left for init to reap; a moment may pass.
+    const auto gone = [&] {
+        const std::vector<std::uint8_t> stat = readFile("/proc/" + std::to_string(child) + "/stat");
+        return stat.empty() || std::string(stat.begin(), stat.end()).find(") Z ") != std::string::npos;
+    };
+    for (int i = 0; i < 200 && !gone(); ++i)
+        ::usleep(10000);
+    EXPECT_TRUE(gone()) << "the reader's child " << child << " outlived it";
 }
 
 TEST(WorkbookReader, RunsUnderLimitsOnMemoryAndProcessorTime)
 {
     TempDir dir;
-    // The reader's refusal carries the limits it ran under, in KB and s.
+    // The reader's refusal carries the limits it ran under, in KB and s, and
+    // its whole environment.
     const WorkbookReader reader =
-        scriptReader(dir, "limits=\"$(ulimit -v) $(ulimit -t) $(ulimit -c)\"\n"
+        scriptReader(dir, "limits=\"$(ulimit -v) $(ulimit -t) $(ulimit -c) $(env | grep -v '^PWD=' | sort | tr '\\n' ' ')\"\n"
                           "printf 'toolbox-sheet-cells 1\\nR %d %s\\nend\\n' ${#limits} \"$limits\"");
     FinderPlan plan;
+    // Under AddressSanitizer, no limit on address space can hold: the
+    // sanitizer holds the reader to the same total instead.
     EXPECT_EQ(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan),
-              std::string(ReaderAddressSpaceLimited ? "524288" : "unlimited") + " 10 0");
+              ReaderAddressSpaceLimited ? "524288 10 0 PATH=/usr/bin:/bin "
+                                        : "unlimited 10 0 ASAN_OPTIONS=hard_rss_limit_mb=512 PATH=/usr/bin:/bin ");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "finder/workbook/xls_saved_cells.h"
@@ -138,4 +139,50 @@ TEST(XlsSavedCells, NoSuchSheetGivesNoCellsAndACutOffSheetAProblem)
     Bytes misplaced = workbook({{"Sheet1", cells}});
     misplaced.resize(misplaced.size() - cells.size() - 8);  // the sheet's offset points past the end
     EXPECT_EQ(xlsSavedCells(misplaced, "Sheet1").problem, "the sheet's records cannot be found");
+}
+
+// Records shorter than their kind at the very end of the stream, where a
+// byte read beyond them is beyond the stream: each is left unread. The
+// stream is copied into a buffer of its exact size, so that AddressSanitizer
+// sees any read past it.
+TEST(XlsSavedCells, ShortRecordsAtTheEndOfTheStreamAreLeftUnread)
+{
+    const Bytes one = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+    const Bytes textResult = {0x00, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    // A FORMULA's data: row, column, XF, result, flags, chain, then the
+    // tokens' size at bytes 20 and 21.
+    const auto formulaData = [](const Bytes& result, std::size_t size) {
+        Bytes data = {1, 0, 1, 0, 0x0F, 0};
+        data.insert(data.end(), result.begin(), result.end());
+        data.resize(size, 0);
+        return data;
+    };
+    struct Case {
+        const char* name;
+        Bytes lastRecords;
+    };
+    const Case cases[] = {
+        {"FORMULA of 20 bytes", record(0x0006, formulaData(one, 20))},
+        {"FORMULA of 21 bytes", record(0x0006, formulaData(one, 21))},
+        {"STRING of 2 bytes", formula(1, 2, textResult) + record(0x0207, {0x05, 0x00})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes stream = workbook({{"Sheet1", c.lastRecords}});
+        stream.resize(stream.size() - 4);  // no EOF: the short record ends the stream
+        const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[stream.size()]);
+        std::copy(stream.begin(), stream.end(), exact.get());
+        const XlsSavedCells saved = xlsSavedCells(std::span(exact.get(), stream.size()), "Sheet1");
+        EXPECT_EQ(saved.cells.count({2, 2}), 0u) << "a short FORMULA is no cell";
+        EXPECT_EQ(saved.problem, "the sheet's records are cut off");
+    }
+
+    // A BOUNDSHEET of 7 bytes, one short of its name's length and flags.
+    const Bytes globals = record(0x0809, {0x00, 0x06, 0x10, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) +
+                          record(0x0085, {0x20, 0, 0, 0, 0, 0, 6});
+    const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[globals.size()]);
+    std::copy(globals.begin(), globals.end(), exact.get());
+    const XlsSavedCells saved = xlsSavedCells(std::span(exact.get(), globals.size()), "Sheet1");
+    EXPECT_TRUE(saved.cells.empty());
+    EXPECT_EQ(saved.problem, std::nullopt);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "file_size_limit.h"
 #include "meter/plan_text_file.h"
 #include "sample_meter_plan.h"
 #include "temp_dir.h"
@@ -61,6 +62,27 @@ TEST(PlanTextFile, LoadsEveryLineAsAGridRow)
     EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+// A plan of one channel and nearly a megabyte of empty lines (older saves
+// wrote the grid's spare rows) loads as that one channel: no row a line.
+TEST(PlanTextFile, EmptyLinesAfterTheLastChannelBecomeNoRows)
+{
+    TempDir dir;
+    std::string text = Header + "\r\n1,19.2,E,SAT A1,11494,H,OFF,27500,9750";
+    for (int i = 0; i < 500000; ++i)
+        text += "\r\n";
+    text += ",,,,";
+    writeText(dir / "plan.txt", text);
+    const PlanTextRead read = readPlanTextFile(dir / "plan.txt");
+    ASSERT_EQ(read.message, std::nullopt);
+    EXPECT_EQ(read.PlanCount, 1);
+    EXPECT_EQ(read.grid.rowCount(), 2);
+
+    // Empty lines between channels count: this plan has more lines than any plan.
+    writeText(dir / "plan.txt", Header + "\r\n1,19.2\r\n" + std::string(400, '\n') + "2,13");
+    EXPECT_EQ(readPlanTextFile(dir / "plan.txt").message,
+              "plan.txt has 402 channel lines; a plan holds at most 300");
+}
+
 TEST(PlanTextFile, LineEndsAndColumnCount)
 {
     struct Case {
@@ -70,8 +92,8 @@ TEST(PlanTextFile, LineEndsAndColumnCount)
     };
     const Case cases[] = {
         {"A,B\r\nx,y\r\n", 2, 2, 1, "y"},       // a final CR LF adds no row
-        {"A,B\r\nx,y\r\n\r\n", 3, 2, 1, ""},    // an empty last line is a row, but no channel
-        {"A,B\r\n1,\r\n2,y\r\n3,\r\n4\r\n", 5, 2, 2, ""},  // rows of a number alone at the end are none either
+        {"A,B\r\nx,y\r\n\r\n", 2, 2, 1, "y"},   // an empty last line is no row and no channel
+        {"A,B\r\n1,\r\n2,y\r\n3,\r\n4\r\n", 3, 2, 2, "y"},  // rows of a number alone at the end are none either
         {"A,B\nx,y\n", 2, 2, 1, "y"},           // LF alone ends a line too
         {"A,B,C \r\nx,y,z ", 2, 3, 1, "z"},     // the editor's space after the last field
         {"A,B\r\nx,y  ", 2, 2, 1, "y "},        // only that one space
@@ -175,11 +197,12 @@ TEST(PlanTextFile, SavesAnUntouchedNewPlan)
     ASSERT_EQ(writePlanTextFile(dir / "new.txt", grid), std::nullopt);
     EXPECT_EQ(readText(dir / "new.txt"), UntouchedPlanText);
 
-    // As older saves wrote it, it loads as a plan of no channels.
+    // As older saves wrote it, it loads as a plan of no channels; its spare
+    // numbered rows become no rows.
     writeText(dir / "old.txt", UntouchedPlanTextOfOldSaves);
     const PlanTextRead read = readPlanTextFile(dir / "old.txt");
     EXPECT_EQ(read.PlanCount, 0);
-    EXPECT_EQ(read.grid.rowCount(), 40);
+    EXPECT_EQ(read.grid.rowCount(), 1);
 }
 
 TEST(PlanTextFile, SavesNoEmptyRowsAfterTheLastChannel)
@@ -238,17 +261,44 @@ TEST(PlanTextFile, FailedSaveKeepsTheOldFile)
     TempDir dir;
     const std::string old = Header + "\r\n1,19.2,E,SAT A1,11494,H,OFF,27500,9750";
     writeText(dir / "plan.txt", old);
-    // The new file cannot be created where it would be written first.
-    std::filesystem::create_directory(dir / "plan.txt.saving");
-    const auto message = writePlanTextFile(dir / "plan.txt", PlanGrid());
-    ASSERT_TRUE(message.has_value());
-    EXPECT_NE(message->find("plan.txt"), std::string::npos) << *message;
+    PlanGrid grid;
+    grid.numberRows();
+    grid.writeHeaders();
+    std::optional<std::string> message;
+    {
+        FileSizeLimit full(16);  // a full disk
+        message = writePlanTextFile(dir / "plan.txt", grid);
+    }
+    EXPECT_EQ(message, "cannot write " + (dir / "plan.txt").string() +
+                           ": File too large; the earlier plan.txt is kept");
     EXPECT_EQ(readText(dir / "plan.txt"), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing left beside it";
 
     // A directory in the way of the save is not replaced.
     std::filesystem::create_directory(dir / "folder");
     writeText(dir / "folder" / "inside.txt", "kept");
     EXPECT_TRUE(writePlanTextFile(dir / "folder", PlanGrid()).has_value());
     EXPECT_EQ(readText(dir / "folder" / "inside.txt"), "kept");
-    EXPECT_FALSE(std::filesystem::exists(dir / "folder.saving"));
+}
+
+// A plan only its owner may read stays so; a linked plan stays a link to
+// the file it names, which is not written through.
+TEST(PlanTextFile, SaveKeepsTheModeAndNeverWritesThroughALink)
+{
+    TempDir dir;
+    writeText(dir / "private.txt", "old");
+    ASSERT_EQ(::chmod((dir / "private.txt").c_str(), 0600), 0);
+    PlanGrid grid;
+    grid.numberRows();
+    grid.writeHeaders();
+    ASSERT_EQ(writePlanTextFile(dir / "private.txt", grid), std::nullopt);
+    struct stat status {};
+    ASSERT_EQ(::stat((dir / "private.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(readText(dir / "private.txt"), UntouchedPlanText);
+
+    std::filesystem::create_symlink(dir / "private.txt", dir / "linked.txt");
+    EXPECT_EQ(writePlanTextFile(dir / "linked.txt", PlanGrid()),
+              "cannot write " + (dir / "linked.txt").string() + ": a symbolic link, which is not followed");
+    EXPECT_EQ(readText(dir / "private.txt"), UntouchedPlanText);
 }

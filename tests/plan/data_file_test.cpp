@@ -1,12 +1,15 @@
-// The data file helpers both tools share: reading the start of a file that
-// must hold so many bytes, and writing bytes in place at an offset.
+// The data file helpers both tools share: reading a file through the bounded
+// door, reading the start of a file that must hold so many bytes, and writing
+// bytes in place at an offset.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <unistd.h>
 
+#include "file_size_limit.h"
 #include "plan/file_in_place.h"
 #include "plan/file_start.h"
+#include "plan/input_file.h"
 #include "temp_dir.h"
 
 using namespace toolbox;
@@ -17,6 +20,45 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 }  // namespace
+
+// Whatever sits at the name, the door answers at once: a pipe or device is
+// refused by the open descriptor's kind, not read.
+TEST(ReadInputFile, ReadsARegularFileWithinItsLimitOnly)
+{
+    TempDir dir;
+    writeFile(dir / "five.bin", Bytes{1, 2, 3, 4, 5});
+    std::filesystem::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero-link");
+    std::filesystem::create_symlink(dir / "five.bin", dir / "five-link");
+    struct Case {
+        std::filesystem::path path;
+        std::uintmax_t limit;
+        Bytes bytes;
+        std::optional<InputFileProblem> problem;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir / "five.bin", 5, {1, 2, 3, 4, 5}, std::nullopt, ""},
+        {dir / "five-link", 5, {1, 2, 3, 4, 5}, std::nullopt, ""},
+        {dir / "five.bin", 4, {}, InputFileProblem::TooLarge, "5 bytes, more than the 4 a test file can take"},
+        {dir / "none", 5, {}, InputFileProblem::Missing, "no such file"},
+        {dir / "folder", 5, {}, InputFileProblem::NotRegular, "not a regular file"},
+        {dir / "pipe", 5, {}, InputFileProblem::NotRegular, "not a regular file"},
+        {dir / "zero-link", 5, {}, InputFileProblem::NotRegular, "not a regular file"},
+        {"/dev/null", 5, {}, InputFileProblem::NotRegular, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        const InputFileBytes read = readInputFile(c.path, c.limit, "a test file");
+        EXPECT_EQ(read.bytes, c.bytes);
+        ASSERT_EQ(read.refusal.has_value(), c.problem.has_value());
+        if (c.problem) {
+            EXPECT_EQ(read.refusal->problem, *c.problem);
+            EXPECT_EQ(read.refusal->reason, c.reason);
+        }
+    }
+}
 
 TEST(ReadFileStart, GivesTheFirstBytesOrSaysWhyNot)
 {
@@ -36,7 +78,7 @@ TEST(ReadFileStart, GivesTheFirstBytesOrSaysWhyNot)
         {"five.bin", 3, FileStartStatus::Read, {1, 2, 3}, ""},
         {"five.bin", 6, FileStartStatus::Short, {1, 2, 3, 4, 5}, "five.bin too short (5 of 6 bytes)"},
         {"none.bin", 1, FileStartStatus::Missing, {}, "none.bin missing"},
-        // Refused before opening: a pipe would keep the reading waiting.
+        // Refused by the opened descriptor's kind: a pipe would keep the reading waiting.
         {"folder.bin", 1, FileStartStatus::Unreadable, {},
          "cannot read " + (dir / "folder.bin").string() + ": not a regular file"},
         {"pipe.bin", 1, FileStartStatus::Unreadable, {},
@@ -85,9 +127,9 @@ TEST(WriteInPlace, SaysWhyItCannotWrite)
     EXPECT_EQ(writeInPlace(dir.path(), Bytes{1}), "cannot write " + dir.path().string() + ": Is a directory");
 }
 
-// A file the user may write but not read (or only read) must come out of a
-// failed or write-only open with every byte it held.
-TEST(WriteInPlace, NeverEmptiesAFileItCannotOpenForReading)
+// A file the user may write but not read cannot be patched whole, and one
+// the user may only read is not replaced: both keep every byte.
+TEST(WriteInPlace, KeepsAFileItMayNotReadOrNotWrite)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "file modes do not bind root";
@@ -95,13 +137,34 @@ TEST(WriteInPlace, NeverEmptiesAFileItCannotOpenForReading)
     const auto writeOnly = dir / "write-only.bin";
     writeFile(writeOnly, Bytes{1, 2, 3, 4});
     std::filesystem::permissions(writeOnly, std::filesystem::perms::owner_write);
-    EXPECT_EQ(writeInPlace(writeOnly, Bytes{7}, 1), std::nullopt);
+    EXPECT_EQ(writeInPlace(writeOnly, Bytes{7}, 1),
+              "cannot write " + writeOnly.string() +
+                  ": the earlier file cannot be read: Permission denied; the earlier write-only.bin is kept");
     std::filesystem::permissions(writeOnly, std::filesystem::perms::owner_all);
-    EXPECT_EQ(readFile(writeOnly), (Bytes{1, 7, 3, 4}));
+    EXPECT_EQ(readFile(writeOnly), (Bytes{1, 2, 3, 4}));
 
     const auto readOnly = dir / "read-only.bin";
     writeFile(readOnly, Bytes{1, 2, 3, 4});
     std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
-    EXPECT_EQ(writeInPlace(readOnly, Bytes{7}), "cannot write " + readOnly.string() + ": Permission denied");
+    EXPECT_EQ(writeInPlace(readOnly, Bytes{7}),
+              "cannot write " + readOnly.string() + ": Permission denied; the earlier read-only.bin is kept");
     EXPECT_EQ(readFile(readOnly), (Bytes{1, 2, 3, 4}));
+}
+
+// A device image file patched part-way on a full disk stays the user's only
+// good copy.
+TEST(WriteInPlace, AFailedWriteKeepsTheEarlierFile)
+{
+    TempDir dir;
+    const Bytes earlier(64000, 0x11);
+    writeFile(dir / "qkovl.dat", earlier);
+    std::optional<std::string> problem;
+    {
+        FileSizeLimit full(4096);
+        problem = writeInPlace(dir / "qkovl.dat", Bytes(7234, 0x22), 1150);
+    }
+    EXPECT_EQ(problem, "cannot write " + (dir / "qkovl.dat").string() +
+                           ": File too large; the earlier qkovl.dat is kept");
+    EXPECT_EQ(readFile(dir / "qkovl.dat"), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

@@ -1,6 +1,7 @@
 // Plans from the transponder tables: the tables read with the DVB library,
 // the LNB types it offers, and each transponder turned into a plan channel.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -217,6 +218,27 @@ TEST(SatelliteChannels, TablesAreListedWithPositionAndCountAndRefusedWhenMissing
     // A name's own position wins.
     EXPECT_EQ(tableChannels(dir / "Astra-19.2E", OrbitalPosition{"5.0", 'W'}, {}).channels.channels[0].longitude,
               "19.2");
+}
+
+// A table larger than any real one, a pipe in its place, or a folder of
+// more files than any folder of tables is refused before it is parsed.
+TEST(SatelliteChannels, TablesAreReadWithinTheirLimits)
+{
+    TempDir dir;
+    writeChannelTable(dir / "Big-19.2E", lowBandEntries(1));
+    std::filesystem::resize_file(dir / "Big-19.2E", MaxTableBytes + 1);
+    ASSERT_EQ(mkfifo((dir / "Pipe-13.0E").c_str(), 0600), 0);
+    EXPECT_EQ(readTransponderTable(dir / "Big-19.2E").error,
+              "Cannot read " + (dir / "Big-19.2E").string() +
+                  ": 1048577 bytes, more than the 1048576 a transponder table can take");
+    EXPECT_EQ(readTransponderTable(dir / "Pipe-13.0E").error,
+              "Cannot read " + (dir / "Pipe-13.0E").string() + ": not a regular file");
+
+    TempDir crowded;
+    for (int i = 0; i <= MaxTablesInFolder; ++i)
+        writeFile(crowded / ("t" + std::to_string(i)).c_str(), std::vector<std::uint8_t>{});
+    EXPECT_EQ(listTables(crowded.path()).error,
+              crowded.path().string() + " holds more than 5000 files; a folder of transponder tables holds fewer");
 }
 
 TEST(SatelliteChannels, LimitRefusalSaysHowManyAndHowToGetFewer)

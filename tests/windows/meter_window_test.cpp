@@ -238,7 +238,7 @@ private slots:
     void saveAsAndSaveBinWriteIntoTheWorkingDirectory();
     void saveFailuresShowOnTheMessageLine_data();
     void saveFailuresShowOnTheMessageLine();
-    void startShowsADumpThatCannotBeWritten();
+    void startRefusesADumpThatCannotBeWritten();
     void closingDuringStartSendsNothingMore();
 
     // The Qt platform, through a real pseudo-terminal.
@@ -1189,8 +1189,8 @@ void MeterWindowTest::saveFailuresShowOnTheMessageLine()
     QCOMPARE(messageLine(w), "cannot write " + work + "/" + fileName + ": Is a directory");
 }
 
-// The meter has the plan; the message line says the dump is missing.
-void MeterWindowTest::startShowsADumpThatCannotBeWritten()
+// A dump that could not be written is found before anything is sent.
+void MeterWindowTest::startRefusesADumpThatCannotBeWritten()
 {
     writeSampleFactoryFile();
     QVERIFY(QDir(m_programDir->path()).mkdir("testtxt.bin"));  // a directory in the dump's way
@@ -1199,8 +1199,8 @@ void MeterWindowTest::startShowsADumpThatCannotBeWritten()
 
     button(w, "Cmd_Down")->click();
 
-    QVERIFY(m_device->finished());
-    QCOMPARE(messageLine(w), "Download complete, but cannot write " + programFile("testtxt.bin") + ": Is a directory");
+    QCOMPARE(m_device->transfersStarted(), 0);
+    QCOMPARE(messageLine(w), "Not sent: cannot write " + programFile("testtxt.bin") + ": Is a directory");
 }
 
 void MeterWindowTest::closingDuringStartSendsNothingMore()

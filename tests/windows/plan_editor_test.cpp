@@ -333,7 +333,8 @@ void PlanEditorTest::saveThatCannotBeWrittenKeepsTheOldFile()
     std::signal(SIGXFSZ, previousHandler);
 
     QCOMPARE(m_dialogs->asked, QStringList({SaveDialog, OverwriteQuestion,
-                                            "tell|Save|cannot write " + path("plan.txt") + ": File too large"}));
+                                            "tell|Save|cannot write " + path("plan.txt") +
+                                                ": File too large; the earlier plan.txt is kept"}));
     QCOMPARE(contents(path("plan.txt")), QByteArray("old plan\r\n"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"plan.txt"});
 }

@@ -1,0 +1,13 @@
+#include "inherited_signals.h"
+
+#include <csignal>
+
+namespace toolbox {
+
+void resetInheritedSignals()
+{
+    std::signal(SIGCHLD, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+}  // namespace toolbox

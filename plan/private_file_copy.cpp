@@ -1,0 +1,38 @@
+#include "private_file_copy.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace toolbox {
+
+PrivateFileCopy::PrivateFileCopy(std::span<const std::uint8_t> bytes)
+{
+    m_descriptor = memfd_create("toolbox-copy", MFD_CLOEXEC);
+    if (m_descriptor < 0) {
+        m_problem = std::strerror(errno);
+        return;
+    }
+    m_path = "/proc/self/fd/" + std::to_string(m_descriptor);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::write(m_descriptor, bytes.data() + written, bytes.size() - written);
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0) {
+            m_problem = std::strerror(step < 0 ? errno : EIO);
+            return;
+        }
+        written += static_cast<std::size_t>(step);
+    }
+}
+
+PrivateFileCopy::~PrivateFileCopy()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+}  // namespace toolbox
