@@ -2,12 +2,12 @@
 
 #include "ui/port_chooser.h"
 #include <QGroupBox>
-#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "app/data_file_copy.h"
 #include "meter/download_image.h"
@@ -120,7 +120,8 @@ void MeterWindow::connectControls()
     onClick(Cmd_Import, [this] {
         // Typed rows are not replaced unasked.
         if (m_editor && m_editor->hasUnsavedEdits() &&
-            !m_dialogs.askYesNo(this, "Load File", "The plan has changes that are not saved. Replace it with another file?"))
+            !m_dialogs.askYesNo(this, "Load File",
+                                "The plan has changes that are not saved. Replace it with another file?"))
             return;
         loadFile();
     });

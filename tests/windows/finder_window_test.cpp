@@ -499,8 +499,9 @@ void FinderWindowTest::downloadStopsAtTheFirstStepThatFails_data()
     QTest::addColumn<QString>("message");       // %1: the program's directory
 
     const QString row2 = fixture("row2_only.xls");
-    QTest::newRow("no Plan.xls") << QString() << 64000 << "Cannot open %1/Plan.xls: no such file; choose a workbook (.xls, .xlsx or .ods) "
-                                              "with ImportPlan, or put the plan there as Plan.xls, Plan.xlsx or Plan.ods";
+    QTest::newRow("no Plan.xls") << QString() << 64000
+                                 << "Cannot open %1/Plan.xls: no such file; choose a workbook (.xls, .xlsx or .ods) "
+                                    "with ImportPlan, or put the plan there as Plan.xls, Plan.xlsx or Plan.ods";
     QTest::newRow("Plan.xls without entries") << fixture("empty_sheet.xls") << 64000
                                               << "Row 2, column C (W/E) is empty";
     QTest::newRow("frequency above 32767")

@@ -1001,9 +1001,11 @@ void MeterWindowTest::questionOfALongPlanFitsTheScreenWithNoTheDefault()
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         toolbox::ValuesQuestionDialog* dialog = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* question = qobject_cast<toolbox::ValuesQuestionDialog*>(widget); question && question->isVisible())
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* question = qobject_cast<toolbox::ValuesQuestionDialog*>(widget);
+            if (question && question->isVisible())
                 dialog = question;
+        }
         if (!dialog)
             return;
         poll.stop();
@@ -1025,7 +1027,11 @@ void MeterWindowTest::questionOfALongPlanFitsTheScreenWithNoTheDefault()
     QCOMPARE(listed, 687);
     QVERIFY(scrolls);
     QVERIFY2(shown.height() <= screen.height() && shown.width() <= screen.width(),
-             qPrintable(QString("%1x%2 on %3x%4").arg(shown.width()).arg(shown.height()).arg(screen.width()).arg(screen.height())));
+             qPrintable(QString("%1x%2 on %3x%4")
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
     const QRect inside(QPoint(0, 0), shown.size());
     QVERIFY(inside.contains(yes) && inside.contains(no));
     QVERIFY(noIsDefault);
