@@ -170,8 +170,11 @@ void FinderWindow::download()
         return;
     }
     showMessage(" " + fileNameText(choice.workbook).toStdString());
-    if (!sendDespiteQuestions(choice.workbook))
+    if (!sendDespiteQuestions(choice.workbook)) {
+        showMessage("Nothing was sent: " + fileNameText(choice.workbook).toStdString() +
+                    " holds values that look wrong");
         return;
+    }
     auto image = std::make_unique<Image>();
     const auto refusal = prepareFinderImage(m_reader, m_plan, choice.workbook, *folder / DeviceImageFileName,
                                             *image, [this](int value) { setProgress(value); });

@@ -619,6 +619,7 @@ void FinderWindowTest::downloadAsksAboutAWrongIntermediateFrequency()
         QCOMPARE(m_device->transfersStarted(), 0);
         QVERIFY(!QFile::exists(programFile("Plan.bin")));
         QCOMPARE(readFile(programFile("qkovl.dat")), deviceImageFile());
+        QCOMPARE(text1()->text(), "Nothing was sent: " + programFile("Plan.xlsx") + " holds values that look wrong");
     }
 }
 
