@@ -151,7 +151,10 @@ const Subcommand Subcommands[] = {
      Lnb | Band | Position | Tables | OutFile},
     {"plan", "convert", "IN OUT", "turn a meter plan into a finder workbook and back",
      "Writes the channels of a meter text plan as a finder workbook (.xlsx; the 22K column is dropped), or those "
-     "of a finder workbook as a meter text plan (22K from the LNB type).",
+     "of a finder workbook as a meter text plan. A workbook has no 22K: each row's 22K is made from its LO, ON "
+     "for the high-band oscillator of the LNB type (--lnb; auto: EXTENDED, 10600 MHz, for a Ku-band row) and OFF "
+     "for any other, so a meter plan comes back from its workbook as it was. A plan the meter or the finder "
+     "would refuse is not converted: nothing is written and the exit status is 3.",
      Lnb},
 };
 

@@ -37,7 +37,7 @@ CommandOutcome download(const CommandLine& line)
     // Asked before any file is written; a workbook the import refuses is
     // refused below in the words of the download.
     if (!line.force && !importPlanWorkbook({line.workbookReader}, line.input, *plan)) {
-        if (const auto questions = planQuestions(*plan); !questions.empty())
+        if (const auto questions = planQuestionLines(*plan); !questions.empty())
             return {BadInput, questionList(questions) + "\n" + NotSentForQuestions};
     }
     auto image = std::make_unique<Image>();
@@ -60,7 +60,7 @@ CommandOutcome check(const CommandLine& line)
                           (check.entries == 1 ? " entry" : " entries") + ", no faults";
     auto plan = std::make_unique<FinderPlan>();
     if (!importPlanSheet(*opened.sheet, *plan)) {
-        if (const auto questions = planQuestions(*plan); !questions.empty())
+        if (const auto questions = planQuestionLines(*plan); !questions.empty())
             message += "\n" + questionList(questions);
     }
     return {Done, message};

@@ -41,8 +41,12 @@ toolbox::CommandOutcome listPorts(const toolbox::PortOverrides& overrides)
 {
     const toolbox::QtSerialPortList list;
     std::string lines;
-    for (const toolbox::PortChoice& port : toolbox::PortDirectory(list, overrides).chooserPorts())
-        lines += (lines.empty() ? "" : "\n") + port.label();
+    for (const toolbox::PortChoice& port : toolbox::PortDirectory(list, overrides).chooserPorts()) {
+        // The fallback /dev/ttyS<n-1> is named whether the machine has it or not.
+        std::error_code error;
+        const bool there = std::filesystem::exists(port.device, error);
+        lines += (lines.empty() ? "" : "\n") + port.label() + (there ? "" : ": no such device");
+    }
     return {toolbox::Done, lines};
 }
 

@@ -8,7 +8,7 @@
 #include "meter/factory_restore.h"
 #include "meter/meter_download.h"
 #include "meter/meter_plan.h"
-#include "meter/plan_grid_check.h"
+#include "meter/plan_judgement.h"
 #include "meter/plan_image.h"
 
 namespace toolbox {
@@ -33,22 +33,14 @@ CommandOutcome restore(const CommandLine& line, const FactoryImageFile& factoryF
     });
 }
 
-std::vector<std::string> questionLines(const std::vector<PlanCellNote>& questions)
-{
-    std::vector<std::string> lines;
-    for (const PlanCellNote& question : questions)
-        lines.push_back(questionLine(question));
-    return lines;
-}
-
 CommandOutcome download(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
 {
     TransferSession session(sessionOptions(line));
     auto PlanImage = std::make_unique<Image>();
     if (const auto refusal = prepareMeterImage(plan, line.input, factoryFile, *PlanImage))
         return {BadInput, refusal->message};
-    if (const auto questions = questionPlanGrid(plan.grid); !questions.empty() && !line.force)
-        return {BadInput, questionList(questionLines(questions)) + "\n" + NotSentForQuestions};
+    if (const auto questions = judgePlan(plan.grid).questions; !questions.empty() && !line.force)
+        return {BadInput, questionList(findingLines(questions)) + "\n" + NotSentForQuestions};
     // Minutes of sending are not spent on a download whose record cannot be kept.
     if (const auto refusal = dumpFileRefusal(line.outDir))
         return {BadInput, *refusal};
@@ -59,10 +51,10 @@ CommandOutcome download(const CommandLine& line, const FactoryImageFile& factory
 
 CommandOutcome check(const CommandLine& line, const MeterPlan& plan)
 {
-    const PlanGridCheck check = checkPlanGrid(plan.grid);
-    const std::vector<std::string> questions = questionLines(questionPlanGrid(plan.grid));
-    if (!check.faults.empty()) {
-        CommandOutcome outcome = faultsFound(check.faults);
+    const PlanJudgement check = judgePlan(plan.grid);
+    const std::vector<std::string> questions = findingLines(check.questions);
+    if (!check.refusals.empty()) {
+        CommandOutcome outcome = faultsFound(findingLines(check.refusals));
         if (!questions.empty())
             outcome.message += "\n" + questionList(questions);
         return outcome;

@@ -9,6 +9,7 @@
 #include "finder/workbook_reader.h"
 #include "meter/plan_grid_channels.h"
 #include "meter/plan_image.h"
+#include "meter/plan_judgement.h"
 #include "meter/plan_text_file.h"
 #include "plan/satellites/satellite_channels.h"
 
@@ -133,8 +134,26 @@ CommandOutcome fromSatellites(const CommandLine& line)
     return written(line.outFile, channels, summary);
 }
 
+// A plan one tool refuses is not handed to the other: the meter's judgement
+// of the plan, as the meter tool and `toolbox meter check` make it, and the
+// other tool's number of channels.
+std::optional<CommandOutcome> refusal(const std::vector<PlanChannel>& channels, const std::filesystem::path& out)
+{
+    const meter::PlanJudgement judgement = meter::judgePlan(meter::planGridOf(channels));
+    if (!judgement.refusals.empty())
+        return faultsFound(meter::findingLines(judgement.refusals));
+    const int limit = channelSlots(out);
+    if (channels.size() > static_cast<std::size_t>(limit)) {
+        return CommandOutcome{BadInput, "The plan has " + std::to_string(channels.size()) + " channels; the " +
+                                            (isMeterPlan(out) ? "meter" : "finder") + " holds " +
+                                            std::to_string(limit)};
+    }
+    return std::nullopt;
+}
+
 // The finder has no 22K; a meter plan made from a workbook takes it from
-// the LNB type.
+// each row's LO: on for the high oscillator of the LNB type, off for any
+// other, so that a meter plan comes back from its workbook as it was.
 CommandOutcome convert(const CommandLine& line)
 {
     const std::filesystem::path in = line.arguments[0];
@@ -144,6 +163,9 @@ CommandOutcome convert(const CommandLine& line)
         const meter::PlanTextRead read = meter::readPlanTextFile(in);
         if (read.message)
             return {BadInput, *read.message};
+        const meter::PlanJudgement judgement = meter::judgePlan(read.grid);
+        if (!judgement.refusals.empty())
+            return faultsFound(meter::findingLines(judgement.refusals));
         channels = meter::planChannelsOf(read.grid);
     } else {
         auto plan = std::make_unique<finder::FinderPlan>();
@@ -152,10 +174,14 @@ CommandOutcome convert(const CommandLine& line)
         channels = finder::planChannelsOf(*plan);
         const ChannelChoice choice = channelChoice(line);
         for (PlanChannel& channel : channels)
-            channel.tone = inHighBand(choice.lnb ? *choice.lnb : automaticLnbType(channel.frequency),
-                                      channel.frequency);
+            channel.tone = toneForLo(choice.lnb ? *choice.lnb : automaticLnbType(channel.frequency), channel.lo);
     }
-    return written(out, channels, {});
+    if (auto refused = refusal(channels, out))
+        return std::move(*refused);
+    if (const auto problem = writePlan(out, channels))
+        return {BadInput, *problem};
+    return {Done, "Wrote " + out.string() + ": " + std::to_string(channels.size()) +
+                      (channels.size() == 1 ? " row" : " rows")};
 }
 
 }  // namespace

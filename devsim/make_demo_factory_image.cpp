@@ -43,9 +43,18 @@ std::vector<std::uint8_t> meterFactoryFile()
 
 int main(int argc, char** argv)
 {
+    constexpr const char* Usage = "usage: make-demo-factory-image [--finder] OUT\n"
+                                  "Writes a synthetic meter factory image file (Tv3ovl.dll), or with --finder a "
+                                  "synthetic finder device image (qkovl.dat), to OUT.\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
     const bool finder = argc == 3 && std::string_view(argv[1]) == "--finder";
-    if (argc != 2 && !finder) {
-        std::fprintf(stderr, "usage: make-demo-factory-image [--finder] OUT\n");
+    // A name starting with "-" is an option this program does not know,
+    // never a file to write.
+    if ((argc != 2 && !finder) || std::string_view(argv[argc - 1]).starts_with("-")) {
+        std::fputs(Usage, stderr);
         return 2;
     }
     const char* out = argv[argc - 1];

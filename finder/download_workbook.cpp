@@ -22,7 +22,9 @@ DownloadWorkbook chooseDownloadWorkbook(const std::filesystem::path& programDir)
         return {xlsx, std::nullopt};
     if (there(ods))
         return {ods, std::nullopt};
-    return {{}, "Cannot open " + xls.string() + ": no such file"};
+    return {{}, "Cannot open " + xls.string() + ": no such file; choose a workbook (.xls, .xlsx or .ods) with "
+                "ImportPlan, or put the plan there as " + PlanWorkbookFileName + ", " + PlanXlsxFileName + " or " +
+                PlanOdsFileName};
 }
 
 }  // namespace toolbox::finder

@@ -51,20 +51,28 @@ std::optional<std::string> recordFrequencyFault(const PlanEntry& entry, std::siz
            " cannot be stored; the finder takes at most " + std::to_string(FinderMaximumFrequency);
 }
 
-std::vector<std::string> planQuestions(const FinderPlan& plan)
+std::vector<PlanQuestion> planQuestions(const FinderPlan& plan)
 {
-    std::vector<std::string> questions;
+    std::vector<PlanQuestion> questions;
     const auto entries = plan.entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         // A frequency the record refuses is refused, not asked about.
         if (recordFrequencyFault(entries[i], i))
             continue;
-        const auto question = intermediateFrequencyQuestion(storedFrequency(entries[i]),
-                                                            highFirst(entries[i], FinderField::Lo));
+        const unsigned frequency = storedFrequency(entries[i]);
+        const auto question = intermediateFrequencyQuestion(frequency, highFirst(entries[i], FinderField::Lo));
         if (question)
-            questions.push_back("Row " + std::to_string(i + 2) + ": frequency " + *question);
+            questions.push_back({static_cast<int>(i) + 2, frequency, "frequency " + *question});
     }
     return questions;
+}
+
+std::vector<std::string> planQuestionLines(const FinderPlan& plan)
+{
+    std::vector<std::string> lines;
+    for (const PlanQuestion& question : planQuestions(plan))
+        lines.push_back(question.line());
+    return lines;
 }
 
 std::optional<std::string> SaveBIN(FinderPlan& plan, const std::filesystem::path& planBin)

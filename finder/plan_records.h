@@ -31,7 +31,16 @@ std::optional<std::string> recordFrequencyFault(const PlanEntry& entry, std::siz
 // their workbook row: "Row 3: frequency 11494 with LO 10600 gives an
 // intermediate frequency of 894 MHz, outside 950..2150". A download sends
 // them only when the user says so. Entries the record refuses are left out.
-std::vector<std::string> planQuestions(const FinderPlan& plan);
+struct PlanQuestion {
+    int row = 0;            // the entry's workbook row
+    unsigned frequency = 0;  // the frequency asked about (column E)
+    std::string reason;     // "frequency 11494 with LO 10600 gives ..."
+
+    // "Row 3: frequency 11494 with LO 10600 gives ..."
+    std::string line() const { return "Row " + std::to_string(row) + ": " + reason; }
+};
+std::vector<PlanQuestion> planQuestions(const FinderPlan& plan);
+std::vector<std::string> planQuestionLines(const FinderPlan& plan);
 
 // Writes entries 0..PlanCount-1 as records; the file then holds these records
 // only, whatever an earlier, longer plan left in it.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "plan/channel_name.h"
 #include "plan/decimal_text.h"
 #include "plan/intermediate_frequency.h"
+#include "plan/satellites/lnb_types.h"
 
 namespace toolbox::meter {
 
@@ -63,6 +65,26 @@ std::vector<PlanCellNote> channelRowQuestions(const PlanGrid& grid, int row)
             reasons[PlanColumns::Frequency] = title(PlanColumns::Frequency) + " is 0";
         } else if (const auto question = intermediateFrequencyQuestion(frequency, lo)) {
             reasons[PlanColumns::Frequency] = title(PlanColumns::Frequency) + " " + *question;
+        }
+    }
+
+    // Characters the meter cannot show are dropped from the name.
+    const std::string& name = grid.cell(row, PlanColumns::Name);
+    if (name.find_first_not_of(AllowedNameCharacters) != std::string::npos) {
+        const ChannelName stored = channelName(name);
+        std::string sent(stored.begin(), stored.end());
+        sent.erase(sent.find_last_not_of(' ') + 1);
+        reasons[PlanColumns::Name] = title(PlanColumns::Name) + " \"" + name + "\" is sent as \"" + sent + "\"";
+    }
+
+    // The tone switches the LNB's band; the LO must be that band's oscillator.
+    if (!reasons[PlanColumns::Lo] && !refused(PlanColumns::Lo) && !refused(PlanColumns::Tone)) {
+        const bool tone = grid.cell(row, PlanColumns::Tone) != "OFF";
+        const double lo = roundHalfEven(leadingDecimalNumber(grid.cell(row, PlanColumns::Lo)));
+        if (const auto oscillator = satellites::contradictedOscillator(tone, static_cast<int>(lo))) {
+            reasons[PlanColumns::Tone] = std::string("22K ") + (tone ? "ON selects the high" : "OFF selects the low") +
+                                         " band, whose oscillator is " + std::to_string(*oscillator) +
+                                         ", but LO is " + decimalNumberText(lo);
         }
     }
 

@@ -1,7 +1,9 @@
 // Values the build accepts but an installer would question: a number cell
 // read as something else than what was typed ("11l78" goes out as 11), a
-// hemisphere or polarisation letter the meter does not know, no frequency, or
-// an intermediate frequency outside what a receiver's input takes. The build
+// hemisphere or polarisation letter the meter does not know, a name whose
+// characters the meter cannot show are dropped, no frequency, an
+// intermediate frequency outside what a receiver's input takes, or a 22K that
+// selects the band of another oscillator than the LO. The build
 // reads them as it always has; these are only asked about.
 #pragma once
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "plan/c_source_line.h"
-#include "meter/plan_grid_check.h"
+#include "meter/plan_judgement.h"
 #include "meter/plan_image.h"
 #include "meter/plan_text_file.h"
 
@@ -51,11 +51,11 @@ std::optional<std::string> MeterPlan::ImportPlan(const FactoryImageFile& factory
     if (const auto problem = factoryFile.loadInto(*image, ImageSize))
         return problem;
 
-    // The first of the faults a check of the plan lists: the plan as a whole,
-    // then each row in order.
-    const PlanGridCheck check = checkPlanGrid(grid);
-    if (!check.faults.empty())
-        return check.faults.front();
+    // The first of the refusals a check of the plan lists: the plan as a
+    // whole, then each row in order.
+    const PlanJudgement check = judgePlan(grid);
+    if (!check.refusals.empty())
+        return findingLine(check.refusals.front());
 
     auto table = std::make_unique<PlanRecordTable>(PlanTable);
     for (int row = 1; row <= check.channels; ++row) {

@@ -2,9 +2,10 @@
 # Makes the README's pictures of both windows, docs/screenshots/meter.png and
 # finder.png: runs each program on a virtual X display (Xvfb) from a temporary
 # folder that holds a copy of it and the demo's synthetic image file, and saves
-# its window. docs/screenshots/editor.png is the meter's plan editor on the
-# sample plan, loaded with "Load File" (xdotool presses the button and types
-# the file's name), whose first row's frequency is marked.
+# its window. docs/screenshots/editor.png is the meter's plan editor on
+# screenshot-plan.txt beside this script (the sample plan with a first row
+# made to be questioned: 11494 MHz on the high band's oscillator), loaded
+# with "Load File" (xdotool presses the button and types the file's name).
 #
 #   bash packaging/make-screenshots.sh [BUILD_DIR]
 #
@@ -39,7 +40,7 @@ fi
 cp "$build/bin/Tv3ToolBox" "$build/bin/Kp7ToolBox" "$work/"
 "$build/bin/make-demo-factory-image" "$work/Tv3ovl.dll" >/dev/null
 "$build/bin/make-demo-factory-image" --finder "$work/qkovl.dat" >/dev/null
-cp "$top/samples/plan.txt" "$work/plan.txt"
+cp "$top/packaging/screenshot-plan.txt" "$work/plan.txt"
 
 # windowOf CAPTION: the id of the window with that caption, once it shows
 # (up to 10 s); fails when none does.

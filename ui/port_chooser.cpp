@@ -1,5 +1,7 @@
 #include "port_chooser.h"
 
+#include <QLineEdit>
+
 #include "link/port_directory.h"
 
 namespace toolbox {
@@ -12,6 +14,15 @@ PortChooser::PortChooser(QWidget* parent) : QComboBox(parent)
     for (int n = 1; n <= PortDirectory::ChooserPorts; ++n)
         addItem(QStringLiteral("COM%1").arg(n));
     setCurrentIndex(0);
+    // A device path is longer than the box: its start ("/dev/ttyUSB") says
+    // more than its end, so the box shows the start whenever it is not being
+    // typed into (the tool tip holds the whole text).
+    QLineEdit* edit = lineEdit();
+    connect(edit, &QLineEdit::editingFinished, edit, [edit] { edit->setCursorPosition(0); });
+    connect(this, &QComboBox::editTextChanged, edit, [edit] {
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
+    });
 }
 
 void PortChooser::showPopup()

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "ui/values_question_dialog.h"
+
 namespace toolbox {
 
 QString qtNameFilters(const QString& filter)
@@ -40,6 +42,15 @@ bool QtUserDialogs::askYesNo(QWidget* parent, const QString& title, const QStrin
 {
     QMessageBox box(QMessageBox::NoIcon, title, question, QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool QtUserDialogs::askAboutValues(QWidget* parent, const QString& title, const QString& question,
+                                  const QList<QuestionedValue>& values,
+                                  const std::function<void(int index)>& showValue)
+{
+    ValuesQuestionDialog dialog(title, question, values, parent);
+    QObject::connect(&dialog, &ValuesQuestionDialog::valueChosen, &dialog, showValue);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtUserDialogs::tell(QWidget* parent, const QString& title, const QString& message)

@@ -14,6 +14,9 @@ public:
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& initialName) override;
     bool askYesNo(QWidget* parent, const QString& title, const QString& question) override;
+    bool askAboutValues(QWidget* parent, const QString& title, const QString& question,
+                        const QList<QuestionedValue>& values,
+                        const std::function<void(int index)>& showValue) override;
     void tell(QWidget* parent, const QString& title, const QString& message) override;
 };
 

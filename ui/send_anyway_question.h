@@ -1,19 +1,15 @@
-// The one question a download asks before it sends values that look wrong.
+// The one question a download asks before it sends values that look wrong;
+// the values themselves are listed below it.
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace toolbox {
 
-// "2 values look wrong: Row 2 W/E "X" is neither E nor W, Row 2 Freq "11l78"
-// is read as 11. Send the plan anyway?"
-inline QString sendAnywayQuestion(const QStringList& values)
+// "2 values look wrong. Send the plan anyway?"
+inline QString sendAnywayQuestion(qsizetype values)
 {
-    return QString("%1 %2 wrong: %3. Send the plan anyway?")
-        .arg(values.size())
-        .arg(values.size() == 1 ? "value looks" : "values look")
-        .arg(values.join(", "));
+    return QString("%1 %2 wrong. Send the plan anyway?").arg(values).arg(values == 1 ? "value looks" : "values look");
 }
 
 }  // namespace toolbox

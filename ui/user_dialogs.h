@@ -2,8 +2,10 @@
 // programs use QtUserDialogs; window tests answer with a scripted stand-in.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <filesystem>
+#include <functional>
 
 class QWidget;
 
@@ -20,6 +22,15 @@ inline QString fileNameText(const std::filesystem::path& path)
     return QString::fromStdU16String(path.u16string());
 }
 
+// One value a question lists: where it stands, what it holds and why it is
+// asked about.
+struct QuestionedValue {
+    int row = 0;
+    QString column;
+    QString value;
+    QString reason;
+};
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
@@ -31,6 +42,12 @@ public:
                                  const QString& initialName) = 0;
     // A question with the buttons Yes and No; true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
+    // A question about values that look wrong: the question, the values in a
+    // list, and Yes and No (the default); true for Yes. A click on a listed
+    // value calls `showValue` with its index, the question staying open.
+    virtual bool askAboutValues(QWidget* parent, const QString& title, const QString& question,
+                                const QList<QuestionedValue>& values,
+                                const std::function<void(int index)>& showValue) = 0;
     // A message the user acknowledges with OK.
     virtual void tell(QWidget* parent, const QString& title, const QString& message) = 0;
 };

@@ -170,8 +170,11 @@ void FinderWindow::download()
         return;
     }
     showMessage(" " + fileNameText(choice.workbook).toStdString());
-    if (!sendDespiteQuestions(choice.workbook))
+    if (!sendDespiteQuestions(choice.workbook)) {
+        showMessage("Nothing was sent: " + fileNameText(choice.workbook).toStdString() +
+                    " holds values that look wrong");
         return;
+    }
     auto image = std::make_unique<Image>();
     const auto refusal = prepareFinderImage(m_reader, m_plan, choice.workbook, *folder / DeviceImageFileName,
                                             *image, [this](int value) { setProgress(value); });
@@ -189,10 +192,14 @@ bool FinderWindow::sendDespiteQuestions(const std::filesystem::path& workbook)
     auto plan = std::make_unique<FinderPlan>();
     if (importPlanWorkbook(m_reader, workbook, *plan))
         return true;
-    QStringList values;
-    for (const std::string& question : planQuestions(*plan))
-        values << QString::fromStdString(question);
-    return values.isEmpty() || m_dialogs.askYesNo(this, "Download", sendAnywayQuestion(values));
+    QList<QuestionedValue> values;
+    for (const PlanQuestion& question : planQuestions(*plan)) {
+        values.append({question.row, "E (frequency)", QString::number(question.frequency),
+                       QString::fromStdString(question.reason)});
+    }
+    // The workbook is edited elsewhere: a listed value has nothing to show.
+    return values.isEmpty() ||
+           m_dialogs.askAboutValues(this, "Download", sendAnywayQuestion(values.size()), values, [](int) {});
 }
 
 void FinderWindow::logReplyByte(std::uint8_t byte)

@@ -7,12 +7,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <algorithm>
 
+#include "app/data_file_copy.h"
 #include "meter/download_image.h"
 #include "meter/factory_restore.h"
 #include "meter/meter_download.h"
 #include "meter/window/plan_editor.h"
-#include "meter/plan_grid_check.h"
+#include "meter/plan_judgement.h"
 #include "meter/plan_image.h"
 #include "ui/user_dialogs.h"
 #include "ui/port_lamp.h"
@@ -30,11 +32,35 @@ MeterWindow::MeterWindow(Platform platform, UserDialogs& dialogs, DataFolders fo
     arrangeTabOrder();
     connectControls();
 
+    showFactoryFile();
+    if (!m_folders.holding(FactoryImageFile::FileName))
+        showMessage(std::string(FactoryImageFile::FileName) + " is missing: copy it to " + m_folders.user.string() +
+                    "/ (or beside the program)");
+}
+
+void MeterWindow::showFactoryFile()
+{
     // Read once: the file ships with the meter and does not change while the
-    // program runs.
+    // program runs, unless it is copied in through the status bar's button.
     const auto folder = m_folders.holding(FactoryImageFile::FileName);
     m_versionPanel->setText(QString::fromStdString(
         FactoryImageFile(folder.value_or(m_folders.program) / FactoryImageFile::FileName).versionReadout()));
+    m_copyFactoryFile->setVisible(!folder);
+}
+
+void MeterWindow::copyFactoryFile()
+{
+    const QString name = m_dialogs.openFileName(this, m_copyFactoryFile->text(),
+                                                QString("%1|%1|All files|*").arg(FactoryImageFile::FileName));
+    if (name.isEmpty())
+        return;
+    const std::filesystem::path target = m_folders.user / FactoryImageFile::FileName;
+    if (const auto problem = copyDataFile(filePath(name), target, FactoryImageFile::FileSize, MaxFactoryFileSize)) {
+        showMessage(*problem);
+        return;
+    }
+    showFactoryFile();
+    showMessage("Copied " + filePath(name).string() + " to " + target.string());
 }
 
 MeterWindow::~MeterWindow() = default;
@@ -67,6 +93,9 @@ void MeterWindow::createControls()
     m_versionPanel = new QLabel(StatusBar1);
     m_versionPanel->setObjectName("Panel1");
     StatusBar1->addWidget(m_versionPanel, 1);
+    m_copyFactoryFile = new QPushButton(QString("Copy %1...").arg(FactoryImageFile::FileName), StatusBar1);
+    m_copyFactoryFile->setObjectName("CopyFactoryFile");
+    StatusBar1->addPermanentWidget(m_copyFactoryFile);
 
     ProgressBar1 = place<QProgressBar>(this, "ProgressBar1", twipsRect(120, 3360, 3615, 255));
 
@@ -88,8 +117,16 @@ void MeterWindow::arrangeTabOrder()
 void MeterWindow::connectControls()
 {
     onPortClick(Command1, [this] { restore(); });
-    onClick(Cmd_Import, [this] { loadFile(); });
+    onClick(Cmd_Import, [this] {
+        // Typed rows are not replaced unasked.
+        if (m_editor && m_editor->hasUnsavedEdits() &&
+            !m_dialogs.askYesNo(this, "Load File",
+                                "The plan has changes that are not saved. Replace it with another file?"))
+            return;
+        loadFile();
+    });
     onClick(cmd_Newplan, [this] { newFile(); });
+    onClick(m_copyFactoryFile, [this] { copyFactoryFile(); });
     onPortClick(Cmd_Down, [this] { start(); });
     onClick(Command2, [this] { saveAs(); });
     onClick(Command3, [this] { saveBin(); });
@@ -97,31 +134,45 @@ void MeterWindow::connectControls()
 
 PlanEditor& MeterWindow::editor()
 {
-    if (!m_editor)
+    if (!m_editor) {
         m_editor = std::make_unique<PlanEditor>(m_plan.grid, m_dialogs);
+        connect(m_editor.get(), &PlanEditor::saved, this,
+                [this](const QString& name) { showMessage("Saved " + filePath(name).string()); });
+        // What the message line said of the plan may no longer hold.
+        connect(m_editor.get(), &PlanEditor::edited, this, [this] { showMessage(""); });
+    }
     return *m_editor;
 }
 
-bool MeterWindow::loadFile()
+bool MeterWindow::holdsPlan() const
+{
+    for (int row = 1; row < m_plan.grid.rowCount(); ++row)
+        if (rowHoldsText(m_plan.grid, row))
+            return true;
+    return false;
+}
+
+MeterWindow::LoadOutcome MeterWindow::loadFile()
 {
     const QString name = m_dialogs.openFileName(this, "Open plan", "Data Files(*.txt)|*.txt|");
     showMessage(name.toStdString());
     if (name.isEmpty())
-        return true;
+        return LoadOutcome::Cancelled;
     // The editor exists before its grid is replaced: creating it numbers
     // the rows, and the file's own numbers must stay.
     PlanEditor& planEditor = editor();
+    const PlanGrid before = m_plan.grid;
     const auto problem = m_plan.LoadFile(filePath(name),
                                          [this](int value) { setProgress(value); });
     setProgress(0);
     if (problem) {
         showMessage(*problem);
-        return false;
+        return LoadOutcome::Refused;
     }
-    planEditor.gridChanged();
+    planEditor.gridLoaded(before);
     planEditor.show();
     showMessage(std::to_string(m_plan.PlanCount));
-    return true;
+    return LoadOutcome::Loaded;
 }
 
 void MeterWindow::newFile()
@@ -141,25 +192,31 @@ std::optional<FactoryImageFile> MeterWindow::factoryFile()
 
 bool MeterWindow::sendDespiteQuestions()
 {
-    const std::vector<PlanCellNote> questions = questionPlanGrid(m_plan.grid);
+    const std::vector<PlanFinding> questions = judgePlan(m_plan.grid).questions;
     if (questions.empty())
         return true;
-    QStringList values;
-    for (const PlanCellNote& question : questions)
-        values << QString("Row %1 %2").arg(question.row).arg(QString::fromStdString(question.reason));
-    if (m_dialogs.askYesNo(this, "Start", sendAnywayQuestion(values)))
+    QList<QuestionedValue> values;
+    for (const PlanFinding& question : questions) {
+        values.append({question.row, PlanColumns::Titles[question.column],
+                       QString::fromLatin1(question.value.data(), static_cast<qsizetype>(question.value.size())),
+                       QString::fromStdString(question.reason)});
+    }
+    // A listed value clicked opens its cell in the editor.
+    if (m_dialogs.askAboutValues(this, "Start", sendAnywayQuestion(values.size()), values,
+                                 [&](int index) { showCell(questions[static_cast<std::size_t>(index)]); }))
         return true;
     showCell(questions.front());
+    showMessage(NotSentForQuestionsText);
     return false;
 }
 
-void MeterWindow::showCell(const PlanCellNote& cell)
+void MeterWindow::showCell(const PlanFinding& cell)
 {
     PlanEditor& planEditor = editor();
     planEditor.show();
     planEditor.raise();
     planEditor.activateWindow();
-    planEditor.selectCell(cell.row, cell.column);
+    planEditor.selectCell(cell.row, std::max(cell.column, 1));
 }
 
 void MeterWindow::restore()
@@ -176,10 +233,15 @@ void MeterWindow::restore()
 
 void MeterWindow::start()
 {
-    // A cancelled dialog goes on with the grid as it is; a refused file
-    // stops here, or the plan from before would go out in its place.
-    if (Txt_Name->text().isEmpty() && !loadFile())
-        return;
+    // A plan file is asked for only when the editor holds nothing to send;
+    // a cancelled dialog or a refused file sends nothing.
+    if (!holdsPlan()) {
+        const LoadOutcome loaded = loadFile();
+        if (loaded == LoadOutcome::Cancelled)
+            showMessage(NothingSentText);
+        if (loaded != LoadOutcome::Loaded)
+            return;
+    }
     const auto file = factoryFile();
     if (!file)
         return;
@@ -188,7 +250,7 @@ void MeterWindow::start()
     if (refusal) {
         showMessage(refusal->message);
         // The editor stays, open at the cell to mend.
-        if (const auto refused = refusedPlanGridCells(m_plan.grid); !refused.empty())
+        if (const auto refused = judgePlan(m_plan.grid).refusals; !refused.empty() && refused.front().row > 0)
             showCell(refused.front());
         return;
     }

@@ -11,6 +11,7 @@
 #include "app/data_folders.h"
 #include "meter/factory_image_file.h"
 #include "meter/meter_plan.h"
+#include "meter/plan_judgement.h"
 #include "ui/link_window.h"
 
 class QGroupBox;
@@ -29,6 +30,12 @@ class MeterWindow : public LinkWindow {
     Q_OBJECT
 public:
     static constexpr const char* Caption = "Satellite Meter V2.0";
+    // A larger file is no factory image file.
+    static constexpr std::uintmax_t MaxFactoryFileSize = 16 * 1024 * 1024;
+    // What Start says when its plan file dialog was cancelled.
+    static constexpr const char* NothingSentText = "Nothing was sent: no plan file was chosen";
+    // What Start says when the user declined to send values that look wrong.
+    static constexpr const char* NotSentForQuestionsText = "Nothing was sent: the editor shows the first value asked about";
 
     // The factory image file is looked for in `folders`; the download dump
     // goes beside it.
@@ -46,15 +53,25 @@ private:
     void arrangeTabOrder();
     void connectControls();
 
-    // "Load File": a text plan file chosen in a dialog replaces the grid.
-    // False when the chosen file was refused (the message says why); a
-    // cancelled dialog changes nothing and is no failure.
-    bool loadFile();
+    // "Load File": a text plan file chosen in a dialog replaces the grid. A
+    // refused file (the message says why) or a cancelled dialog changes
+    // nothing.
+    enum class LoadOutcome { Loaded, Cancelled, Refused };
+    LoadOutcome loadFile();
+    // Whether a row of the editor's grid holds text: a plan Start sends
+    // without asking for a file.
+    bool holdsPlan() const;
     // "New File": the editor on a labelled grid.
     void newFile();
+    // The factory image file's version in the status bar; when the file is
+    // nowhere, the button that copies one in.
+    void showFactoryFile();
+    // The button: a file chosen in a dialog becomes the user's folder's
+    // factory image file.
+    void copyFactoryFile();
     // "Restore": the factory image, unless its file is missing or short.
     void restore();
-    // "Start": loads a file when the message line is empty, builds the image
+    // "Start": loads a file when the editor holds no plan, builds the image
     // and downloads it. A refused file or plan sends nothing.
     void start();
     // The factory image file where it is found; when it is nowhere, the
@@ -64,7 +81,7 @@ private:
     // declines to send them (the editor then shows the first).
     bool sendDespiteQuestions();
     // The editor shown with grid cell (row, column) open.
-    void showCell(const PlanCellNote& cell);
+    void showCell(const PlanFinding& cell);
     // "Save as" and "Save bin": their files land in the working directory.
     void saveAs();
     void saveBin();
@@ -86,6 +103,7 @@ private:
     QLineEdit* Txt_Name;
     QStatusBar* StatusBar1;
     QLabel* m_versionPanel;
+    QPushButton* m_copyFactoryFile;
     QProgressBar* ProgressBar1;
 
     UserDialogs& m_dialogs;

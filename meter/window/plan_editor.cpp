@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QUndoStack>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "meter/plan_grid.h"
 #include "meter/plan_grid_channels.h"
 #include "meter/plan_image.h"
+#include "meter/plan_judgement.h"
 #include "meter/window/plan_grid_change.h"
 #include "meter/window/plan_grid_model.h"
 #include "meter/plan_text_file.h"
@@ -143,6 +145,21 @@ void PlanEditor::gridChanged()
     m_undo->clear();
 }
 
+void PlanEditor::gridLoaded(const PlanGrid& before)
+{
+    Txt_Cell->hide();
+    m_model->gridReplaced();
+    setColumnWidths();
+    recordChange("Load File", before);
+    // The grid is now what the file holds.
+    m_undo->setClean();
+}
+
+bool PlanEditor::hasUnsavedEdits() const
+{
+    return !m_undo->isClean();
+}
+
 void PlanEditor::selectCell(int row, int column)
 {
     const QModelIndex cell = m_model->index(std::clamp(row - 1, 0, std::max(m_model->rowCount() - 1, 0)),
@@ -167,16 +184,33 @@ void PlanEditor::setColumnWidths()
         MSFlexGrid1->setColumnWidth(column - 1, pixels(PlanColumns::WidthsTwips[column]));
         fitColumnWidth(column - 1);
     }
+    // The designed widths leave no room for the scroll bar: the last column,
+    // LO, would be cut. Name, the widest, gives up what is missing, as far as
+    // its own text allows.
+    const int room = MSFlexGrid1->width() - 2 * MSFlexGrid1->frameWidth() - MSFlexGrid1->verticalHeader()->width() -
+                     MSFlexGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int used = MSFlexGrid1->horizontalHeader()->length();
+    const int name = PlanColumns::Name - 1;
+    if (used > room && name < m_model->columnCount()) {
+        const int widest = MSFlexGrid1->columnWidth(name);
+        MSFlexGrid1->setColumnWidth(name, std::max(widest - (used - room), neededWidth(name)));
+    }
 }
 
-void PlanEditor::fitColumnWidth(int modelColumn)
+int PlanEditor::neededWidth(int modelColumn) const
 {
     const QFontMetrics metrics(MSFlexGrid1->font());
     int needed = metrics.horizontalAdvance(m_model->headerData(modelColumn, Qt::Horizontal, Qt::DisplayRole).toString());
     for (int row = 0; row < m_model->rowCount(); ++row)
         needed = std::max(needed, metrics.horizontalAdvance(m_model->index(row, modelColumn).data().toString()));
-    if (needed + CellPadding > MSFlexGrid1->columnWidth(modelColumn))
-        MSFlexGrid1->setColumnWidth(modelColumn, needed + CellPadding);
+    return needed + CellPadding;
+}
+
+void PlanEditor::fitColumnWidth(int modelColumn)
+{
+    const int needed = neededWidth(modelColumn);
+    if (needed > MSFlexGrid1->columnWidth(modelColumn))
+        MSFlexGrid1->setColumnWidth(modelColumn, needed);
 }
 
 void PlanEditor::openCell()
@@ -258,6 +292,7 @@ void PlanEditor::recordChange(const QString& text, const PlanGrid& before, int t
     const int column = current.isValid() ? PlanGridModel::gridColumn(current) : 1;
     m_undo->push(new PlanGridChange(text, before, m_model->grid(), row, column, typingSession,
                                     [this](const PlanGrid& grid, int r, int c) { applyGrid(grid, r, c); }));
+    emit edited();
 }
 
 void PlanEditor::applyGrid(const PlanGrid& grid, int row, int column)
@@ -265,6 +300,7 @@ void PlanEditor::applyGrid(const PlanGrid& grid, int row, int column)
     m_model->replaceGrid(grid);
     setColumnWidths();
     selectCell(row, column);
+    emit edited();
 }
 
 void PlanEditor::moveAlongRows(int step)
@@ -394,8 +430,12 @@ void PlanEditor::save()
         !m_dialogs.askYesNo(this, "Prompt box", "Of the original file exists,it covered"))
         return;
     // The old file is replaced only once the new one is written whole.
-    if (const auto problem = writePlanTextFile(filePath(name), m_model->grid()))
+    if (const auto problem = writePlanTextFile(filePath(name), m_model->grid())) {
         m_dialogs.tell(this, "Save", QString::fromStdString(*problem));
+        return;
+    }
+    m_undo->setClean();
+    emit saved(name);
 }
 
 void PlanEditor::openSatellites()
@@ -410,17 +450,28 @@ void PlanEditor::openSatellites()
 
 void PlanEditor::addChannels(const std::vector<PlanChannel>& channels)
 {
-    const std::size_t total = static_cast<std::size_t>(filledRows(m_model->grid())) + channels.size();
-    if (const auto refusal = satellites::channelLimitRefusal(total, ChannelSlots)) {
-        m_satellites->showMessage(QString::fromStdString(*refusal + " (the Band box)"));
-        return;
-    }
     // Below the selected row, yet never below empty rows, where a build stops.
     const bool selected = MSFlexGrid1->selectionModel()->hasSelection();
     const int lastFilled = lastFilledRow(m_model->grid());
-    m_model->insertChannelsAfter(selected ? std::min(selectionEndRow(), lastFilled) : lastFilled, channels);
+    const int after = selected ? std::min(selectionEndRow(), lastFilled) : lastFilled;
+    const PlanGrid before = m_model->grid();
+    PlanGrid added = before;
+    insertChannels(added, after, channels);
+    if (const int total = judgePlan(added).channels; total > ChannelSlots) {
+        const int held = judgePlan(before).channels;
+        m_satellites->showMessage(QString("The plan has %1 %2; with the %3 chosen it would have %4, and the meter "
+                                          "holds %5: choose fewer satellites or one band (the Band box)")
+                                      .arg(held)
+                                      .arg(held == 1 ? "channel" : "channels")
+                                      .arg(channels.size())
+                                      .arg(total)
+                                      .arg(ChannelSlots));
+        return;
+    }
+    m_model->insertChannelsAfter(after, channels);
     layoutGrid();
     Txt_Cell->hide();
+    recordChange("Add", before);
 }
 
 void PlanEditor::closeEvent(QCloseEvent* event)

@@ -44,6 +44,19 @@ public:
     void newPlan();
     // The grid was replaced or grew behind the editor's back (an import).
     void gridChanged();
+    // The grid was replaced by a loaded file: one undo step back to `before`,
+    // and nothing unsaved.
+    void gridLoaded(const PlanGrid& before);
+    // Whether the grid changed since it was loaded or saved.
+    bool hasUnsavedEdits() const;
+
+signals:
+    // "Save" wrote the grid to the file `name`.
+    void saved(const QString& name);
+    // The grid changed: an edit, its undo or redo, or a load.
+    void edited();
+
+public:
     // Grid cell (row, column) becomes the current cell, open for typing.
     void selectCell(int row, int column);
 
@@ -61,6 +74,8 @@ private:
     // The designed widths, wider where a column's text needs it.
     void setColumnWidths();
     void fitColumnWidth(int modelColumn);
+    // The width a column's title and texts need.
+    int neededWidth(int modelColumn) const;
     void openCell();
     void cellTextEdited(const QString& text);
     // The edit box shows the mark of the cell it lies over.

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "meter/channel_questions.h"
-#include "meter/channel_record.h"
 #include "meter/plan_grid_channels.h"
+#include "meter/plan_judgement.h"
 
 namespace toolbox::meter {
 
@@ -13,16 +12,6 @@ namespace {
 QString text(const std::string& latin1)
 {
     return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
-}
-
-// A row the user has typed into, as opposed to the grid's spare rows.
-bool holdsText(const PlanGrid& grid, int row)
-{
-    for (int c = 1; c < PlanColumns::Count; ++c) {
-        if (!grid.cell(row, c).empty())
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -35,16 +24,22 @@ PlanGridModel::PlanGridModel(PlanGrid& grid, QObject* parent) : QAbstractTableMo
 void PlanGridModel::judge()
 {
     m_marks.clear();
-    if (m_grid.columnCount() >= PlanColumns::Count) {
-        for (int row = 1; row < m_grid.rowCount(); ++row) {
-            if (!holdsText(m_grid, row))
-                continue;
-            for (const PlanCellNote& refusal : channelRowRefusals(m_grid, row))
-                m_marks[{row, refusal.column}] = {true, QString::fromStdString(refusal.reason)};
-            for (const PlanCellNote& question : channelRowQuestions(m_grid, row))
-                m_marks[{row, question.column}] = {false, QString::fromStdString(question.reason)};
-        }
-    }
+    const PlanJudgement judgement = judgePlan(m_grid);
+    // What Start refuses or asks about, on the cells it names; a finding of
+    // a whole row marks each of its cells, one of the whole plan none.
+    const auto mark = [&](const PlanFinding& finding) {
+        if (finding.row == 0)
+            return;
+        const QString reason = QString::fromStdString(finding.column == 0 ? findingLine(finding) : finding.reason);
+        const int first = finding.column == 0 ? 1 : finding.column;
+        const int last = finding.column == 0 ? PlanColumns::Count - 1 : finding.column;
+        for (int column = first; column <= last; ++column)
+            m_marks.try_emplace({finding.row, column}, Mark{finding.verdict == Verdict::Refused, reason});
+    };
+    for (const PlanFinding& refusal : judgement.refusals)
+        mark(refusal);
+    for (const PlanFinding& question : judgement.questions)
+        mark(question);
     if (rowCount() > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole, Qt::ToolTipRole});
 }
@@ -88,6 +83,7 @@ void PlanGridModel::insertChannelsAfter(int s, std::span<const PlanChannel> chan
     beginInsertRows({}, first - 1, first - 1 + static_cast<int>(channels.size()) - 1);
     insertChannels(m_grid, first - 1, channels);
     endInsertRows();
+    judge();
 }
 
 void PlanGridModel::removeGridRow(int s)

@@ -82,6 +82,25 @@ std::optional<LnbSetting> lnbSetting(const LnbType& lnb, int frequency)
     return LnbSetting{lnb.lowLo, false};
 }
 
+bool toneForLo(const LnbType& lnb, int lo)
+{
+    return lnb.twoBands() && lo == lnb.highLo;
+}
+
+std::optional<int> contradictedOscillator(bool tone, int lo)
+{
+    std::optional<int> selected;
+    for (const LnbType& lnb : offeredLnbTypes()) {
+        if (!lnb.twoBands() || (lo != lnb.lowLo && lo != lnb.highLo))
+            continue;
+        if (toneForLo(lnb, lo) == tone)
+            return std::nullopt;
+        if (!selected)
+            selected = tone ? lnb.highLo : lnb.lowLo;
+    }
+    return selected;
+}
+
 const LnbType& automaticLnbType(int frequency)
 {
     static const LnbType& cBand = requiredType("C-BAND");

@@ -46,6 +46,17 @@ struct LnbSetting {
 };
 std::optional<LnbSetting> lnbSetting(const LnbType& lnb, int frequency);
 
+// The 22 kHz tone that goes with oscillator `lo` on `lnb`: on for its high
+// oscillator, off for any other.
+bool toneForLo(const LnbType& lnb, int lo);
+
+// When `tone` contradicts oscillator `lo` on every switched type that has
+// that oscillator (the tone on with a low oscillator, off with a high one):
+// the oscillator of the band the tone selects on the first such type.
+// Nothing when the two agree on one of them, or when no switched type has
+// that oscillator.
+std::optional<int> contradictedOscillator(bool tone, int lo);
+
 // What "auto" chooses: C-BAND below 5000 MHz, EXTENDED above.
 const LnbType& automaticLnbType(int frequency);
 

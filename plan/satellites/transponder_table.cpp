@@ -132,6 +132,14 @@ TableFile findTable(const std::filesystem::path& folder, const std::string& name
         return {given, std::nullopt};
     if (plainName && !std::filesystem::is_directory(folder, error))
         return {{}, missingFolder(folder)};
+    // Names are matched as the listing's search matches them: in any case.
+    if (plainName) {
+        const std::string wanted = lowerCase(name);
+        for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+            if (item.is_regular_file(error) && lowerCase(item.path().filename().string()) == wanted)
+                return {item.path(), std::nullopt};
+        }
+    }
     if (plainName)
         return {{}, "There is no satellite " + name + " in " + folder.string()};
     return {{}, "There is no transponder table " + name};

@@ -99,15 +99,22 @@ TEST_F(PlanCommands, PlansBeyondTheToolsLimitsAreRefusedWithTheCount)
     EXPECT_EQ(check.out, "Plan.xlsx: 226 entries, no faults\n");
 }
 
-TEST_F(PlanCommands, MeterPlanBecomesAWorkbookAndComesBackWith22KFromTheLnb)
+// The workbook has no 22K: it comes back from each row's LO, so rows of both
+// bands, the C band and a frequency sent on the other band's oscillator come
+// back as they were.
+TEST_F(PlanCommands, MeterPlanBecomesAWorkbookAndComesBackWith22KFromTheLo)
 {
     const std::string meterPlan = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
                                   "1,13.0,E,Testsat 10719V,10719,V,OFF,27500,9750 \r\n"
-                                  "2,13.0,E,Sky UK 11778H,11778,H,ON,27500,10600 ";
+                                  "2,13.0,E,Sky UK 11778H,11778,H,ON,27500,10600 \r\n"
+                                  "3,5.0,W,Far Sat 3840V,3840,V,OFF,4340,5150 \r\n"
+                                  "4,19.2,E,Low band on high,11494,H,ON,22000,10600 \r\n"
+                                  "5,19.2,E,High band on low,11778,V,OFF,27500,9750 ";
     writeFile(dir / "plan.txt", std::vector<std::uint8_t>(meterPlan.begin(), meterPlan.end()));
 
     const Finished toWorkbook = runToolbox({"plan", "convert", path("plan.txt"), path("Plan.xlsx")});
     EXPECT_EQ(toWorkbook.status, 0) << toWorkbook.err;
+    EXPECT_EQ(toWorkbook.out, "Wrote " + (dir / "Plan.xlsx").string() + ": 5 rows\n");
     const Finished export_ = runToolbox({"finder", "export-text", path("Plan.xlsx"), "--out", path("")});
     EXPECT_EQ(export_.status, 0) << export_.err;
 
@@ -120,7 +127,10 @@ TEST_F(PlanCommands, MeterPlanBecomesAWorkbookAndComesBackWith22KFromTheLnb)
     EXPECT_EQ(single.status, 0) << single.err;
     EXPECT_EQ(textOf(dir / "single.txt"), "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
                                           "1,13.0,E,Testsat 10719V,10719,V,OFF,27500,9750 \r\n"
-                                          "2,13.0,E,Sky UK 11778H,11778,H,OFF,27500,10600 ");
+                                          "2,13.0,E,Sky UK 11778H,11778,H,OFF,27500,10600 \r\n"
+                                          "3,5.0,W,Far Sat 3840V,3840,V,OFF,4340,5150 \r\n"
+                                          "4,19.2,E,Low band on high,11494,H,OFF,22000,10600 \r\n"
+                                          "5,19.2,E,High band on low,11778,V,OFF,27500,9750 ");
 }
 
 TEST_F(PlanCommands, TablesAndLnbTypesAreListed)
@@ -166,4 +176,26 @@ TEST_F(PlanCommands, WrongWordsAreUsageErrorsAndMissingTablesNameThePackage)
     const Finished unknown =
         runToolbox({"plan", "from-satellites", "Nosat-1.0E", "--tables", tables, "--out", path("plan.txt")});
     EXPECT_EQ(unknown.status, 3);
+}
+
+// Convert names what was converted, not satellites, and writes nothing.
+TEST_F(PlanCommands, ConvertRefusesAPlanBeyondEitherToolsLimitWithItsCount)
+{
+    const struct {
+        int channels;
+        const char* refusal;
+    } cases[] = {
+        {230, "The plan has 230 channels; the meter holds 229\n"},
+        {227, "The plan has 227 channels; the finder holds 226\n"},
+    };
+    for (const auto& c : cases) {
+        std::string text = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n";
+        for (int row = 1; row <= c.channels; ++row)
+            text += std::to_string(row) + ",13.0,E,SAT,11000,V,OFF,27500,9750 \r\n";
+        writeFile(dir / "long.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
+        const Finished run = runToolbox({"plan", "convert", path("long.txt"), path("long.xlsx")});
+        EXPECT_EQ(run.status, 3) << c.channels;
+        EXPECT_EQ(run.err, c.refusal);
+        EXPECT_FALSE(std::filesystem::exists(dir / "long.xlsx"));
+    }
 }

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "devsim_run.h"
+#include "plan_judgement_cases.h"
 #include "sample_meter_plan.h"
 #include "temp_dir.h"
 #include "toolbox_process.h"
@@ -350,7 +351,8 @@ TEST_F(ToolboxCli, PortThatCannotBeOpenedEndsWithStatus4)
 TEST_F(ToolboxCli, PortsListWhatCom1To8StandFor)
 {
     QProcessEnvironment environment = cleanEnvironment();
-    environment.insert("TOOLBOX_COM3", "/tmp/devsim-link");
+    environment.insert("TOOLBOX_COM3", path("no-link"));
+    environment.insert("TOOLBOX_COM4", factory);
     const Finished run = runToolbox({"ports"}, environment);
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> lines;
@@ -359,11 +361,13 @@ TEST_F(ToolboxCli, PortsListWhatCom1To8StandFor)
         lines.push_back(line);
     ASSERT_EQ(lines.size(), 8u) << run.out;
     for (int n = 1; n <= 8; ++n) {
-        if (n != 3) {
+        if (n != 3 && n != 4) {
             EXPECT_TRUE(lines[n - 1].starts_with("COM" + std::to_string(n) + " (/dev/")) << lines[n - 1];
         }
     }
-    EXPECT_EQ(lines[2], "COM3 (/tmp/devsim-link)");
+    // A device that is not there is marked.
+    EXPECT_EQ(lines[2], "COM3 (" + (dir / "no-link").string() + "): no such device");
+    EXPECT_EQ(lines[3], "COM4 (" + factory.toStdString() + ")");
 }
 
 TEST_F(ToolboxCli, DeviceThatFallsSilentOrHangsUpEndsWithStatus5)
@@ -465,8 +469,8 @@ TEST_F(ToolboxCli, ChecksListEveryFaultOrPassTheCleanPlan)
 {
     writeFile(dir / "bad.txt", bytesOf("NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"
                                        "1,19.2,,SAT A1,70000,H,OFF,27500,9750\r\n"
-                                       "2,13,E,HOT BIRD,11034,V,ON,27500,9750\r\n"
-                                       "3,-4,E,X,11034,,ON,-1,9750\r\n"));
+                                       "2,13,E,HOT BIRD,11034,V,OFF,27500,9750\r\n"
+                                       "3,-4,E,X,11034,,OFF,-1,9750\r\n"));
     const Finished bad = runToolbox({"meter", "check", path("bad.txt")});
     EXPECT_EQ(bad.status, 3);
     EXPECT_EQ(bad.err,
@@ -592,3 +596,64 @@ TEST(ToolboxHelp, EachCommandHasItsOwnUsage)
 }
 
 }  // namespace
+
+// The shared table of plans: check lists every refusal and question of every
+// row, convert refuses what check refuses and writes nothing.
+TEST_F(ToolboxCli, CheckAndConvertJudgeAPlanAsTheMeterToolDoes)
+{
+    for (const JudgementCase& c : judgementCases()) {
+        std::string planText = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n";
+        for (const PlanRow& row : c.rows) {
+            std::string line;
+            for (const std::string& cell : row)
+                line += (line.empty() ? "" : ",") + cell;
+            planText += line + "\r\n";
+        }
+        writeFile(dir / "case.txt", bytesOf(planText));
+        std::string refusals, questions;
+        int questionCount = 0;
+        for (const ExpectedFinding& finding : c.findings) {
+            if (finding.refused) {
+                refusals += finding.line + "\n";
+            } else {
+                questions += finding.line + "\n";
+                ++questionCount;
+            }
+        }
+        const std::string questionList =
+            questionCount == 0 ? ""
+                               : std::to_string(questionCount) + (questionCount == 1 ? " value looks" : " values look") +
+                                     " wrong:\n" + questions;
+
+        const Finished check = runToolbox({"meter", "check", path("case.txt")});
+        std::filesystem::remove(dir / "case.xlsx");
+        const Finished convert = runToolbox({"plan", "convert", path("case.txt"), path("case.xlsx")});
+        if (refusals.empty()) {
+            EXPECT_EQ(check.status, 0) << c.name << check.err;
+            EXPECT_EQ(check.out, "case.txt: " + std::to_string(c.channels) +
+                                     (c.channels == 1 ? " channel" : " channels") + ", no faults\n" + questionList)
+                << c.name;
+            EXPECT_EQ(convert.status, 0) << c.name << convert.err;
+            EXPECT_EQ(convert.out, "Wrote " + (dir / "case.xlsx").string() + ": " + std::to_string(c.channels) +
+                                       (c.channels == 1 ? " row\n" : " rows\n"))
+                << c.name;
+        } else {
+            EXPECT_EQ(check.status, 3) << c.name;
+            EXPECT_EQ(check.err, refusals + questionList) << c.name;
+            EXPECT_EQ(convert.status, 3) << c.name;
+            EXPECT_EQ(convert.err, refusals) << c.name;
+            EXPECT_FALSE(std::filesystem::exists(dir / "case.xlsx")) << c.name;
+        }
+    }
+}
+
+// The demos' plans go to a device without a question.
+TEST_F(ToolboxCli, TheSamplePlansAreJudgedFine)
+{
+    const Finished meter = runToolbox({"meter", "check", SAMPLES_DIR "/plan.txt"});
+    EXPECT_EQ(meter.status, 0) << meter.err;
+    EXPECT_EQ(meter.out, "plan.txt: 8 channels, no faults\n");
+    const Finished finder = runToolbox({"finder", "check", SAMPLES_DIR "/Plan.xls"});
+    EXPECT_EQ(finder.status, 0) << finder.err;
+    EXPECT_EQ(finder.out, "Plan.xls: 6 entries, no faults\n");
+}

@@ -337,7 +337,7 @@ TEST(FinderPlanQuestions, IntermediateFrequencyOutsideTheReceiversInput)
         entry(300, 'W', "E", 3800, 'V', 27500, 5150),    // C band, LO above: 1350
         entry(300, 'W', "F", 40000, 'V', 27500, 9750),   // refused by the record
     });
-    EXPECT_EQ(planQuestions(plan),
+    EXPECT_EQ(planQuestionLines(plan),
               (std::vector<std::string>{
                   "Row 3: frequency 11494 with LO 10600 gives an intermediate frequency of 894 MHz, outside 950..2150",
                   "Row 5: frequency 12751 with LO 10600 gives an intermediate frequency of 2151 MHz, outside "

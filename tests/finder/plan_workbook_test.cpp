@@ -298,6 +298,8 @@ TEST(DownloadWorkbook, PlanXlsFirstThenTheOneOtherWorkbook)
         const char* chosen;   // or nullptr
         std::string message;  // when refused; "<dir>" stands for the folder
     };
+    const std::string NoPlanHere = "Cannot open <dir>/Plan.xls: no such file; choose a workbook (.xls, .xlsx or "
+                                   ".ods) with ImportPlan, or put the plan there as Plan.xls, Plan.xlsx or Plan.ods";
     const Case cases[] = {
         {{"Plan.xls"}, "Plan.xls", {}},
         {{"Plan.xls", "Plan.xlsx", "Plan.ods"}, "Plan.xls", {}},
@@ -308,8 +310,8 @@ TEST(DownloadWorkbook, PlanXlsFirstThenTheOneOtherWorkbook)
          nullptr,
          "Cannot choose the plan: both <dir>/Plan.xlsx and <dir>/Plan.ods are there and no Plan.xls; keep only "
          "the one that holds the plan"},
-        {{}, nullptr, "Cannot open <dir>/Plan.xls: no such file"},
-        {{"plan.xlsx", "Plan.ods.bak"}, nullptr, "Cannot open <dir>/Plan.xls: no such file"},
+        {{}, nullptr, NoPlanHere},
+        {{"plan.xlsx", "Plan.ods.bak"}, nullptr, NoPlanHere},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -7,7 +7,7 @@
 #include "fuzz_files.h"
 #include "meter/factory_image_file.h"
 #include "meter/meter_plan.h"
-#include "meter/plan_grid_check.h"
+#include "meter/plan_judgement.h"
 #include "meter/plan_text_file.h"
 
 using namespace toolbox;
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlanTextRead read = readPlanText(std::string(reinterpret_cast<const char*>(data), size), "plan.txt");
     if (read.message)
         return 0;
-    checkPlanGrid(read.grid);
+    judgePlan(read.grid);
     auto plan = std::make_unique<MeterPlan>();
     plan->grid = std::move(read.grid);
     plan->PlanCount = read.PlanCount;

@@ -151,7 +151,7 @@ TEST(ImportPlan, RefusesAndLeavesEverythingAsItWas)
     };
     const Case cases[] = {
         {"230 channels", [](PlanFixture& f) { f.typeChannels(230); },
-         "The plan has more than 229 channels; the meter holds 229"},
+         "The plan has 230 channels; the meter holds 229"},
         {"no channels", [](PlanFixture&) {}, "The plan has no channels"},
         {"bad cell", [](PlanFixture& f) { f.typeChannels(5); f.plan.grid.setCell(3, 2, ""); },
          "Row 3: W/E is empty"},

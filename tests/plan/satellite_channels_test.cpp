@@ -196,6 +196,8 @@ TEST(SatelliteChannels, TablesAreListedWithPositionAndCountAndRefusedWhenMissing
     EXPECT_EQ(filtered.tables[0].transponders, 3);
 
     EXPECT_EQ(findTable(dir.path(), "Hotbird-13.0E").path, dir / "Hotbird-13.0E");
+    // In any case, as the listing's search matches.
+    EXPECT_EQ(findTable(dir.path(), "hotbird-13.0e").path, dir / "Hotbird-13.0E");
     EXPECT_EQ(findTable(dir.path(), (dir / "myscan").string()).path, dir / "myscan");
     EXPECT_TRUE(findTable(dir.path(), "Nosat-1.0E").error);
 

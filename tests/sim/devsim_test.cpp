@@ -135,4 +135,24 @@ TEST(MakeDemoFactoryImage, WritesARecognisablyFakeFinderImage)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"qkovl.dat"});
 }
 
+// --help is answered, and an unknown option is no file name: nothing is written.
+TEST(MakeDemoFactoryImage, HelpAndUnknownOptionsWriteNoFile)
+{
+    QTemporaryDir dir;
+    const struct {
+        QStringList arguments;
+        int status;
+    } cases[] = {{{"--help"}, 0}, {{"--bogus"}, 2}, {{"--finder", "--help"}, 2}};
+    for (const auto& c : cases) {
+        QProcess maker;
+        maker.setWorkingDirectory(dir.path());
+        maker.start(QStringLiteral(MAKE_DEMO_FACTORY_IMAGE_PATH), c.arguments);
+        ASSERT_TRUE(maker.waitForFinished(ExitTimeoutMs));
+        EXPECT_EQ(maker.exitCode(), c.status) << c.arguments.join(' ').toStdString();
+        const QByteArray said = c.status == 0 ? maker.readAllStandardOutput() : maker.readAllStandardError();
+        EXPECT_TRUE(said.startsWith("usage: make-demo-factory-image [--finder] OUT\n")) << said.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << c.arguments.join(' ').toStdString();
+    }
+}
+
 }  // namespace

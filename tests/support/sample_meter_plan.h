@@ -37,13 +37,12 @@ inline const std::string UntouchedPlanTextOfOldSaves =
     "31,,,,,,,, \r\n32,,,,,,,, \r\n33,,,,,,,, \r\n34,,,,,,,, \r\n35,,,,,,,, \r\n"
     "36,,,,,,,, \r\n37,,,,,,,, \r\n38,,,,,,,, \r\n39,,,,,,,, ";
 
-// Three channels under the editor's header line. The third name's
-// parentheses are no name characters and drop out.
+// Three channels under the editor's header line.
 inline const std::string SamplePlanText =
     "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n"
     "1,19.2,E,SAT A1,11494,H,OFF,27500,9750\r\n"
     "2,13.0,E,HOT BIRD 13C,11723,V,ON,29900,10600\r\n"
-    "3,30.0,W,Hispasat (1C),12000,H,OFF,27500,10750\r\n";
+    "3,30.0,W,Hispasat 1C,12000,H,OFF,27500,10750\r\n";
 constexpr int SampleChannels = 3;
 
 // Their records: position in tenths, hemisphere, name padded to 20, 0xFF,

@@ -16,9 +16,14 @@ public:
     // the user cancelled (file dialogs) or said No (questions).
     std::deque<QString> fileNames;
     std::deque<bool> answers;
+    // The listed values a question about values has clicked, by index,
+    // before it is answered.
+    std::deque<int> valueClicks;
+    // The values the last question about values listed.
+    QList<QuestionedValue> listedValues;
 
     // What was asked: "open|<title>|<filter>", "save|<title>|<filter>|<initial name>",
-    // "ask|<title>|<question>", "tell|<title>|<message>".
+    // "ask|<title>|<question>", "values|<title>|<question>", "tell|<title>|<message>".
     QStringList asked;
 
     QString openFileName(QWidget*, const QString& title, const QString& filter) override
@@ -34,6 +39,19 @@ public:
     bool askYesNo(QWidget*, const QString& title, const QString& question) override
     {
         asked << "ask|" + title + "|" + question;
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    bool askAboutValues(QWidget*, const QString& title, const QString& question, const QList<QuestionedValue>& values,
+                        const std::function<void(int index)>& showValue) override
+    {
+        asked << "values|" + title + "|" + question;
+        listedValues = values;
+        for (; !valueClicks.empty(); valueClicks.pop_front())
+            showValue(valueClicks.front());
         if (answers.empty())
             return false;
         const bool answer = answers.front();

@@ -499,7 +499,9 @@ void FinderWindowTest::downloadStopsAtTheFirstStepThatFails_data()
     QTest::addColumn<QString>("message");       // %1: the program's directory
 
     const QString row2 = fixture("row2_only.xls");
-    QTest::newRow("no Plan.xls") << QString() << 64000 << "Cannot open %1/Plan.xls: no such file";
+    QTest::newRow("no Plan.xls") << QString() << 64000
+                                 << "Cannot open %1/Plan.xls: no such file; choose a workbook (.xls, .xlsx or .ods) "
+                                    "with ImportPlan, or put the plan there as Plan.xls, Plan.xlsx or Plan.ods";
     QTest::newRow("Plan.xls without entries") << fixture("empty_sheet.xls") << 64000
                                               << "Row 2, column C (W/E) is empty";
     QTest::newRow("frequency above 32767")
@@ -603,9 +605,13 @@ void FinderWindowTest::downloadAsksAboutAWrongIntermediateFrequency()
 
     button("Command4")->click();
 
-    QCOMPARE(m_dialogs.asked,
-             QStringList{"ask|Download|1 value looks wrong: Row 2: frequency 11494 with LO 10600 gives an "
-                         "intermediate frequency of 894 MHz, outside 950..2150. Send the plan anyway?"});
+    QCOMPARE(m_dialogs.asked, QStringList{"values|Download|1 value looks wrong. Send the plan anyway?"});
+    QCOMPARE(m_dialogs.listedValues.size(), 1);
+    const toolbox::QuestionedValue& listed = m_dialogs.listedValues[0];
+    QCOMPARE(listed.row, 2);
+    QCOMPARE(listed.value, QString("11494"));
+    QCOMPARE(listed.reason,
+             QString("frequency 11494 with LO 10600 gives an intermediate frequency of 894 MHz, outside 950..2150"));
     if (sendAnyway) {
         QCOMPARE(text1()->text(), QString(" End "));
         QCOMPARE(m_device->blocksAccepted(), 453);
@@ -613,6 +619,7 @@ void FinderWindowTest::downloadAsksAboutAWrongIntermediateFrequency()
         QCOMPARE(m_device->transfersStarted(), 0);
         QVERIFY(!QFile::exists(programFile("Plan.bin")));
         QCOMPARE(readFile(programFile("qkovl.dat")), deviceImageFile());
+        QCOMPARE(text1()->text(), "Nothing was sent: " + programFile("Plan.xlsx") + " holds values that look wrong");
     }
 }
 

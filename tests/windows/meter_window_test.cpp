@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +31,11 @@
 #include "link/qt/qt_platform.h"
 #include "meter/window/meter_window.h"
 #include "meter/window/plan_editor.h"
+#include "meter/window/plan_grid_model.h"
+#include "ui/qt_user_dialogs.h"
+#include "ui/send_anyway_question.h"
+#include "ui/values_question_dialog.h"
+#include "plan_judgement_cases.h"
 #include "sample_meter_plan.h"
 #include "designed_controls.h"
 #include "scripted_dialogs.h"
@@ -44,6 +52,10 @@ using toolbox::PortLamp;
 using toolbox::SimMicros;
 using toolbox::testing::ScriptedDialogs;
 using toolbox::testing::SamplePlanText;
+using toolbox::testing::ExpectedFinding;
+using toolbox::testing::JudgementCase;
+using toolbox::testing::PlanRow;
+using toolbox::testing::judgementCases;
 
 // Bytes in failure messages, as hexadecimal pairs.
 namespace QTest {
@@ -117,6 +129,15 @@ QColor lampColor(MeterWindow& window)
 QString messageLine(MeterWindow& window)
 {
     return window.findChild<QLineEdit*>("Txt_Name")->text();
+}
+
+// The listed values of a question as "row|column|value|reason".
+QStringList listedText(const QList<toolbox::QuestionedValue>& values)
+{
+    QStringList texts;
+    for (const toolbox::QuestionedValue& value : values)
+        texts << QString("%1|%2|%3|%4").arg(value.row).arg(value.column, value.value, value.reason);
+    return texts;
 }
 
 QPushButton* button(MeterWindow& window, const char* name)
@@ -208,6 +229,11 @@ private slots:
     void refusedStartKeepsTheEditorOpenAtTheCell();
     void startAsksOnceAboutValuesThatLookWrong_data();
     void startAsksOnceAboutValuesThatLookWrong();
+    void startAndTheEditorJudgeAsTheTableSays();
+    void questionOfALongPlanFitsTheScreenWithNoTheDefault();
+    void clickOnAListedValueSelectsItsCell();
+    void startSendsATypedPlanWithoutAskingForAFile();
+    void loadFileOverUnsavedEditsAsksFirst();
     void buttonsAreDisabledAndTheBarCountsBlocksDuringATransfer();
     void saveAsAndSaveBinWriteIntoTheWorkingDirectory();
     void saveFailuresShowOnTheMessageLine_data();
@@ -265,6 +291,8 @@ void MeterWindowTest::init()
     m_dialogs = ScriptedDialogs();
     m_device = std::make_unique<toolbox::DeviceModel>();
     m_sim = std::make_unique<toolbox::SimPlatform>(m_device.get());
+    // The meter's file is beside the program unless a test says otherwise.
+    writeSampleFactoryFile();
 }
 
 void MeterWindowTest::cleanup()
@@ -433,6 +461,7 @@ void MeterWindowTest::versionReadout()
     QFETCH(int, fileSize);
     QFETCH(QString, readout);
 
+    QFile::remove(programFile("Tv3ovl.dll"));
     if (fileSize >= 0) {
         // Bytes around the version differ from it, so a shifted read shows.
         QByteArray contents(fileSize, char(0xEE));
@@ -448,6 +477,7 @@ void MeterWindowTest::versionReadout()
 
 void MeterWindowTest::factoryFileInTheUserDataFolderServes()
 {
+    QFile::remove(programFile("Tv3ovl.dll"));
     QVERIFY(QDir().mkpath(programFile("user")));
     QByteArray contents(64128, char(0x5A));
     contents.replace(33, 6, QByteArray("\x12\x05\x0A\x00\xFF\x01", 6));
@@ -464,15 +494,37 @@ void MeterWindowTest::factoryFileInTheUserDataFolderServes()
     QCOMPARE(m_device->image().front(), std::uint8_t(0x5A));  // stored 5A is image 5A
 }
 
+// At start-up the window says where to put the file and offers to copy one
+// there; a file too short is refused and nothing is written.
 void MeterWindowTest::factoryFileNowhereIsReportedWithBothPlaces()
 {
+    const toolbox::Bytes sample = toolbox::testing::readFile(programFile("Tv3ovl.dll").toStdString());
+    QFile::rename(programFile("Tv3ovl.dll"), m_dataDir->filePath("Tv3ovl.dll"));
+    toolbox::testing::writeFile(m_dataDir->filePath("short.dll").toStdString(), toolbox::Bytes(64127, 0));
     MeterWindow& w = window();
+    QCOMPARE(messageLine(w), "Tv3ovl.dll is missing: copy it to " + programFile("user") + "/ (or beside the program)");
+    QPushButton* copy = button(w, "CopyFactoryFile");
+    QVERIFY(!copy->isHidden());
 
     button(w, "Command1")->click();
 
     QCOMPARE(messageLine(w), "Tv3ovl.dll missing: it is neither in " + m_programDir->path() + " nor in " +
                                  programFile("user"));
     QVERIFY(m_sim->port.sent().empty());
+
+    m_dialogs.fileNames = {m_dataDir->filePath("short.dll"), m_dataDir->filePath("Tv3ovl.dll")};
+    copy->click();
+    QCOMPARE(messageLine(w), m_dataDir->filePath("short.dll") + " too short (64127 of 64128 bytes)");
+    QVERIFY(!QFile::exists(programFile("user/Tv3ovl.dll")));
+    copy->click();
+    QCOMPARE(m_dialogs.asked.last(), QString("open|Copy Tv3ovl.dll...|Tv3ovl.dll|Tv3ovl.dll|All files|*"));
+    QCOMPARE(messageLine(w), "Copied " + m_dataDir->filePath("Tv3ovl.dll") + " to " + programFile("user/Tv3ovl.dll"));
+    QVERIFY(toolbox::testing::readFile(programFile("user/Tv3ovl.dll").toStdString()) == sample);
+    QVERIFY(copy->isHidden());
+    QCOMPARE(QDir(programFile("user")).entryList(QDir::Files), QStringList{"Tv3ovl.dll"});  // no temporary left
+
+    button(w, "Command1")->click();
+    QCOMPARE(m_device->blocksAccepted(), 453);
 }
 
 void MeterWindowTest::openAndCloseShowThePortOnTheLamp()
@@ -752,46 +804,39 @@ void MeterWindowTest::startDownloadsThePlan()
 void MeterWindowTest::startRefusesAndSendsNothing_data()
 {
     QTest::addColumn<int>("factorySize");       // -1: no factory file
-    QTest::addColumn<bool>("loadSampleFirst");  // a good plan loaded, then the message line cleared
     QTest::addColumn<QByteArray>("plan");       // the file Start's dialog answers with; null: cancelled
     QTest::addColumn<QString>("message");
 
     const QByteArray sample = QByteArray::fromStdString(SamplePlanText);
-    QTest::newRow("factory file missing") << -1 << false << sample
+    QTest::newRow("factory file missing") << -1 << sample
                                           << "Tv3ovl.dll missing: it is neither in %1 nor in %1/user";
-    QTest::newRow("factory file short") << 64127 << false << sample << "Tv3ovl.dll too short (64127 of 64128 bytes)";
-    QTest::newRow("dialog cancelled on the empty grid") << 64128 << false << QByteArray() << "The plan has no channels";
-    QTest::newRow("header line only") << 64128 << false << planText(0) << "The plan has no channels";
-    QTest::newRow("W/E empty") << 64128 << false << planText(3, 2, "2,19.2,,SAT 2,11494,H,OFF,27500,9750")
+    QTest::newRow("factory file short") << 64127 << sample << "Tv3ovl.dll too short (64127 of 64128 bytes)";
+    QTest::newRow("dialog cancelled on the empty grid") << 64128 << QByteArray()
+                                                        << "Nothing was sent: no plan file was chosen";
+    QTest::newRow("header line only") << 64128 << planText(0) << "The plan has no channels";
+    QTest::newRow("W/E empty") << 64128 << planText(3, 2, "2,19.2,,SAT 2,11494,H,OFF,27500,9750")
                                << "Row 2: W/E is empty";
-    QTest::newRow("LO 70000") << 64128 << false << planText(12, 12, "12,19.2,E,SAT 12,11494,H,OFF,27500,70000")
+    QTest::newRow("LO 70000") << 64128 << planText(12, 12, "12,19.2,E,SAT 12,11494,H,OFF,27500,70000")
                               << "Row 12: LO 70000 is out of range 0..65535";
     // Rows after an empty line would be left out unsaid.
-    QTest::newRow("empty row between channels") << 64128 << false << planText(5, 3, "")
+    QTest::newRow("empty row between channels") << 64128 << planText(5, 3, "")
                                                 << "Row 3 is empty, but rows after it hold channels";
-    QTest::newRow("230 channels") << 64128 << false << planText(230)
-                                  << "The plan has more than 229 channels; the meter holds 229";
-    QTest::newRow("301 channel lines") << 64128 << false << planText(301)
+    QTest::newRow("230 channels") << 64128 << planText(230)
+                                  << "The plan has 230 channels; the meter holds 229";
+    QTest::newRow("301 channel lines") << 64128 << planText(301)
                                        << "plan.txt has 301 channel lines; a plan holds at most 300";
-    // The plan loaded before must not go out in place of the refused file.
-    QTest::newRow("301 channel lines after a good plan")
-        << 64128 << true << planText(301) << "plan.txt has 301 channel lines; a plan holds at most 300";
 }
 
 void MeterWindowTest::startRefusesAndSendsNothing()
 {
     QFETCH(int, factorySize);
-    QFETCH(bool, loadSampleFirst);
     QFETCH(QByteArray, plan);
     QFETCH(QString, message);
     if (factorySize >= 0)
         writeSampleFactoryFile(factorySize);
+    else
+        QFile::remove(programFile("Tv3ovl.dll"));
     MeterWindow& w = window();
-    if (loadSampleFirst) {
-        m_dialogs.fileNames = {writePlanFile("sample.txt", QByteArray::fromStdString(SamplePlanText))};
-        button(w, "Cmd_Import")->click();
-        w.findChild<QLineEdit*>("Txt_Name")->clear();
-    }
     m_dialogs.fileNames = {plan.isNull() ? QString() : writePlanFile("plan.txt", plan)};
 
     button(w, "Cmd_Down")->click();
@@ -839,10 +884,10 @@ void MeterWindowTest::startAsksOnceAboutValuesThatLookWrong()
 
     button(w, "Cmd_Down")->click();
 
-    QCOMPARE(m_dialogs.asked,
-             QStringList({"open|Open plan|Data Files(*.txt)|*.txt|",
-                          "ask|Start|2 values look wrong: Row 2 W/E \"X\" is neither E nor W, Row 2 Freq \"11l78\" is "
-                          "read as 11. Send the plan anyway?"}));
+    QCOMPARE(m_dialogs.asked, QStringList({"open|Open plan|Data Files(*.txt)|*.txt|",
+                                           "values|Start|2 values look wrong. Send the plan anyway?"}));
+    QCOMPARE(listedText(m_dialogs.listedValues),
+             QStringList({"2|W/E|X|W/E \"X\" is neither E nor W", "2|Freq|11l78|Freq \"11l78\" is read as 11"}));
     if (answer) {
         QVERIFY(m_device->finished());
         QCOMPARE(m_device->blocksAccepted(), 479);
@@ -855,11 +900,216 @@ void MeterWindowTest::startAsksOnceAboutValuesThatLookWrong()
     } else {
         QCOMPARE(m_device->transfersStarted(), 0);
         QVERIFY(m_sim->port.sent().empty());
-        QCOMPARE(messageLine(w), QString("3"));
+        QCOMPARE(messageLine(w), QString("Nothing was sent: the editor shows the first value asked about"));
         QVERIFY(w.editor().isVisible());
         auto* grid = w.editor().findChild<QTableView*>("MSFlexGrid1");
         QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));  // the first: row 2, W/E
     }
+}
+
+// The shared table of plans: Start refuses the first refusal and opens the
+// editor at it, or asks about the questions; the editor marks each cell as
+// the table says: red refused, amber questioned, no mark otherwise.
+void MeterWindowTest::startAndTheEditorJudgeAsTheTableSays()
+{
+    writeSampleFactoryFile();
+    for (const JudgementCase& c : judgementCases()) {
+        m_window.reset();
+        m_dialogs = ScriptedDialogs();
+        QByteArray text = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n";
+        for (const PlanRow& row : c.rows) {
+            QStringList cells;
+            for (const std::string& cell : row)
+                cells << QString::fromStdString(cell);
+            text += cells.join(',').toLatin1() + "\r\n";
+        }
+        m_dialogs.fileNames = {writePlanFile("case.txt", text)};
+        MeterWindow& w = window();
+        const int transfersBefore = m_device->transfersStarted();
+
+        button(w, "Cmd_Down")->click();
+
+        QStringList questions;
+        const ExpectedFinding* firstRefusal = nullptr;
+        for (const ExpectedFinding& f : c.findings) {
+            if (f.refused && !firstRefusal)
+                firstRefusal = &f;
+            if (!f.refused)
+                questions << QString::fromStdString(f.line);
+        }
+        if (firstRefusal) {
+            QCOMPARE(messageLine(w), QString::fromStdString(firstRefusal->line));
+            QCOMPARE(m_device->transfersStarted(), transfersBefore);
+        } else if (!questions.isEmpty()) {
+            QCOMPARE(m_dialogs.asked.last(), "values|Start|" + toolbox::sendAnywayQuestion(questions.size()));
+            QStringList listed;
+            for (const toolbox::QuestionedValue& value : m_dialogs.listedValues)
+                listed << QString("Row %1: %2").arg(value.row).arg(value.reason);
+            QCOMPARE(listed, questions);
+            QCOMPARE(m_device->transfersStarted(), transfersBefore);
+        } else {
+            QCOMPARE(m_dialogs.asked.size(), 1);
+            QCOMPARE(m_device->transfersStarted(), transfersBefore + 1);
+        }
+
+        auto* grid = w.editor().findChild<QTableView*>("MSFlexGrid1");
+        for (int row = 1; row <= static_cast<int>(c.rows.size()); ++row) {
+            for (int column = 1; column < 9; ++column) {
+                QColor expected;
+                for (const ExpectedFinding& f : c.findings) {
+                    if (f.row == row && (f.column == column || f.column == 0) && !expected.isValid())
+                        expected = f.refused ? toolbox::meter::PlanGridModel::RefusedColour
+                                             : toolbox::meter::PlanGridModel::QuestionColour;
+                }
+                QCOMPARE(grid->model()->index(row - 1, column - 1).data(Qt::BackgroundRole).value<QColor>(), expected);
+            }
+        }
+    }
+}
+
+// 229 rows of three questionable values each: the question opens as the
+// program shows it, within the screen, Yes and No in sight, the values in a
+// list that scrolls, and Enter answers No.
+void MeterWindowTest::questionOfALongPlanFitsTheScreenWithNoTheDefault()
+{
+    struct QtQuestions : ScriptedDialogs {
+        bool askAboutValues(QWidget* parent, const QString& title, const QString& question,
+                            const QList<toolbox::QuestionedValue>& values,
+                            const std::function<void(int)>& showValue) override
+        {
+            return toolbox::QtUserDialogs().askAboutValues(parent, title, question, values, showValue);
+        }
+    } dialogs;
+    writeSampleFactoryFile();
+    QByteArray text = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n";
+    for (int k = 1; k <= 229; ++k)
+        text += QString("%1,19.2,X,SAT %1,11l78,Q,OFF,27500,9750\r\n").arg(k).toLatin1();
+    dialogs.fileNames = {writePlanFile("long.txt", text)};
+    MeterWindow w(m_sim->platform(), dialogs, folders());
+    w.show();
+    // A window closed during a transfer in an earlier test asked the
+    // application to quit, which ends every event loop started after it
+    // (the question's too) until the application's own loop runs once.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    QRect shown, screen, yes, no;
+    bool noIsDefault = false, yesIsDefault = true;
+    int listed = 0;
+    bool scrolls = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        toolbox::ValuesQuestionDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* question = qobject_cast<toolbox::ValuesQuestionDialog*>(widget);
+            if (question && question->isVisible())
+                dialog = question;
+        }
+        if (!dialog)
+            return;
+        poll.stop();
+        shown = dialog->frameGeometry();
+        screen = dialog->screen()->availableGeometry();
+        yes = QRect(dialog->yesButton()->mapTo(dialog, QPoint(0, 0)), dialog->yesButton()->size());
+        no = QRect(dialog->noButton()->mapTo(dialog, QPoint(0, 0)), dialog->noButton()->size());
+        noIsDefault = dialog->noButton()->isDefault();
+        yesIsDefault = dialog->yesButton()->isDefault();
+        listed = dialog->valueList()->rowCount();
+        scrolls = dialog->valueList()->verticalScrollBar()->maximum() > 0;
+        QTest::keyClick(dialog->valueList(), Qt::Key_Return);
+    });
+    poll.start();
+    button(w, "Cmd_Down")->click();
+    QCOMPARE(dialogs.asked.size(), 1);  // the plan file; the question is Qt's
+
+    QCOMPARE(messageLine(w), QString("Nothing was sent: the editor shows the first value asked about"));
+    QCOMPARE(listed, 687);
+    QVERIFY(scrolls);
+    QVERIFY2(shown.height() <= screen.height() && shown.width() <= screen.width(),
+             qPrintable(QString("%1x%2 on %3x%4")
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+    const QRect inside(QPoint(0, 0), shown.size());
+    QVERIFY(inside.contains(yes) && inside.contains(no));
+    QVERIFY(noIsDefault);
+    QVERIFY(!yesIsDefault);
+    QCOMPARE(m_device->transfersStarted(), 0);
+    QCOMPARE(messageLine(w), QString("Nothing was sent: the editor shows the first value asked about"));
+}
+
+// A click on a listed value opens that cell in the editor.
+void MeterWindowTest::clickOnAListedValueSelectsItsCell()
+{
+    writeSampleFactoryFile();
+    m_dialogs.fileNames = {writePlanFile("plan.txt", planText(3, 2, "2,19.2,X,SAT 2,11l78,H,OFF,27500,9750"))};
+    m_dialogs.valueClicks = {1};
+    m_dialogs.answers = {true};
+    MeterWindow& w = window();
+
+    button(w, "Cmd_Down")->click();
+
+    auto* grid = w.editor().findChild<QTableView*>("MSFlexGrid1");
+    QCOMPARE(grid->currentIndex(), grid->model()->index(1, 3));  // the second: row 2, Freq
+    QVERIFY(m_device->finished());
+}
+
+// A plan typed into a new editor is what Start sends: no file is asked for.
+void MeterWindowTest::startSendsATypedPlanWithoutAskingForAFile()
+{
+    writeSampleFactoryFile();
+    MeterWindow& w = window();
+    button(w, "cmd_Newplan")->click();
+    auto* grid = w.editor().findChild<QTableView*>("MSFlexGrid1");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    auto* editBox = w.editor().findChild<QLineEdit*>("Txt_Cell");
+    for (const char* cell : {"19.2", "E", "SAT A1", "11494", "H", "OFF", "27500", "9750"}) {
+        QTest::keyClicks(editBox, cell);
+        QTest::keyClick(editBox, Qt::Key_Tab);
+    }
+
+    button(w, "Cmd_Down")->click();
+
+    QCOMPARE(m_dialogs.asked, QStringList());
+    QVERIFY(m_device->finished());
+    QCOMPARE(m_device->image()[1164 + 25], std::uint8_t(0xE6));  // 11494, low byte
+}
+
+void MeterWindowTest::loadFileOverUnsavedEditsAsksFirst()
+{
+    m_dialogs.fileNames = {writePlanFile("plan.txt", QByteArray::fromStdString(SamplePlanText)),
+                           writePlanFile("other.txt", planText(5))};
+    MeterWindow& w = window();
+    button(w, "Cmd_Import")->click();
+    auto* grid = w.editor().findChild<QTableView*>("MSFlexGrid1");
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClicks(w.editor().findChild<QLineEdit*>("Txt_Cell"), "EDITED");
+    QCOMPARE(messageLine(w), QString());  // the count no longer holds
+    const PlanGrid edited = w.plan().grid;
+
+    m_dialogs.answers = {false};
+    button(w, "Cmd_Import")->click();
+    QCOMPARE(m_dialogs.asked.last(),
+             QString("ask|Load File|The plan has changes that are not saved. Replace it with another file?"));
+    QVERIFY(w.plan().grid == edited);
+
+    m_dialogs.answers = {true};
+    button(w, "Cmd_Import")->click();
+    QCOMPARE(messageLine(w), QString("5"));
+    QCOMPARE(w.plan().PlanCount, 5);
+
+    // Saved edits are not asked about; Save says where it wrote.
+    QTest::keyClicks(w.editor().findChild<QLineEdit*>("Txt_Cell"), "X");
+    const QString saved = m_dataDir->filePath("saved.txt");
+    m_dialogs.fileNames = {saved, writePlanFile("third.txt", planText(2))};
+    w.editor().findChild<QPushButton*>("Cmd_save")->click();
+    QCOMPARE(messageLine(w), "Saved " + saved);
+    const int asked = m_dialogs.asked.size();
+    button(w, "Cmd_Import")->click();
+    QCOMPARE(m_dialogs.asked.size(), asked + 1);  // the file dialog alone
+    QCOMPARE(messageLine(w), QString("2"));
 }
 
 // What does nothing during a transfer is disabled, and the bar counts the
@@ -1071,6 +1321,8 @@ void MeterWindowTest::typedDevicePathOpensThatDevice()
     MeterWindow& w = qtWindow();
     portChooser(w)->setEditText(pty().slavePath());
     QCOMPARE(portChooser(w)->toolTip(), pty().slavePath());
+    // The box shows the path's start, not its end.
+    QCOMPARE(portChooser(w)->lineEdit()->cursorPosition(), 0);
     button(w, "Cmd_Open")->click();
     QVERIFY2(w.link().portIsOpen(), qPrintable(messageLine(w)));
     QCOMPARE(lampColor(w), QColor(0, 255, 255));

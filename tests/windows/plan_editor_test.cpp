@@ -186,6 +186,12 @@ void PlanEditorTest::newPlanLabelsTheDesignGrid()
     QCOMPARE(grid()->model()->headerData(38, Qt::Vertical).toString(), QString("39"));
     QCOMPARE(grid()->model()->rowCount(), 39);
     QVERIFY(!editBox()->isVisible());
+    // Every column, LO the last, in sight at the editor's size.
+    editor().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor()));
+    QVERIFY2(grid()->columnViewportPosition(7) + grid()->columnWidth(7) <= grid()->viewport()->width(),
+             qPrintable(QString("LO ends at %1 of %2").arg(grid()->columnViewportPosition(7) + grid()->columnWidth(7))
+                            .arg(grid()->viewport()->width())));
 }
 
 void PlanEditorTest::rowButtonsActOnTheSelectionsEndRow_data()
@@ -347,7 +353,7 @@ void PlanEditorTest::loadSaveLoadKeepsTheGrid()
     const QByteArray saved = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
                              "1,19.2,E,SAT A1,11494,H,OFF,27500,9750 \r\n"
                              "2,13.0,E,HOT BIRD 13C,11723,V,ON,29900,10600 \r\n"
-                             "3,30.0,W,Hispasat (1C),12000,H,OFF,27500,10750 ";
+                             "3,30.0,W,Hispasat 1C,12000,H,OFF,27500,10750 ";
     QCOMPARE(contents(path("saved.txt")), saved);
 
     MeterPlan reloaded;
@@ -445,9 +451,11 @@ void PlanEditorTest::cellsAreJudgedAsTheyChange_data()
     QTest::newRow("Freq empty") << 4 << "" << 4 << amber << "Freq is empty and is read as 0";
     QTest::newRow("Freq 0") << 4 << "0" << 4 << amber << "Freq is 0";
     // The intermediate frequency is the frequency's question.
-    QTest::newRow("LO of the high band") << 8 << "10600" << 4 << amber
-                                         << "Freq 11494 with LO 10600 gives an intermediate frequency of 894 MHz, "
-                                            "outside 950..2150";
+    QTest::newRow("LO far off") << 8 << "9000" << 4 << amber
+                                << "Freq 11494 with LO 9000 gives an intermediate frequency of 2494 MHz, "
+                                   "outside 950..2150";
+    QTest::newRow("22K of the other band") << 6 << "ON" << 6 << amber
+                                           << "22K ON selects the high band, whose oscillator is 10600, but LO is 9750";
 }
 
 void PlanEditorTest::cellsAreJudgedAsTheyChange()

@@ -88,6 +88,7 @@ private slots:
     void addAfterEmptyRowsLandsBelowTheLastChannel();
     void scanWithoutPositionTakesTheTypedOne();
     void planBeyond229ChannelsIsRefused();
+    void addIsOneUndoStepAndItsRowsAreJudged();
     void planFromTheCommandLineReachesTheMeter();
 
 private:
@@ -247,12 +248,53 @@ void SatellitePlanTest::planBeyond229ChannelsIsRefused()
     button(dialog, "Add")->click();
     QCOMPARE(m_grid->rowCount(), rowsBefore);
     QCOMPARE(dialog.findChild<QLabel*>("Message")->text(),
-             QString("The satellites give 231 channels; the plan holds at most 229: choose fewer satellites or one "
-                     "band (the Band box)"));
+             QString("The plan has 1 channel; with the 230 chosen it would have 231, and the meter holds 229: "
+                     "choose fewer satellites or one band (the Band box)"));
 
     choose({"Busy-1.0E"});  // 1 + 228: exactly full
     button(dialog, "Add")->click();
     QCOMPARE(m_grid->rowCount(), rowsBefore + 228);
+}
+
+// A channel, a half-typed row below it, then an Add after the channel: the
+// added rows are fine, the marks move down with the typed row; Ctrl+Z takes
+// back exactly the Add, Ctrl+Y brings it again.
+void SatellitePlanTest::addIsOneUndoStepAndItsRowsAreJudged()
+{
+    const char* channel[] = {"19.2", "E", "SAT A1", "11494", "H", "OFF", "27500", "9750"};
+    for (int c = 1; c <= 8; ++c)
+        m_grid->setCell(1, c, channel[c - 1]);
+    auto* grid = editor().findChild<QTableView*>("MSFlexGrid1");
+    auto* editBox = editor().findChild<QLineEdit*>("Txt_Cell");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QTest::keyClicks(editBox, "19.2");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    const PlanGrid typed = *m_grid;
+    const auto marked = [&](int row, int column) {
+        return grid->model()->index(row - 1, column - 1).data(Qt::BackgroundRole).isValid();
+    };
+    QVERIFY(marked(2, PlanColumns::Hemisphere));
+
+    choose({"Testsat-13.0E"});
+    button(openDialog(), "Add")->click();
+    const PlanGrid added = *m_grid;
+    QCOMPARE(gridRow(added, 2)[3], QString("Testsat 10719V"));
+    QCOMPARE(gridRow(added, 3)[3], QString("Sky UK 11778H"));
+    QCOMPARE(gridRow(added, 4)[1], QString("19.2"));
+    const auto checkMarks = [&] {
+        QVERIFY(marked(4, PlanColumns::Hemisphere));
+        for (int row = 1; row <= 3; ++row)
+            for (int column = 1; column < PlanColumns::Count; ++column)
+                QVERIFY2(!marked(row, column), qPrintable(QString("row %1 column %2").arg(row).arg(column)));
+    };
+    checkMarks();
+
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(*m_grid == typed);
+    QVERIFY(marked(2, PlanColumns::Hemisphere));
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(*m_grid == added);
+    checkMarks();
 }
 
 void SatellitePlanTest::planFromTheCommandLineReachesTheMeter()
