@@ -136,15 +136,6 @@ void PlanEditor::newPlan()
     setColumnWidths();
 }
 
-void PlanEditor::gridChanged()
-{
-    Txt_Cell->hide();
-    m_model->gridReplaced();
-    setColumnWidths();
-    // What was undone before refers to another plan.
-    m_undo->clear();
-}
-
 void PlanEditor::gridLoaded(const PlanGrid& before)
 {
     Txt_Cell->hide();

@@ -42,8 +42,6 @@ public:
 
     // "New File": relabels row 0 and resets the column widths; the rows stay.
     void newPlan();
-    // The grid was replaced or grew behind the editor's back (an import).
-    void gridChanged();
     // The grid was replaced by a loaded file: one undo step back to `before`,
     // and nothing unsaved.
     void gridLoaded(const PlanGrid& before);

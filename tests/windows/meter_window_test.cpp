@@ -1106,7 +1106,7 @@ void MeterWindowTest::loadFileOverUnsavedEditsAsksFirst()
     m_dialogs.fileNames = {saved, writePlanFile("third.txt", planText(2))};
     w.editor().findChild<QPushButton*>("Cmd_save")->click();
     QCOMPARE(messageLine(w), "Saved " + saved);
-    const int asked = m_dialogs.asked.size();
+    const qsizetype asked = m_dialogs.asked.size();
     button(w, "Cmd_Import")->click();
     QCOMPARE(m_dialogs.asked.size(), asked + 1);  // the file dialog alone
     QCOMPARE(messageLine(w), QString("2"));

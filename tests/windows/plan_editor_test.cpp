@@ -99,6 +99,13 @@ private slots:
 private:
     // The editor on the plan's grid as it stands, after "New File", shown.
     PlanEditor& editor();
+    // The small grid, as if loaded from a file.
+    void loadSmallGrid()
+    {
+        const PlanGrid before = m_plan->grid;
+        makeSmallGrid(m_plan->grid);
+        editor().gridLoaded(before);
+    }
     QTableView* grid() { return editor().findChild<QTableView*>("MSFlexGrid1"); }
     QLineEdit* editBox() { return editor().findChild<QLineEdit*>("Txt_Cell"); }
     void click(const char* buttonName) { editor().findChild<QPushButton*>(buttonName)->click(); }
@@ -345,9 +352,10 @@ void PlanEditorTest::loadSaveLoadKeepsTheGrid()
 {
     writeContents(path("sample.txt"), QByteArray::fromStdString(toolbox::testing::SamplePlanText));
     editor();
+    PlanGrid before = m_plan->grid;
     auto problem = m_plan->LoadFile(path("sample.txt").toStdString());
     QVERIFY2(!problem, problem->c_str());
-    editor().gridChanged();
+    editor().gridLoaded(before);
 
     save(path("saved.txt"));
     const QByteArray saved = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
@@ -362,9 +370,10 @@ void PlanEditorTest::loadSaveLoadKeepsTheGrid()
     QVERIFY(reloaded.grid == planGrid());
     QCOMPARE(reloaded.PlanCount, 3);
 
+    before = m_plan->grid;
     problem = m_plan->LoadFile(path("saved.txt").toStdString());
     QVERIFY2(!problem, problem->c_str());
-    editor().gridChanged();
+    editor().gridLoaded(before);
     save(path("saved again.txt"));
     QCOMPARE(contents(path("saved again.txt")), saved);
 }
@@ -465,8 +474,7 @@ void PlanEditorTest::cellsAreJudgedAsTheyChange()
     QFETCH(int, markedColumn);
     QFETCH(QColor, colour);
     QFETCH(QString, reason);
-    makeSmallGrid(m_plan->grid);
-    editor().gridChanged();
+    loadSmallGrid();
 
     clickCell(1, column);
     editBox()->selectAll();
@@ -515,8 +523,7 @@ void PlanEditorTest::singleClickOpensTheCellForTheKeyboard()
 
 void PlanEditorTest::tabShiftTabAndEnterMoveOn()
 {
-    makeSmallGrid(m_plan->grid);
-    editor().gridChanged();
+    loadSmallGrid();
     clickCell(1, 7);
 
     QTest::keyClick(editBox(), Qt::Key_Tab);
@@ -547,8 +554,7 @@ void PlanEditorTest::undoAndRedoEachChange_data()
 void PlanEditorTest::undoAndRedoEachChange()
 {
     QFETCH(int, action);
-    makeSmallGrid(m_plan->grid);
-    editor().gridChanged();
+    loadSmallGrid();
     const PlanGrid before = planGrid();
     clickCell(1, 4);
     switch (action) {
@@ -585,8 +591,7 @@ void PlanEditorTest::undoAndRedoEachChange()
 // two entry rows: the third row is added and numbered.
 void PlanEditorTest::pasteOfRowsFromASpreadsheetAddsRows()
 {
-    makeSmallGrid(m_plan->grid);
-    editor().gridChanged();
+    loadSmallGrid();
     clickCell(2, 1);
     QApplication::clipboard()->setText("13.0\tE\tHOT BIRD\t11034\tV\tOFF\t27500\t9750\r\n"
                                        "19.2\tE\tASTRA\t12188\tH\tON\t27500\t10600\r\n"
@@ -610,8 +615,7 @@ void PlanEditorTest::pasteOfRowsFromASpreadsheetAddsRows()
 
 void PlanEditorTest::copyGivesTabSeparatedRows()
 {
-    makeSmallGrid(m_plan->grid);
-    editor().gridChanged();
+    loadSmallGrid();
     m_plan->grid.setCell(2, 1, "13.0");
     grid()->selectRow(0);
     grid()->selectionModel()->select(grid()->model()->index(1, 0),
@@ -625,8 +629,7 @@ void PlanEditorTest::copyGivesTabSeparatedRows()
 
 void PlanEditorTest::saveAddsTxtToANameWithoutExtension()
 {
-    makeSmallGrid(m_plan->grid);
-    editor().gridChanged();
+    loadSmallGrid();
 
     save(path("plan"));
     QCOMPARE(contents(path("plan.txt")), SmallGridText);
