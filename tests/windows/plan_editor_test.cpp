@@ -354,7 +354,7 @@ void PlanEditorTest::loadSaveLoadKeepsTheGrid()
     editor();
     PlanGrid before = m_plan->grid;
     auto problem = m_plan->LoadFile(path("sample.txt").toStdString());
-    QVERIFY2(!problem, problem->c_str());
+    QVERIFY2(!problem, problem.value_or("").c_str());
     editor().gridLoaded(before);
 
     save(path("saved.txt"));
@@ -366,13 +366,13 @@ void PlanEditorTest::loadSaveLoadKeepsTheGrid()
 
     MeterPlan reloaded;
     problem = reloaded.LoadFile(path("saved.txt").toStdString());
-    QVERIFY2(!problem, problem->c_str());
+    QVERIFY2(!problem, problem.value_or("").c_str());
     QVERIFY(reloaded.grid == planGrid());
     QCOMPARE(reloaded.PlanCount, 3);
 
     before = m_plan->grid;
     problem = m_plan->LoadFile(path("saved.txt").toStdString());
-    QVERIFY2(!problem, problem->c_str());
+    QVERIFY2(!problem, problem.value_or("").c_str());
     editor().gridLoaded(before);
     save(path("saved again.txt"));
     QCOMPARE(contents(path("saved again.txt")), saved);
