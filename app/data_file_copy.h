@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Putting a data file that ships apart from a tool (the meter's factory image
 // file) where the tool looks for it: a copy of a file the user chooses,
 // written whole or not at all, so that a failed copy never leaves a torn file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a tool finds the data files that ship apart from it (the meter's
 // factory image file, the finder's device image): beside the program, as on
 // a machine where the tool was copied into a folder of its own, or else in

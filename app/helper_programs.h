@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a tool finds the helper programs it starts (the workbook reader): in
 // a build folder, or a folder the program was copied into with its helpers
 // (as the demo lays out), beside the program; in an installation, in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signal dispositions a program inherits from whoever starts it, set back at
 // start-up. An ignored SIGCHLD makes the kernel reap the workbook reader
 // unasked, so its crash could not be told from success; a limit on file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the programs take from their environment at start-up, read once by
 // main() and passed on: which device a COM port name stands for
 // (TOOLBOX_COM1..TOOLBOX_COM8) and the wire trace file (TOOLBOX_TRACE).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // download_bench: a full meter download (479 blocks) through the Qt platform
 // to devsim at 38400 baud 8N1, and a whole "Start" (load a plan file, build
 // the image, download), each against the floor that the line and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the import benchmark's workbooks with LibreOffice: a full finder plan
 # (a title row and 301 entries, the most the plan holds) as Plan301.xls,
 # Plan301.xlsx and Plan301.ods beside this script.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // workbook_import_bench: the whole import of a full plan workbook (301
 // entries) in each format, as the tools do it: the reader program started
 // under its limits, its answer read, the plan imported. Prints the median and

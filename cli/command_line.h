@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of `toolbox`: a tool ("meter", "finder" or "plan"), one of
 // its commands, the plan or workbook it works on, and the options that apply
 // to that command. Each command has its own --help.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the link shows, on a console: its messages as lines, the block
 // progress as one updating line on a terminal or as a line every tenth of the
 // blocks in a log. The last message is held back: the command prints it on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the command line finds the data files that ship apart from the tools
 // (the meter's factory image file, the finder's device image file).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a command of the command line ended: the exit status scripts tell the
 // failures apart by, and the message that says what happened.
 #pragma once

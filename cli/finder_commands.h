@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder's commands: download, check, export-text, export-c and save-bin,
 // on the plain plan and link code the finder window uses.
 #pragma once

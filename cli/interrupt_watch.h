@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+C (SIGINT) and SIGTERM while the command line works: the signal
 // handler only notes the signal and writes a byte to a pipe; the event loop
 // sees the pipe and runs the reaction, so that it may do anything the link

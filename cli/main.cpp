@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // toolbox: the command line of both tools, for scripted and headless work.
 // `toolbox meter download PLAN.txt`, `toolbox finder check WORKBOOK`, ...;
 // `toolbox plan from-satellites Hotbird-13.0E --out plan.txt`;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter's commands: restore, download, check, export-c and save-bin, on
 // the plain plan and link code the meter window uses.
 #pragma once

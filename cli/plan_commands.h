@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan commands: the satellites' transponder tables and the LNB types,
 // plans made from them for either tool, and a plan of one tool turned into
 // the other's.

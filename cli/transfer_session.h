@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One transfer from the command line: the Qt platform on the chosen port, the
 // serial link showing on the console, Ctrl+C stopping the transfer, and the
 // exit status and message of its outcome.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a DeviceModel behind a pseudo-terminal: takes the tool's bytes from
 // the master, hands them to the model, writes its answers back, and reports
 // each transfer as it ends: finished, hung up, or left part-way by the tool.

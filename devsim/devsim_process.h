@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // devsim as a child process of a test or benchmark: started with the given
 // arguments, ready once it has printed its listening line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line time on a 38400 baud 8N1 line: a byte is 10 bits, 260.42 µs. One
 // direction of the line is busy while it carries bytes; bytes handed to a
 // busy line wait their turn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // devsim: a simulated meter on a pseudo-terminal, for trying the tools'
 // downloads without a device. Prints "devsim: listening on /dev/pts/N"; point
 // TOOLBOX_COM<n> at that path (or at the --link symlink) and start a download.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make-demo-factory-image [--finder] OUT: writes a synthetic image file for
 // trying a tool with devsim when no real one is at hand: the meter's factory
 // image file "Tv3ovl.dll" (128-byte header, 64000 stored image bytes) or, with

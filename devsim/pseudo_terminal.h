@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device's end of a pseudo-terminal: devsim holds the master, the tool
 // opens the slave as if it were a serial port.
 #pragma once

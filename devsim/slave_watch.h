@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells devsim when a program opens or closes the pseudo-terminal's slave.
 // While no program holds the slave, the master polls as hung up at once, so
 // devsim cannot sleep on it then; it sleeps on this watch instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What devsim tells about one transfer: a line on stdout and the --report file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image "Download" and `toolbox finder download` send, prepared the same
 // way for both: the workbook imported, "Plan.bin" written beside the device
 // image file and patched into it.

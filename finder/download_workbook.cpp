@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "download_workbook.h"
 
 #include "finder/workbook/workbook_import.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Download"'s plan workbook beside the program: "Plan.xls" as ever, or, when
 // there is none, the one "Plan.xlsx" or "Plan.ods" that is there.
 #pragma once

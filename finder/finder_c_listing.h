@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan as the C-source listing "Plan.C", in the line format the meter
 // tool writes too.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder download: sends the device image file "qkovl.dat" as the
 // download has just patched it (453 blocks).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder's plan: 301 entries of 33 bytes (field 0 unused), entries from 0.
 // Unlike the meter's table, 16-bit values are stored high byte first and the
 // frequency takes four bytes (fields 24..27, most significant first).

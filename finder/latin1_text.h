@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan is single-byte text (Latin-1); the workbook reader hands out UTF-8
 // and the window shows UTF-8, so texts cross between the two here.
 #pragma once

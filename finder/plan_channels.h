@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder's imported plan as plan channels, for a meter plan made from
 // it: values as the records hold them, names without their padding. The
 // finder has no 22K: every channel's tone is off.

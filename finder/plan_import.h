@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the finder's plan from its worksheet. Row 1 holds titles, entry r is
 // row r + 2, column A is never read, columns B..H hold longitude (degrees),
 // W/E, name, frequency (MHz), H/V, symbol rate (kS/s) and LO (MHz).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder's record file "Plan.bin" and its device image "qkovl.dat": the
 // plan is written as 32-byte records, and the records' first 7233 bytes are
 // patched into the image file that the download sends.

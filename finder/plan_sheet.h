@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet the plan is read from, as the import sees it: cells addressed
 // by 1-based row and column, each a number, a text or empty. Texts are
 // single-byte Latin-1, as the plan is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking a plan sheet before it is imported: every cell that the import or
 // the record file would refuse, not only the first, so that one run of the
 // check shows everything to mend in the workbook.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan as a fixed-layout text listing "Plan.txt": one 66-byte line per
 // entry, numbers and quoted characters separated by commas.
 #pragma once

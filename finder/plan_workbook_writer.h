@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing plan channels as the finder's plan workbook (.xlsx): sheet
 // "Sheet1", titles in row 1, one entry a row from row 2 with its number in
 // column A and columns B..H as the import reads them, numbers as number cells.

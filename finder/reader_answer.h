@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the workbook reader program hands back: the plan sheet's cells, or why
 // the workbook cannot be imported, in a small text form of our own that the
 // caller reads strictly (the reader may be anything that crashed half-way).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a plan workbook in a process of its own: the reader program runs
 // the workbook readers (FreeXL, liborcus) on one file and hands back the
 // plan sheet's cells. A workbook that crashes those libraries, or makes them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download exchange over the serial link: the handshake (byte 100, a
 // 512-byte answer written into the image's reply region), numbered 128-byte
 // blocks with CRC-16, each sent until the device answers 6, then the end

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paced byte output, delays and the reply time-out of the serial link.
 #include "serial_link.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block check of the download: CRC-16/XMODEM (polynomial 0x1021, start 0,
 // no reflection, no final exclusive-or).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a download ended: what happened on the line, and what failed after a
 // good transfer (the device has the image, yet the download is not done).
 #pragma once

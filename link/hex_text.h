@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Received bytes travel from the receive handler to the transfer code as
 // two-digit hexadecimal texts; these turn them into text and back.
 #pragma once

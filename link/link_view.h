@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the link shows on its main window. The window implements it; the link
 // never touches a widget.
 #pragma once

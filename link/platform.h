@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the link code needs of the machine it runs on: one serial port, two
 // window timers, a tick counter, the window's event queue and the directory
 // of the machine's serial ports. The programs use

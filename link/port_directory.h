@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which device a port name stands for. The chooser offers "COM1".."COM8";
 // "COMn" is the device an override names (TOOLBOX_COMn, read at start-up),
 // else the n-th serial port the machine has (USB adapters first, then UARTs),

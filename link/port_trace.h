@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A wire trace: wraps a serial port and writes every session call, every
 // byte written and every byte read to a log, so that a failed transfer can be
 // diagnosed from the log. Every write is a line of its own with its own time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receive handler: files every received byte as hexadecimal text in RxData
 // and tells the waiting transfer code through RxDone that a reply is complete.
 #include <cstdint>

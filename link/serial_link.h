@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One main window's serial link: the port session (OpenUart, CloseUart), the
 // paced byte senders and delays, the reply time-out and the receive handler.
 // The transfer code (block_transfer.h) is built on these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transfer state one main window owns: what the receive handler, the two
 // timers and the block sender share while a transfer waits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values the build accepts but an installer would question: a number cell
 // read as something else than what was typed ("11l78" goes out as 11), a
 // hemisphere or polarisation letter the meter does not know, a name whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter's channel record: one grid row of the plan as the 32 bytes the
 // meter stores, 16-bit values low byte first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image "Start" and `toolbox meter download` send, prepared the same way
 // for both: the plan read into the grid, checked and built on the factory
 // image file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "factory_image_file.h"
 
 #include "link/hex_text.h"

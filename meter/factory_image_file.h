@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factory image file "Tv3ovl.dll" beside the meter tool: a data file of a
 // 128-byte header (version bytes at offsets 33..38) and the 64000 image bytes,
 // each stored complemented with its 4-bit halves swapped.

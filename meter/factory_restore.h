@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Restore": puts the meter back into its factory state by sending the factory
 // image (453 blocks, 200 ms resend pause, channel count 229).
 #pragma once

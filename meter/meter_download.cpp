@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter_download.h"
 
 #include "plan/file_in_place.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter download: sends PlanImage (479 blocks) and afterwards dumps the
 // bytes sent to "testtxt.bin" in the program directory.
 #pragma once

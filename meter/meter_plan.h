@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter tool's channel plan as a whole: the editor's grid, the records
 // converted from it and the image built from both, with the operations that
 // move the plan between them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter tool's plan: the plan editor's grid of text cells, one channel per
 // row. Row 0 is the header row, entries start at row 1. Cells hold single-byte
 // (Latin-1) text exactly as loaded or typed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plan channels in the meter's plan grid and back: one channel a row, the
 // cells as the editor shows them (22K "ON" or "OFF").
 #pragma once

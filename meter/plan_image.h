@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter's plan image: where the channel records and the channel count sit
 // in the 64000 bytes, and "Save bin", which keeps the image as raw bytes.
 #pragma once

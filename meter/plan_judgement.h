@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one judgement of a meter plan that the editor's marks, "Start", the
 // command line's check, download and convert, and the Satellites dialog all
 // take: every cell the build refuses and every value it takes but that looks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text plan file: one grid row per line, fields separated by ",", lines
 // ended by CR LF. The first line is the header row and sets the column count.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the manual pages, compressed as Debian installs them (gzip -9n: no
 # name, no time stamp), into OUT_DIR:
 #

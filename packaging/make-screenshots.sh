@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's pictures of both windows, docs/screenshots/meter.png and
 # finder.png: runs each program on a virtual X display (Xvfb) from a temporary
 # folder that holds a copy of it and the demo's synthetic image file, and saves

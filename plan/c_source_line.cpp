@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "c_source_line.h"
 
 #include "plan/file_replacement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The C-source listing both tools export: one line of C constants per channel,
 // ready to sit inside the braces of an array initializer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A channel's name as both devices store it: only the allowed characters of
 // the typed name, in their order, the first 20 of them, padded with spaces.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers typed into plan cells: read leniently, the way the plan files have
 // always been read, and rounded the way the meter's records expect.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a data file in place: a missing file is created, an existing one is
 // overwritten from the offset on and keeps every byte before and beyond what
 // is written, so it is never shortened. The file is read, patched in memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file whole or not at all: the new bytes go into a temporary
 // file beside it, are flushed to the disk and renamed over the old file, so a
 // full disk or a crash part-way leaves the earlier file as it was. The new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_start.h"
 
 #include "plan/input_file.h"

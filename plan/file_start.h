@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the first bytes of a data file that must hold at least so many (a
 // factory or device image file, a device's reply): a missing or cut-off file
 // must never pass as zeros.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one door for the files the tools read (plans, workbooks, factory and
 // device image files, transponder tables): the file is opened once, without
 // blocking and without becoming the controlling terminal, the open descriptor

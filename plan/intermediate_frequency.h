@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intermediate frequency a satellite receiver's input takes: |frequency -
 // LO| outside 950..2150 MHz means a typo or the LO of the other band, which an
 // installer would question before the plan goes out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One channel of a plan as both tools' plan files hold it, before either
 // tool's records: the meter's text plan line and the finder's workbook row
 // carry the same values (the finder's has no 22K).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts from the user's files (plan cells, workbook texts, file names) put
 // on a terminal or a window: a control character could retitle the terminal,
 // clear it or overwrite a line with a fake result, so each one is shown as

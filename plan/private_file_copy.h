@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes already read through the bounded door, handed to a library that
 // reads only from a named file (libdvbv5, FreeXL): a private in-memory file
 // holding them, named by its descriptor (/proc/self/fd/N). What the library

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the finder's sample workbook Plan.xls from Plan.csv beside this script
 # with LibreOffice (sheet "Sheet1"). Run it again after changing the CSV.
 set -euo pipefail

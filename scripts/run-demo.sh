@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Try a tool without hardware: `run-demo.sh` (the meter tool) or
 # `run-demo.sh finder`. Builds it, lays out a demo folder with a copy of the
 # program, a synthetic image file and a sample plan, starts the device

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and testing need (Debian 12 or 13) and builds into the
 # folder given (default: build); the programs land in its bin/. Quiet when
 # everything is already there and built once.

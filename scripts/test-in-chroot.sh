@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a clean, minimal Debian of the release given, as a new
 # user's machine would be: scripts/test-in-chroot.sh SUITE [COMMAND...]
 #   SUITE    bookworm (Debian 12) or trixie (Debian 13)

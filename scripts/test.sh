@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test: once as released, once with AddressSanitizer and
 # UndefinedBehaviorSanitizer (any report fails the run); runs each fuzz target
 # for 20 s; then builds the Debian package twice (a second build folder,

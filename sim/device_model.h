@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device's end of the download exchange: answers the byte 100 with its 512
 // handshake bytes, checks each 133-byte frame (SOH, number, complement, 128
 // data bytes, CRC-16/XMODEM high then low), answers 6 or 0x15, stores the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device end of a serial line, as the simulators see it: the tool's bytes
 // reach it one at a time, and each may bring an answer that goes back as one
 // write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A virtual clock with a queue of timed events. Nothing here sleeps: waiting
 // for the next event moves the clock to it, so a 3-second time-out takes
 // microseconds and always fires at exactly the same virtual time.

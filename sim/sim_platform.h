@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated platform of the tests: timers and a serial port on a virtual
 // clock, the port wired to an in-process device. Bytes take line time both
 // ways (a byte is 10 bits at the configured baud rate) when line timing is on.

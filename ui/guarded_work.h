@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work started by a click or by main(), kept from throwing into Qt's event
 // loop or out of the program, where any exception ends the program unsaid.
 #pragma once

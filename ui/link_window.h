@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both main windows share: the serial link and its block transfer on the
 // platform that main() hands in, the port controls (chooser with the devices
 // as tool tips, lamp, Open and Close), the message line and progress bar the link reports

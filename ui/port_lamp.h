@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port lamp of a main window: a filled circle, red while the serial port
 // is closed and cyan while it is open. Both tools show their port state on it.
 #pragma once

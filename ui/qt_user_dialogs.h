@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user dialogs of the programs: Qt's file dialogs and message boxes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one question a download asks before it sends values that look wrong;
 // the values themselves are listed below it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window layouts are designed in twips (1/1440 inch); the windows show 15
 // twips to a pixel, as at 96 dots per inch.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs and message boxes the windows ask the user through. The
 // programs use QtUserDialogs; window tests answer with a scripted stand-in.
 #pragma once

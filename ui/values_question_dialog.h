@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question a download asks before it sends values that look wrong: the
 // question with the count, the values in a list that scrolls (row, column,
 // value, reason), and Yes and No below it. However many values there are,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a fixed-name export lands: the working folder, which may have been
 // removed while the program runs and then has no path any more.
 #pragma once

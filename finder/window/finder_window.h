@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder tool's main window "ToolBox" ("Satellite Finder"): the port
 // controls, the plan buttons (import, text, C and record listings, download),
 // the message line, the progress bar and the log of the bytes the finder

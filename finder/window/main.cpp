@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kp7ToolBox: the finder tool. Shows its main window and runs on its events.
 #include <QApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "compound_file_stream.h"
 
 #include <gsf/gsf-infile-msole.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One stream of an OLE2 compound file (the "Workbook" stream of an .xls),
 // read whole with libgsf.
 #pragma once

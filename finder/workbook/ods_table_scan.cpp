@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ods_table_scan.h"
 
 #include <orcus/xml_namespace.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What liborcus 0.17 does not hand on from the plan sheet of an OpenDocument
 // workbook: a row stored once for several identical rows
 // (table:number-rows-repeated; it skips the copies), and the saved result of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "orcus_adapter.h"
 
 #if TOOLBOX_LIBORCUS_MINOR >= 18

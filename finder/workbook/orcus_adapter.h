@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What differs between the liborcus releases the finder builds with (0.17 on
 // Debian 12, 0.19 on Debian 13, whose interface is "0.18"), met here and
 // nowhere else: the rest of the workbook code calls these and sees one

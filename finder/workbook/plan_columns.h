@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cells of a workbook's plan sheet that the import reads: columns B..H
 // from row 2 on. A cell there must never read as empty when it holds
 // something, so the readers refuse such cells, named by their place.

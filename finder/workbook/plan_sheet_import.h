@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // liborcus's import interface, implemented to take the cells of the plan
 // sheet "Sheet1" of an .xlsx or .ods workbook as the workbook saved them:
 // numbers, texts, booleans, and for each formula the result saved with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // toolbox-workbook-reader WORKBOOK < BYTES: reads the plan sheet of one
 // workbook and writes its cells, or why it cannot be imported, to standard
 // output in the reader's answer form. The workbook's bytes come on standard

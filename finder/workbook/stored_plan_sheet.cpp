@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stored_plan_sheet.h"
 
 #include "finder/workbook/plan_columns.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plan sheet's columns A..H read into memory, for readers that are handed cells one
 // by one. A row stored once for several identical rows (as OpenDocument may
 // write them) reads as each of them.

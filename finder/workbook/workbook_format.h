@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which kind of workbook a file holds, told by its content and not by its
 // name: a plan saved as .xlsx and renamed to .xls is still read.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing the plan from a workbook file: the "ImportPlan" button's chosen
 // workbook, or the plan workbook beside the program before every download.
 // Excel 97-2003 (.xls), Excel (.xlsx) and OpenDocument (.ods) workbooks are

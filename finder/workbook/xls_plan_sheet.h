@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan sheet "Sheet1" of an Excel 97-2003 workbook (.xls), read with
 // FreeXL, so that no spreadsheet application is needed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "xls_saved_cells.h"
 
 #include <algorithm>

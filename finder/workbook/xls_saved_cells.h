@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cells of an Excel 97-2003 sheet that FreeXL 1.0.6 reads as empty: the
 // results saved with formulas (FORMULA records, a text result in the STRING
 // record after it), and boolean and error constants (BOOLERR records). No

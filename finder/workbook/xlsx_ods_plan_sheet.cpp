@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "xlsx_ods_plan_sheet.h"
 
 #include <orcus/orcus_ods.hpp>

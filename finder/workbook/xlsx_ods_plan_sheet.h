@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan sheet "Sheet1" of an Excel (.xlsx) or OpenDocument (.ods)
 // workbook, read with liborcus, so that no spreadsheet application is needed.
 #pragma once

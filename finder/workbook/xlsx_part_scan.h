@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project's own look into an .xlsx workbook's relationships parts, before
 // liborcus reads it: liborcus 0.17 follows no relationship that names its
 // part by an absolute path.

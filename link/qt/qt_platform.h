@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform of the programs: QSerialPort for the port, QTimer for the
 // window timers, a monotonic nanosecond clock as the counter and the Qt event
 // loop as the pump.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's serial ports as Qt finds them: USB adapters and the UARTs
 // that have hardware behind them.
 #pragma once

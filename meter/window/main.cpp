@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tv3ToolBox: the meter tool. Shows its main window and runs on its events.
 #include <QApplication>
 

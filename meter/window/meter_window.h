@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter tool's main window "ToolBox": the port chooser, the buttons that
 // start every operation, the message line, the progress bar and the status
 // bar with the factory image file's version. It owns the window-level state

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan editor "Plan" (DataPlan): the meter's plan grid in a table, an
 // edit box that opens over the cell clicked and writes every keystroke into
 // it, row insert and delete, copy and paste as tab-separated text, undo and

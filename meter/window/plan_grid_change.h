@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One undoable change of the plan grid: the grid before and after it, and the
 // cell that was current, to return to. The change is already made when it is
 // recorded; undo and redo put the grid back as it was or as it became.

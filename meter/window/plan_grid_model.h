@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan grid as the editor's table view shows it: the header row (row 0)
 // becomes the view's column headers and the number column (column 0) its row
 // headers, so neither can become the current cell; the model's cell (i, j) is

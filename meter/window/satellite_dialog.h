@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Satellites": the plan editor's dialog that makes plan rows from the
 // satellites' transponder tables: a searchable list of the tables with their
 // transponder counts, the LNB type and the band, and a scan of one's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lnb_types.h"
 
 #include <libdvbv5/dvb-sat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LNB types the Linux DVB library knows, as far as a plan can use them:
 // one oscillator, or two with a switch frequency between the bands. Types
 // whose oscillator follows the polarisation, or that the library lists

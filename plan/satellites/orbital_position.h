@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A satellite's orbital position as the transponder tables name it: degrees
 // and the hemisphere letter at the end of the table's name ("Hotbird-13.0E",
 // "Eutelsat5_5.0W"), or as the user gives it ("13.0E").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A satellite's transponders as plan channels: position from the table's
 // name, a name of satellite (or section), frequency and polarisation, the LO
 // and 22K of the chosen LNB type. Both tools' plans are made from these.

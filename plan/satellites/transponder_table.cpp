@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transponder_table.h"
 
 #include <libdvbv5/dvb-file.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transponder tables of the Linux DVB tools: one file a satellite in the
 // DVB v5 channel format (the dtv-scan-tables package, or what dvbv5-scan
 // writes), read with the DVB library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's view of a transfer: messages as lines, the block
 // progress as an updating status line on a terminal or a line per tenth of
 // the blocks in a log, and the last message held back for the caller.

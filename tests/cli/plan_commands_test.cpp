@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `toolbox plan`: plans made from transponder tables the tests write, for
 // the meter (text plan, byte for byte) and the finder (workbook, read back by
 // `toolbox finder`), the plans' limits, and plans turned into the other tool's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line `toolbox` as a user runs it: the program started as a
 // process, against devsim on a pseudo-terminal where a device is needed, and
 // judged by its exit status, what it prints, the files it writes and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Downloads through the Qt platform to devsim over a real pseudo-terminal:
 // the tool's serial port, event loop and timers against a separate device
 // process, checked by the image the device received and its report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both tools end to end: each window on the Qt platform with its files beside
 // the program, its download button clicked, and devsim on a real
 // pseudo-terminal as the device, checked by the image it received.

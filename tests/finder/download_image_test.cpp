@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image the finder's "Download" and the command line prepare alike:
 // import, Plan.bin, the patched device image; refused at the first step that
 // fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder download: its blocks and messages, and the device image file
 // "qkovl.dat" it sends.
 #include <gtest/gtest.h>

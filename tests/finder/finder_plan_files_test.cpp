@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files the finder writes from its plan: the records "Plan.bin", the plan
 // area of the device image "qkovl.dat", and the text and C listings.
 #include <gtest/gtest.h>

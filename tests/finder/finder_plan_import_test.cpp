@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder's plan import on an in-memory sheet: conversion of every column
 // into the plan's bytes, where the plan ends, progress, and each refusal.
 #include <gtest/gtest.h>

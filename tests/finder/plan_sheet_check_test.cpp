@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking a finder plan sheet before an import: every faulty cell is listed
 // in the words the import uses, in row and column order, with every frequency
 // the records cannot hold, and a clean sheet passes with its entry count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan workbooks in every format the finder reads, made with LibreOffice
 // from the same CSVs (tests/fixtures/finder, see make_workbooks.sh there): the
 // same cells, plans and refusals from .xls, .xlsx and .ods; the example

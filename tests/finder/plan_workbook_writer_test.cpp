@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder's plan workbook written from plan channels (.xlsx), read back by
 // the finder's own import into the records worked out by hand.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Workbooks read by the reader program in a process of its own: the answer
 // form both sides keep, the plans it gives (the same as reading in this
 // process), and every way the reader can fail, each ending in a message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .xls cells FreeXL reads as empty, taken from the workbook stream's BIFF8
 // records: a stream worked by hand, record by record, as the Excel binary
 // file format documentation lays them out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: a folder of their own for the files the
 // readers take by path, and writing the input there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image file loaders: any bytes as the meter's factory image file, and as
 // the finder's device image file and "Plan.bin" patched together.
 #include <memory>

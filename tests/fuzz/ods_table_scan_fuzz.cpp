@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project's own scan of an .ods table: any bytes give the repeated rows
 // and formula results, or what liborcus throws on a broken zip or XML.
 #include <cstddef>

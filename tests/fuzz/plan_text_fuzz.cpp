@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter's text plan reader with the checks and the build that follow a
 // "Load File": any bytes end in a grid or a message, and any grid in an image
 // or a refusal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calling side: any bytes as the reader's answer are refused or give a
 // sheet, and the import and the check of that sheet end in a plan or a
 // message.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run.sh [SECONDS [CMAKE_ARGS...]]: builds the fuzz targets with clang into
 # build-fuzz/ (AddressSanitizer and UndefinedBehaviorSanitizer) and runs each
 # for SECONDS (default 30), starting from seeds made of the test fixtures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader program's side: a workbook of any bytes opened by the readers of
 // all three formats, the plan sheet's cells written as the reader's answer.
 #include "finder/reader_answer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project's own BIFF8 walk: any bytes as a workbook stream give cells or
 // a problem, never a read beyond the stream.
 #include <cstddef>

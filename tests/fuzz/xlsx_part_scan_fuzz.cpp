@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project's own scan of an .xlsx relationships part: any text is
 // answered, in one pass.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download exchange against a scripted device on a virtual clock: exact
 // bytes on the line, exact times of the waits, and every way it can end.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the port names stand for: the machine's ports as a test lists them.
 #include <gtest/gtest.h>
 

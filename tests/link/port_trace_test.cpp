@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wire trace on the simulated platform, stamped with the virtual clock.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt port's own failures, on a pseudo-terminal whose device end the test
 // holds: a port in use, a port that cannot be opened, a failed read on a
 // line that is still up.

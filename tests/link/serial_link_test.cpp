@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port session, byte output, delays and receive handler on the simulated
 // platform.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One grid row as the meter's 32-byte channel record.
 #include <gtest/gtest.h>
 

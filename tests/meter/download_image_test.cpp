@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image the meter's "Start" and the command line prepare alike, refused
 // with its message when it cannot be made, and the download's dump not
 // written after a good transfer.

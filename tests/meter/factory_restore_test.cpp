@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factory image file and the factory restore.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter download: its blocks and messages, and the dump "testtxt.bin" of
 // what it sent.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter plan as a whole: building the plan image from the factory file and
 // the grid, "Save bin", "Save as" and "Load File".
 #include <gtest/gtest.h>

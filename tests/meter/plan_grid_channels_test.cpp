@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plan channels as rows of the meter's plan grid: the text plan file written
 // from them, rows inserted into a plan, and a grid's rows read back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan grid the editor shows: design-time grid, New plan labelling, row
 // insert and delete.
 #include <gtest/gtest.h>

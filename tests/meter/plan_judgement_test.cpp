@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one judgement of a meter plan: every cell the build refuses and every
 // value it takes but that looks wrong, in every row that holds text, and the
 // count of the channels the download would take.

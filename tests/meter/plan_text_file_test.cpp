@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text plan file: "Load File" reading it into the grid, the editor's
 // "Save" writing it.
 #include <gtest/gtest.h>

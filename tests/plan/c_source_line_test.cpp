@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The C-source listing line and file both tools export.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file helpers both tools share: reading a file through the bounded
 // door, reading the start of a file that must hold so many bytes, and writing
 // bytes in place at an offset.

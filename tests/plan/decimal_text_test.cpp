@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers in plan cells: the lenient leading-number reading and the rounding
 // of halves to the even neighbour.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files replaced whole or not at all: a failed write keeps the earlier file
 // byte for byte and leaves no temporary file; links, pipes and folders at the
 // destination are refused without being opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts from the user's files printed or shown: control characters come out
 // as their codes, so a plan cannot drive the terminal.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plans from the transponder tables: the tables read with the DVB library,
 // the LNB types it offers, and each transponder turned into a plan channel.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated device's side of the download: handshake, frame checks,
 // answers, storage and the injected faults, fed byte by byte.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The devsim program and the demo image maker as processes, with the test as
 // the tool on the other end of the pseudo-terminal.
 #include <fcntl.h>

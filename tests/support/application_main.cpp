@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main of the GoogleTest suites that open windows.
 #include <gtest/gtest.h>
 

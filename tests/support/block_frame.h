@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A block as it goes on the line: SOH, number, its complement, the 128 data
 // bytes, CRC-16/XMODEM high byte, then low byte.
 #pragma once

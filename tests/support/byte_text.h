@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing expected bytes in tests: text as its bytes, and pieces joined with +.
 #pragma once
 

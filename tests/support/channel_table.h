@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small transponder tables in the DVB v5 channel format, written by the
 // tests themselves: one section a transponder.
 #pragma once

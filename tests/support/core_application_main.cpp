@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main of the GoogleTest suites that use Qt's event loop, timers or processes
 // without windows.
 #include <gtest/gtest.h>

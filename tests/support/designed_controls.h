@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks a window's control against its design: kind, parent, place in
 // pixels and the caption or text it shows. Both main windows' tests use it
 // with a table of their controls.

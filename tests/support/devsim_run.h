@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // devsim started for one test, in a folder of the test's: the tool reaches it
 // through the link there, and it writes the image it received and its report
 // of the transfer beside the link. The suites that need a device process all

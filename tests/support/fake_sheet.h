@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plan sheet in memory for the import's tests: cells by (row, column), both
 // from 1, and a log of every read.
 #pragma once

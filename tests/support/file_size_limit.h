@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full disk for the span of a scope: writes beyond `bytes` fail with EFBIG
 // ("File too large") instead of raising SIGXFSZ. Tests run as root, so a
 // folder without write permission cannot make a write fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder's workbook fixtures (made by fixtures/finder/make_workbooks.sh)
 // and the plan they give, written as the text listing's lines so that a
 // test can spell out what it expects.

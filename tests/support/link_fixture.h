@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A serial link on the simulated platform, with a window that records what it
 // was shown and a scripted device on the other end of the line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plans and what the one judgement of a meter plan says of them: the
 // refusals and questions, each with its row, column and line. The plain
 // judgement, the editor's marks, Start, `toolbox meter check` and

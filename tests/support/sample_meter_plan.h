@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small meter plan worked out by hand, for the tests that run the meter
 // window's "Load File" and "Start": its text plan file, the channel records it
 // must give, a factory image file and the plan image the two make together.

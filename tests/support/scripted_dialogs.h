@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user dialogs of a window test: each question is answered from a script
 // and recorded, so a test sees what the window asked and with which texts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `toolbox` run as a user runs it: a process without the TOOLBOX_ settings
 // of the environment the tests run in, judged by its exit status and output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A transfer on the simulated platform with an image whose blocks can be
 // told apart, and the frames those blocks must make on the line.
 #pragma once

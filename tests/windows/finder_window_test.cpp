@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder tool's main window on the simulated platform: its controls as
 // designed, the import through the file dialog, the receive log, the three
 // save buttons and "Download" from "Plan.xls" and "qkovl.dat" to the device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter tool's main window: its controls as designed, the version readout,
 // the port session, the plan buttons ("Load File", "New File", "Start", "Save
 // as", "Save bin") with what they put on the line and into files, and closing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan editor "Plan": the grid a new plan starts from, row insert and
 // delete by the selection's end row, the edit box that follows the current
 // cell and writes every keystroke into it, and Save with its questions.

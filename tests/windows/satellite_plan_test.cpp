@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plans from satellites in the meter tool: the editor's "Satellites..."
 // dialog adding rows from transponder tables the tests write, and a plan
 // that `toolbox plan from-satellites` wrote, loaded with "Load File" and sent

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window suites, run one after another by the windows suite's main;
 // each returns the number of its failed tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main of the windows suite: the meter window, the finder window, the plan
 // editor and its satellites dialog, headless, in one application.
 #include <QApplication>
