@@ -167,7 +167,7 @@ OdsTableScan scanOdsTable(std::string_view content, std::string_view sheetName)
     orcus::zip_archive archive(&stream);
     archive.load();
     OdsTableScan scan;
-    const std::optional<std::vector<unsigned char>> xml = orcus_adapter::readZipEntry(archive, "content.xml");
+    const std::optional<std::vector<unsigned char>> xml = orcus_adapter::readZipEntry(content, archive, "content.xml");
     if (!xml)
         return scan;
     orcus::xmlns_repository namespaces;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "orcus_adapter.h"
 
+#include "zip_entry_sizes.h"
+
 #if TOOLBOX_LIBORCUS_MINOR >= 18
 #include <orcus/exception.hpp>
 #endif
@@ -22,8 +24,11 @@ orcus::format_t detectFormat(std::string_view content)
 #endif
 }
 
-std::optional<std::vector<unsigned char>> readZipEntry(const orcus::zip_archive& archive, std::string_view name)
+std::optional<std::vector<unsigned char>> readZipEntry(std::string_view content, const orcus::zip_archive& archive,
+                                                       std::string_view name)
 {
+    if (!zipEntrySizesFit(content, name, MaxWorkbookPartBytes))
+        return std::nullopt;
 #if TOOLBOX_LIBORCUS_MINOR >= 18
     try {
         return archive.read_file_entry(name);

@@ -19,8 +19,10 @@ namespace toolbox::finder::orcus_adapter {
 
 orcus::format_t detectFormat(std::string_view content);
 
-// An entry of the archive, or nothing when it is missing or cannot be read.
-std::optional<std::vector<unsigned char>> readZipEntry(const orcus::zip_archive& archive, std::string_view name);
+// An entry of the archive made of `content`, or nothing when it is missing,
+// cannot be read or claims more than a workbook part can hold.
+std::optional<std::vector<unsigned char>> readZipEntry(std::string_view content, const orcus::zip_archive& archive,
+                                                       std::string_view name);
 
 template <typename Handler>
 void parseNamespacedXml(std::string_view xml, orcus::xmlns_context& namespaces, Handler& handler)

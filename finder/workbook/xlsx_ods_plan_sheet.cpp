@@ -81,7 +81,7 @@ std::optional<std::string> unreadableXlsxParts(std::string_view content)
         const bool worksheet = name.starts_with("xl/worksheets/") && name.ends_with(".xml");
         if (!(relationships || worksheet))
             continue;
-        const std::optional<std::vector<unsigned char>> bytes = orcus_adapter::readZipEntry(archive, name);
+        const std::optional<std::vector<unsigned char>> bytes = orcus_adapter::readZipEntry(content, archive, name);
         if (!bytes)
             continue;
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
