@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim_clock.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace toolbox {
@@ -41,6 +42,16 @@ void SimClock::advanceToNext()
     if (m_queue.empty())
         throw std::logic_error("simulated wait with no event left to come");
     m_now = m_queue.begin()->first.first;
+    runDue();
+}
+
+void SimClock::advanceToNextBefore(SimMicros limit)
+{
+    if (m_queue.empty() || m_queue.begin()->first.first > limit) {
+        m_now = std::max(m_now, limit);
+        return;
+    }
+    m_now = std::max(m_now, m_queue.begin()->first.first);
     runDue();
 }
 

@@ -29,6 +29,9 @@ public:
     // Throws std::logic_error when the queue is empty: a real program would
     // hang there, so a test must fail instead.
     void advanceToNext();
+    // Moves the clock to the earliest queued event and runs what is due then,
+    // or to `limit` when nothing comes before it.
+    void advanceToNextBefore(SimMicros limit);
 
 private:
     // Ordered by time, then by the order of scheduling.
