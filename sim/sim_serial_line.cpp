@@ -63,10 +63,7 @@ LineStatus SimSerialLine::write(std::span<const std::uint8_t> bytes)
         m_clock.schedule(m_lineFreeAt, [this, byte] { deliverToDevice(byte); });
     }
     m_drained = false;
-    // Events due now (a device without line time answers at once) run
-    // before the caller goes on, as they would on a line.
-    m_clock.runDue();
-    return waitStatus();
+    return LineStatus::Ok;
 }
 
 LineStatus SimSerialLine::read(Bytes& into, Micros deadline)
@@ -96,6 +93,14 @@ LineStatus SimSerialLine::sleepUntil(Micros time)
             return LineStatus::Ok;
         m_clock.advanceToNextBefore(time);
     }
+}
+
+void SimSerialLine::drain()
+{
+    while (m_clock.now() < m_lineFreeAt)
+        m_clock.advanceToNextBefore(m_lineFreeAt);
+    m_clock.runDue();
+    m_drained = true;
 }
 
 void SimSerialLine::deliverToDevice(std::uint8_t byte)

@@ -48,7 +48,8 @@ public:
     LineStatus sleepUntil(Micros time) override;
     void discardInput() override { m_received.clear(); }
     void discardOutput() override {}
-    void drain() override { m_drained = true; }
+    // Runs the line until the last written byte has reached the device.
+    void drain() override;
     std::string lostReason() const override { return m_lostReason; }
     void cancel() override { m_cancelled = true; }
 
