@@ -46,7 +46,7 @@ constexpr double WallTarget = 1.03;             // within 3% of the floor
 constexpr double CpuTarget = 0.02;              // under 2% of the wall time
 
 // Keeps the last message for the outcome line; shows nothing.
-class QuietView : public LinkView {
+class QuietView : public TransferView {
 public:
     std::string message;
     void setLamp(bool) override {}

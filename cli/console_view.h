@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "link/link_view.h"
+#include "app/transfer_view.h"
 
 namespace toolbox {
 
@@ -20,7 +20,7 @@ enum class ProgressDisplay {
     Quiet,     // nothing
 };
 
-class ConsoleView : public LinkView {
+class ConsoleView : public TransferView {
 public:
     // Seconds since some fixed start.
     using Clock = std::function<double()>;

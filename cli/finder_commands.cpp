@@ -44,8 +44,8 @@ CommandOutcome download(const CommandLine& line)
     auto image = std::make_unique<Image>();
     if (const auto refusal = prepareFinderImage({line.workbookReader}, *plan, line.input, deviceImage.path, *image))
         return {BadInput, refusal->message};
-    return session.run([&](BlockTransfer& transfer) {
-        return DownloadResult{runFinderDownload(transfer, *image), std::nullopt};
+    return session.run(finderDownloadProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
+        return DownloadResult{sendFinderImage(serial, port, *image, events), std::nullopt};
     });
 }
 

@@ -1,32 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+C (SIGINT) and SIGTERM while the command line works: the signal
-// handler only notes the signal and writes a byte to a pipe; the event loop
-// sees the pipe and runs the reaction, so that it may do anything the link
-// does. A second signal ends the program at once.
+// handler notes the signal and cancels the serial line, which ends the
+// transfer's wait at once (cancelling is safe in a signal handler). A second
+// signal ends the program the default way.
 #pragma once
 
-#include <QSocketNotifier>
-#include <functional>
-#include <memory>
+#include "link/serial_line.h"
 
 namespace toolbox {
 
 class InterruptWatch {
 public:
-    // One watch at a time. `onInterrupt` runs on the event loop, at the next
-    // event pass after the signal.
-    explicit InterruptWatch(std::function<void()> onInterrupt);
+    // One watch at a time.
+    explicit InterruptWatch(SerialLine& line);
     ~InterruptWatch();
     InterruptWatch(const InterruptWatch&) = delete;
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
-    // The signal that came, or 0; set in the handler itself, so it is true
-    // also before the event loop has run.
+    // The signal that came, or 0.
     int signalNumber() const;
-
-private:
-    std::function<void()> m_onInterrupt;
-    std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
 }  // namespace toolbox

@@ -29,8 +29,8 @@ CommandOutcome restore(const CommandLine& line, const FactoryImageFile& factoryF
     auto PlanImage = std::make_unique<Image>();
     if (const auto refusal = prepareRestoreImage(factoryFile, *PlanImage))
         return {BadInput, refusal->message};
-    return session.run([&](BlockTransfer& transfer) {
-        return DownloadResult{runFactoryRestore(transfer, *PlanImage), std::nullopt};
+    return session.run(factoryRestoreProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
+        return DownloadResult{sendRestoreImage(serial, port, *PlanImage, events), std::nullopt};
     });
 }
 
@@ -45,8 +45,8 @@ CommandOutcome download(const CommandLine& line, const FactoryImageFile& factory
     // Minutes of sending are not spent on a download whose record cannot be kept.
     if (const auto refusal = dumpFileRefusal(line.outDir))
         return {BadInput, *refusal};
-    return session.run([&](BlockTransfer& transfer) {
-        return runMeterDownload(transfer, *PlanImage, line.outDir);
+    return session.run(meterDownloadProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
+        return sendMeterImage(serial, port, *PlanImage, line.outDir, events);
     });
 }
 

@@ -7,6 +7,10 @@
 #include <csignal>
 #include <iostream>
 
+#include "link/line_trace.h"
+#include "link/qt/qt_serial_line.h"
+#include "link/qt/qt_serial_port_list.h"
+
 namespace toolbox {
 
 namespace {
@@ -29,31 +33,40 @@ ConsoleView::Clock steadySeconds()
 
 TransferSession::TransferSession(const SessionOptions& options)
 {
-    m_qt = std::make_unique<QtPlatform>(options.portOverrides, options.trace);
+    m_port = std::make_unique<QtSerialLine>();
+    m_line = m_port.get();
+    if (!options.trace.empty()) {
+        m_traceLog.open(options.trace, std::ios::app);
+        if (m_traceLog) {
+            m_traced = std::make_unique<TracedSerialLine>(*m_port, m_traceLog);
+            m_line = m_traced.get();
+        }
+    }
     m_view = std::make_unique<ConsoleView>(std::cout, progressDisplay(options.quiet), steadySeconds());
-    m_link = std::make_unique<SerialLink>(m_qt->platform(), *m_view);
-    const PortLookup lookup = m_qt->ports.lookUp(options.port);
+    const QtSerialPortList portList;
+    const PortLookup lookup = PortDirectory(portList, options.portOverrides).lookUp(options.port);
     if (lookup.port)
-        m_link->choosePort(*lookup.port);
+        m_chosen = *lookup.port;
     else
         m_portRefusal = lookup.refusal;
-    m_transfer = std::make_unique<BlockTransfer>(*m_link);
-    // Stops the transfer at its next wait: nothing more is sent, the port closes.
-    m_interrupts = std::make_unique<InterruptWatch>([this] { m_link->shutdown(); });
+    // Cancels the transfer at once: nothing more is sent, the port closes.
+    m_interrupts = std::make_unique<InterruptWatch>(*m_line);
 }
 
 TransferSession::~TransferSession() = default;
 
-CommandOutcome TransferSession::run(const std::function<DownloadResult(BlockTransfer&)>& transfer)
+CommandOutcome TransferSession::run(const TransferProfile& profile, const Transfer& transfer)
 {
     if (m_interrupts->signalNumber() != 0)
         return interrupted();
-    if (!m_portRefusal.empty())
+    if (!m_chosen)
         return {PortFailed, m_portRefusal};
-    const DownloadResult result = transfer(*m_transfer);
+    TransferDisplay display(*m_view, profile.texts, *m_chosen, profile.settings.blockCount);
+    const DownloadResult result = transfer(*m_line, *m_chosen, display);
+    display.finish(result.report);
     // A transfer that ended on a time-out leaves the port open, as the window
     // does; the command line is done with it either way.
-    m_link->shutdown();
+    m_line->close();
     return outcomeOf(result);
 }
 
@@ -66,18 +79,20 @@ CommandOutcome TransferSession::outcomeOf(const DownloadResult& result)
     std::string message = m_view->finish();
     if (m_interrupts->signalNumber() != 0)
         return interrupted();
-    switch (result.transfer.outcome) {
+    switch (result.report.outcome) {
     case TransferOutcome::Completed:
-        if (result.transfer.unansweredBlocks > 0)
+        if (result.report.unansweredBlocks > 0)
             return {DeviceFailed, message};
         return {result.afterTransferFailure ? BadInput : Done, message};
-    case TransferOutcome::TimedOut:
-    case TransferOutcome::Unanswered:
-    case TransferOutcome::Stopped:  // the port was lost: the device hung up or went away
+    case TransferOutcome::HandshakeUnanswered:
+    case TransferOutcome::BlockUnanswered:
+    case TransferOutcome::DeviceSilent:
+    case TransferOutcome::PortLost:  // the device hung up or went away
         return {DeviceFailed, message};
     case TransferOutcome::PortNotOpened:
-    case TransferOutcome::Busy:  // cannot happen: one transfer per run
         return {PortFailed, message};
+    case TransferOutcome::Cancelled:  // only a signal cancels, and it was seen above
+        return interrupted();
     }
     return {Failed, message};
 }

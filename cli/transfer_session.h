@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One transfer from the command line: the Qt platform on the chosen port, the
-// serial link showing on the console, Ctrl+C stopping the transfer, and the
-// exit status and message of its outcome.
+// One transfer from the command line: the Qt serial line on the chosen port
+// (traced when asked), the transfer shown on the console, Ctrl+C cancelling
+// it, and the exit status and message of its outcome. The transfer runs
+// straight through on this thread: the line's waits are its only waits.
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/transfer_display.h"
 #include "cli/console_view.h"
 #include "cli/exit_status.h"
 #include "cli/interrupt_watch.h"
-#include "link/block_transfer.h"
-#include "link/download_result.h"
-#include "link/qt/qt_platform.h"
+#include "link/port_directory.h"
 
 namespace toolbox {
 
@@ -27,23 +28,28 @@ struct SessionOptions {
 
 class TransferSession {
 public:
+    using Transfer = std::function<DownloadResult(SerialLine&, const PortChoice&, TransferEvents&)>;
+
     // Watches for Ctrl+C from here on: made before the command prepares its
     // files, so that a signal then does not cut a file write short.
     explicit TransferSession(const SessionOptions& options);
     ~TransferSession();
 
-    // Runs `transfer` unless a signal came first, and tells how it ended.
-    CommandOutcome run(const std::function<DownloadResult(BlockTransfer&)>& transfer);
+    // Runs `transfer` unless a signal came first, shows it in `texts`, and
+    // tells how it ended.
+    CommandOutcome run(const TransferProfile& profile, const Transfer& transfer);
 
 private:
     CommandOutcome outcomeOf(const DownloadResult& result);
     CommandOutcome interrupted();
 
-    std::unique_ptr<QtPlatform> m_qt;
+    std::unique_ptr<SerialLine> m_port;
+    std::ofstream m_traceLog;
+    std::unique_ptr<SerialLine> m_traced;
+    SerialLine* m_line = nullptr;  // the traced line when there is a trace
     std::unique_ptr<ConsoleView> m_view;
-    std::unique_ptr<SerialLink> m_link;
-    std::unique_ptr<BlockTransfer> m_transfer;
     std::unique_ptr<InterruptWatch> m_interrupts;
+    std::optional<PortChoice> m_chosen;
     std::string m_portRefusal;
 };
 

@@ -6,19 +6,20 @@ namespace toolbox::finder {
 TransferProfile finderDownloadProfile()
 {
     TransferProfile profile;
-    profile.name = "Download";
-    profile.blockCount = 453;  // image offsets 0..57983
-    profile.resendPauseMs = 500;
-    profile.device = "finder";
-    profile.handshakeTimeoutMessage = "Download Failure of  Hn4 .....";
-    profile.blockTimeoutMessage = "Download Failure of  Hn4.....";
-    profile.finishedMessage = " End ";
+    profile.settings.blockCount = 453;  // image offsets 0..57983
+    profile.settings.resendPause = millis(500);
+    profile.settings.takeHandshakeAnswer = placeHandshakeAnswer;
+    profile.texts.name = "Download";
+    profile.texts.device = "finder";
+    profile.texts.handshakeFailed = "Download Failure of  Hn4 .....";
+    profile.texts.blockFailed = "Download Failure of  Hn4.....";
+    profile.texts.finished = " End ";
     return profile;
 }
 
-TransferResult runFinderDownload(BlockTransfer& transfer, Image& image)
+TransferReport sendFinderImage(SerialLine& line, const PortChoice& port, Image& image, TransferEvents& events)
 {
-    return transfer.run(image, finderDownloadProfile());
+    return runTransfer(line, port, image, finderDownloadProfile().settings, events);
 }
 
 }  // namespace toolbox::finder

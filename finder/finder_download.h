@@ -3,7 +3,8 @@
 // download has just patched it (453 blocks).
 #pragma once
 
-#include "link/block_transfer.h"
+#include "app/transfer_display.h"
+#include "plan/device_image.h"
 
 namespace toolbox::finder {
 
@@ -12,7 +13,8 @@ constexpr const char* DeviceImageFileName = "qkovl.dat";
 // 453 blocks, 500 ms resend pause, the finder's messages.
 TransferProfile finderDownloadProfile();
 
-// Sends the prepared image (453 blocks of its 64000 bytes go out).
-TransferResult runFinderDownload(BlockTransfer& transfer, Image& image);
+// Sends the prepared image (453 blocks of its 64000 bytes go out) on `line`
+// through `port`.
+TransferReport sendFinderImage(SerialLine& line, const PortChoice& port, Image& image, TransferEvents& events);
 
 }  // namespace toolbox::finder

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "finder/finder_plan.h"
-#include "link/block_transfer.h"
+#include "plan/device_image.h"
 
 namespace toolbox::finder {
 

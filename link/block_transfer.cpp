@@ -19,7 +19,7 @@ TransferResult BlockTransfer::run(Image& image, const TransferProfile& profile)
         ~Bracket() { link.endTransfer(); }
     } bracket(m_link);
 
-    LinkView& view = m_link.view();
+    TransferView& view = m_link.view();
     TransferState& state = m_link.state;
     m_unansweredBlocks = 0;
     m_failedMessage.clear();

@@ -3,7 +3,7 @@
 
 namespace toolbox {
 
-SerialLink::SerialLink(Platform platform, LinkView& view)
+SerialLink::SerialLink(Platform platform, TransferView& view)
     : m_port(platform.port),
       m_timer1(platform.timer1),
       m_timer2(platform.timer2),

@@ -32,7 +32,7 @@ struct TransferStopped {
 
 class SerialLink {
 public:
-    SerialLink(Platform platform, LinkView& view);
+    SerialLink(Platform platform, TransferView& view);
 
     TransferState state;
 
@@ -76,7 +76,7 @@ public:
     // unwind, timers stop and the port is released.
     void shutdown();
 
-    LinkView& view() { return m_view; }
+    TransferView& view() { return m_view; }
     // What the last loss of the port said ("Connection lost on COM1 (...): the
     // device hung up").
     const std::string& lostMessage() const { return m_lostMessage; }
@@ -91,7 +91,7 @@ private:
     Timer& m_timer2;
     TickCounter& m_counter;
     EventPump& m_events;
-    LinkView& m_view;
+    TransferView& m_view;
     PortChoice m_chosen;
     bool m_transferRunning = false;
     StopReason m_stop = StopReason::None;

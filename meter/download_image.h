@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "link/block_transfer.h"
+#include "plan/device_image.h"
 #include "meter/factory_image_file.h"
 #include "meter/meter_plan.h"
 #include "plan/image_refusal.h"

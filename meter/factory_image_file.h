@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "link/block_transfer.h"
+#include "plan/device_image.h"
 
 namespace toolbox::meter {
 

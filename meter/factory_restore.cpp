@@ -6,20 +6,21 @@ namespace toolbox::meter {
 TransferProfile factoryRestoreProfile()
 {
     TransferProfile profile;
-    profile.name = "Restore";
-    profile.blockCount = 453;  // image offsets 0..57983
-    profile.resendPauseMs = 200;
-    profile.answerWait = AnswerWait::AnswerOrTimeout;
+    profile.settings.blockCount = 453;  // image offsets 0..57983
+    profile.settings.resendPause = millis(200);
+    profile.settings.answerWait = AnswerWait::AnswerOrTimeout;
     // An unanswered block goes on; ten in a row mean the meter is gone, and
     // sending the rest (3 s each) would only keep the user waiting.
-    profile.stopAfterUnanswered = 10;
-    profile.device = "meter";
-    profile.handshakeTimeoutMessage = "Download failed ";
-    profile.finishedMessage = " Restore Complete                  ";
-    profile.afterHandshake = [](Image& image) {
+    profile.settings.stopAfterUnanswered = 10;
+    profile.settings.takeHandshakeAnswer = [](Image& image, const HandshakeAnswer& answer) {
+        placeHandshakeAnswer(image, answer);
         image[CountFieldOffset] = FactoryChannelCount / 256;
         image[CountFieldOffset + 1] = FactoryChannelCount % 256;
     };
+    profile.texts.name = "Restore";
+    profile.texts.device = "meter";
+    profile.texts.handshakeFailed = "Download failed ";
+    profile.texts.finished = " Restore Complete                  ";
     return profile;
 }
 
@@ -30,9 +31,9 @@ std::optional<ImageRefusal> prepareRestoreImage(const FactoryImageFile& factoryF
     return std::nullopt;
 }
 
-TransferResult runFactoryRestore(BlockTransfer& transfer, Image& PlanImage)
+TransferReport sendRestoreImage(SerialLine& line, const PortChoice& port, Image& PlanImage, TransferEvents& events)
 {
-    return transfer.run(PlanImage, factoryRestoreProfile());
+    return runTransfer(line, port, PlanImage, factoryRestoreProfile().settings, events);
 }
 
 }  // namespace toolbox::meter

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "link/block_transfer.h"
+#include "app/transfer_display.h"
 #include "meter/factory_image_file.h"
 #include "meter/plan_image.h"
 #include "plan/image_refusal.h"
@@ -15,13 +15,16 @@ namespace toolbox::meter {
 constexpr int RestoreImageBytes = 60000;  // offsets 0..59999 come from the file
 constexpr int FactoryChannelCount = 229;
 
+// 453 blocks, 200 ms resend pause, the count 229 put in with the handshake
+// answer, an unanswered block passed on unless refused, ten unanswered sends
+// in a row end it.
 TransferProfile factoryRestoreProfile();
 
 // Fills PlanImage offsets 0..59999 from the factory file; a missing or short
 // file leaves it untouched and is refused ("Cannot restore: Tv3ovl.dll missing").
 std::optional<ImageRefusal> prepareRestoreImage(const FactoryImageFile& factoryFile, Image& PlanImage);
 
-// Sends the prepared PlanImage, with the count 229 after the handshake.
-TransferResult runFactoryRestore(BlockTransfer& transfer, Image& PlanImage);
+// Sends the prepared PlanImage on `line` through `port`.
+TransferReport sendRestoreImage(SerialLine& line, const PortChoice& port, Image& PlanImage, TransferEvents& events);
 
 }  // namespace toolbox::meter

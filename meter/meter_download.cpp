@@ -9,13 +9,14 @@ namespace toolbox::meter {
 TransferProfile meterDownloadProfile()
 {
     TransferProfile profile;
-    profile.name = "Download";
-    profile.blockCount = MeterDownloadBytes / BlockSize;  // 479: image offsets 0..61311
-    profile.resendPauseMs = 500;
-    profile.device = "meter";
-    profile.handshakeTimeoutMessage = "Download failed               ";
-    profile.blockTimeoutMessage = "Download failed ";
-    profile.finishedMessage = "Download Complete              ";
+    profile.settings.blockCount = MeterDownloadBytes / BlockSize;  // 479: image offsets 0..61311
+    profile.settings.resendPause = millis(500);
+    profile.settings.takeHandshakeAnswer = placeHandshakeAnswer;
+    profile.texts.name = "Download";
+    profile.texts.device = "meter";
+    profile.texts.handshakeFailed = "Download failed               ";
+    profile.texts.blockFailed = "Download failed ";
+    profile.texts.finished = "Download Complete              ";
     return profile;
 }
 
@@ -26,10 +27,11 @@ std::optional<std::string> dumpFileRefusal(const std::filesystem::path& programD
     return std::nullopt;
 }
 
-DownloadResult runMeterDownload(BlockTransfer& transfer, Image& PlanImage, const std::filesystem::path& programDir)
+DownloadResult sendMeterImage(SerialLine& line, const PortChoice& port, Image& PlanImage,
+                              const std::filesystem::path& programDir, TransferEvents& events)
 {
-    DownloadResult result{transfer.run(PlanImage, meterDownloadProfile()), std::nullopt};
-    if (result.transfer.outcome != TransferOutcome::Completed)
+    DownloadResult result{runTransfer(line, port, PlanImage, meterDownloadProfile().settings, events), std::nullopt};
+    if (result.report.outcome != TransferOutcome::Completed)
         return result;
     const std::span<const std::uint8_t> sent(PlanImage.data(), MeterDownloadBytes);
     if (const auto problem = writeInPlace(programDir / DumpFileName, sent))

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "link/block_transfer.h"
-#include "link/download_result.h"
+#include "app/transfer_display.h"
+#include "plan/device_image.h"
 
 namespace toolbox::meter {
 
@@ -23,8 +23,9 @@ TransferProfile meterDownloadProfile();
 // file or directory".
 std::optional<std::string> dumpFileRefusal(const std::filesystem::path& programDir);
 
-// Sends PlanImage; a dump that cannot be written after a completed transfer
-// is the result's failure after the transfer.
-DownloadResult runMeterDownload(BlockTransfer& transfer, Image& PlanImage, const std::filesystem::path& programDir);
+// Sends PlanImage on `line` through `port`; a dump that cannot be written
+// after a completed transfer is the result's failure after the transfer.
+DownloadResult sendMeterImage(SerialLine& line, const PortChoice& port, Image& PlanImage,
+                              const std::filesystem::path& programDir, TransferEvents& events);
 
 }  // namespace toolbox::meter

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "link/block_transfer.h"
+#include "plan/device_image.h"
 #include "meter/channel_record.h"
 #include "meter/factory_image_file.h"
 #include "meter/plan_grid.h"

@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "link/block_transfer.h"
+#include "plan/device_image.h"
 
 namespace toolbox::meter {
 
 constexpr int ChannelTableOffset = 1164;
 constexpr int ChannelSlots = 229;  // 32 bytes each, up to offset 8491
 constexpr int CountFieldOffset = 57342;  // high byte, then low byte
-static_assert(CountFieldOffset + 2 == ReplyRegionOffset);
+static_assert(CountFieldOffset + 2 == HandshakeAnswerOffset);
 
 constexpr const char* SaveBinFileName = "temp.dat";
 constexpr int SaveBinBytes = 60000;  // offsets 0..59999

@@ -17,9 +17,83 @@
 
 namespace toolbox {
 
-LinkWindow::LinkWindow(Platform platform, QWidget* parent)
-    : QWidget(parent), m_link(platform, *this), m_transfer(m_link), m_ports(platform.ports)
+LinkWindow::LinkWindow(LinePlatform platform, QWidget* parent)
+    : QWidget(parent), m_worker(platform.worker), m_ports(platform.ports), m_chosen(*m_ports.lookUp("COM1").port)
 {
+}
+
+LinkWindow::~LinkWindow()
+{
+    m_worker.stop();
+}
+
+namespace {
+
+// Tells the window, on its thread, what a transfer on the line's worker tells.
+class EventsToWindow : public TransferEvents {
+public:
+    EventsToWindow(LineWorker& worker, std::shared_ptr<TransferDisplay> display)
+        : m_worker(worker), m_display(std::move(display))
+    {
+    }
+
+    void portOpened() override { m_worker.toWindow([display = m_display] { display->portOpened(); }); }
+    void handshakeAnswered() override
+    {
+        m_worker.toWindow([display = m_display] { display->handshakeAnswered(); });
+    }
+    void blockDone(int n) override { m_worker.toWindow([display = m_display, n] { display->blockDone(n); }); }
+    void received(std::span<const std::uint8_t> bytes) override
+    {
+        m_worker.toWindow([display = m_display, bytes = Bytes(bytes.begin(), bytes.end())] {
+            display->received(bytes);
+        });
+    }
+    void portClosed() override { m_worker.toWindow([display = m_display] { display->portClosed(); }); }
+
+private:
+    LineWorker& m_worker;
+    std::shared_ptr<TransferDisplay> m_display;
+};
+
+}  // namespace
+
+void LinkWindow::startTransfer(const TransferProfile& profile, Send send,
+                               std::function<void(const DownloadResult&)> finished)
+{
+    m_transferRunning = true;
+    enableControls(false);
+    auto display = std::make_shared<TransferDisplay>(*this, profile.texts, m_chosen, profile.settings.blockCount);
+    auto result = std::make_shared<DownloadResult>();
+    m_worker.run(
+        [this, display, result, send = std::move(send), port = m_chosen](SerialLine& line) {
+            EventsToWindow events(m_worker, display);
+            *result = send(line, port, events);
+        },
+        [this, display, result, finished = std::move(finished)] {
+            display->finish(result->report);
+            m_transferRunning = false;
+            enableControls(true);
+            if (finished)
+                finished(*result);
+        });
+}
+
+void LinkWindow::openPort()
+{
+    auto failure = std::make_shared<std::optional<OpenFailure>>();
+    m_worker.run([port = m_chosen, failure](SerialLine& line) { *failure = line.open(port); },
+                 [this, port = m_chosen, failure] {
+                     setLamp(!*failure);
+                     // The design leaves this unreported; a silent red lamp helps nobody.
+                     if (*failure)
+                         showMessage(openFailureMessage(port, **failure));
+                 });
+}
+
+void LinkWindow::closePort()
+{
+    m_worker.run([](SerialLine& line) { line.close(); }, [this] { setLamp(false); });
 }
 
 void LinkWindow::designWindow(const char* objectName, const char* caption, int widthTwips, int heightTwips)
@@ -50,8 +124,8 @@ void LinkWindow::attachPortControls(PortChooser* chooser, PortLamp* lamp, QPushB
 {
     m_chooser = chooser;
     m_lamp = lamp;
-    onPortClick(open, [this] { m_link.OpenUart(); });
-    onClick(close, [this] { m_link.CloseUart(); });
+    onPortClick(open, [this] { openPort(); });
+    onClick(close, [this] { closePort(); });
     chooser->beforePopup = [this] {
         updatePortItems();
         updatePortToolTip(m_chooser->currentText());
@@ -95,18 +169,9 @@ void LinkWindow::onClick(QAbstractButton* button, std::function<void()> action)
 {
     m_guarded.push_back(button);
     connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
-        if (m_transfer.running())
+        if (m_transferRunning)
             return;
-        runGuarded(
-            [&] {
-                try {
-                    action();
-                } catch (const TransferStopped&) {
-                    // A wait outside a transfer, cut short by the window
-                    // closing: nothing is left to do.
-                }
-            },
-            [this](const std::string& message) { showMessage(message); });
+        runGuarded(action, [this](const std::string& message) { showMessage(message); });
     });
 }
 
@@ -123,11 +188,11 @@ bool LinkWindow::choosePort()
     const PortLookup lookup = m_ports.lookUp(m_chooser->currentText().toStdString());
     if (!lookup.port) {
         // Whatever was open before is not the port the user now names.
-        m_link.CloseUart();
+        closePort();
         showMessage(lookup.refusal);
         return false;
     }
-    m_link.choosePort(*lookup.port);
+    m_chosen = *lookup.port;
     m_chooser->setToolTip(QString::fromStdString(lookup.port->label()));
     return true;
 }
@@ -191,13 +256,13 @@ void LinkWindow::showProgress(int maximum, int blocks)
     m_progressBar->setTextVisible(true);
 }
 
-void LinkWindow::transferRunning(bool running)
+void LinkWindow::enableControls(bool enabled)
 {
     for (QWidget* control : m_guarded)
-        control->setEnabled(!running);
-    m_chooser->setEnabled(!running);
+        control->setEnabled(enabled);
+    m_chooser->setEnabled(enabled);
     // The count belongs to the transfer; loading a file uses the bar too.
-    if (!running)
+    if (enabled)
         m_progressBar->setTextVisible(false);
 }
 
@@ -208,9 +273,9 @@ void LinkWindow::setProgress(int value)
 
 void LinkWindow::closeEvent(QCloseEvent* event)
 {
-    // A transfer waiting in a nested event loop unwinds at its next wait and
-    // sends nothing more; the port is released here.
-    m_link.shutdown();
+    // A transfer waiting for the device ends at once and sends nothing more;
+    // the port is released.
+    m_worker.stop();
     event->accept();
     QCoreApplication::exit(0);
 }

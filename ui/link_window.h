@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What both main windows share: the serial link and its block transfer on the
-// platform that main() hands in, the port controls (chooser with the devices
-// as tool tips, lamp, Open and Close), the message line and progress bar the link reports
-// on, the guard that disables the buttons while a transfer runs, and the
-// shutdown when the window closes. Each window creates its own controls at their
-// designed places and attaches them here.
+// What both main windows share: the serial line and the worker it runs on,
+// as main() hands them in; the port controls (chooser with the devices as
+// tool tips, lamp, Open and Close); the message line and progress bar a
+// transfer shows on; the guard that disables the buttons while a transfer
+// runs; and the line cancelled when the window closes. Each window creates
+// its own controls at their designed places and attaches them here.
 #pragma once
 
 #include <QRect>
@@ -12,10 +12,10 @@
 #include <functional>
 #include <vector>
 
-#include "link/block_transfer.h"
-#include "link/link_view.h"
-#include "link/platform.h"
-#include "link/serial_link.h"
+#include "app/transfer_display.h"
+#include "app/transfer_view.h"
+#include "link/port_directory.h"
+#include "ui/line_worker.h"
 
 class QAbstractButton;
 class QLabel;
@@ -28,12 +28,21 @@ namespace toolbox {
 class PortChooser;
 class PortLamp;
 
-class LinkWindow : public QWidget, public LinkView {
-public:
-    SerialLink& link() { return m_link; }
-    BlockTransfer& transfer() { return m_transfer; }
+// What main() hands a window: its serial line, where the work on it runs,
+// and what the port names stand for.
+struct LinePlatform {
+    SerialLine& line;
+    LineWorker& worker;
+    const PortDirectory& ports;
+};
 
-    // LinkView
+class LinkWindow : public QWidget, public TransferView {
+public:
+    ~LinkWindow() override;
+
+    bool transferRunning() const { return m_transferRunning; }
+
+    // TransferView
     void setLamp(bool portOpen) override;
     // Shows the whole message: a message wider than the line wraps, the line
     // grows downward as far as it needs and the controls below it move down
@@ -43,11 +52,18 @@ public:
     // During a transfer the bar says "block N of M".
     void showProgress(int maximum, int blocks) override;
     void setProgress(int value) override;
-    // The buttons are disabled while a transfer runs.
-    void transferRunning(bool running) override;
 
 protected:
-    LinkWindow(Platform platform, QWidget* parent);
+    using Send = std::function<DownloadResult(SerialLine&, const PortChoice&, TransferEvents&)>;
+
+    LinkWindow(LinePlatform platform, QWidget* parent);
+
+    // Starts a transfer of `profile` through the chosen port: `send` runs on
+    // the line's worker (it must touch no widget), the window shows what it
+    // tells, and `finished` runs on the window's thread once it has ended.
+    // The buttons are disabled meanwhile.
+    void startTransfer(const TransferProfile& profile, Send send,
+                       std::function<void(const DownloadResult&)> finished = {});
 
     // Caption, fixed client size in twips, and the look the layouts were
     // designed for.
@@ -70,10 +86,14 @@ protected:
     // nothing.
     void onPortClick(QAbstractButton* button, std::function<void()> action);
 
-    // Closing ends the program at once, also while a transfer waits.
+    // Closing ends the program at once, also while a transfer waits: the
+    // line is cancelled and closed.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void openPort();
+    void closePort();
+    void enableControls(bool enabled);
     // Every item's tool tip shows the device it stands for now.
     void updatePortItems();
     void updatePortToolTip(const QString& chooserText);
@@ -81,9 +101,10 @@ private:
     // The message line as tall as `text` needs, and what is below it moved.
     void fitMessageLine(const QString& text);
 
-    SerialLink m_link;
-    BlockTransfer m_transfer;
+    LineWorker& m_worker;
     const PortDirectory& m_ports;
+    PortChoice m_chosen;  // the port the next transfer or Open uses
+    bool m_transferRunning = false;
     PortChooser* m_chooser = nullptr;
     PortLamp* m_lamp = nullptr;
     QLineEdit* m_messageLine = nullptr;

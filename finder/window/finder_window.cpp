@@ -28,7 +28,7 @@
 
 namespace toolbox::finder {
 
-FinderWindow::FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, WorkbookReader reader,
+FinderWindow::FinderWindow(LinePlatform platform, UserDialogs& dialogs, DataFolders folders, WorkbookReader reader,
                            QWidget* parent)
     : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders)), m_reader(std::move(reader))
 {
@@ -184,7 +184,10 @@ void FinderWindow::download()
         showMessage(refusal->message);
         return;
     }
-    runFinderDownload(transfer(), *image);
+    startTransfer(finderDownloadProfile(), [image = std::shared_ptr<Image>(std::move(image))](
+                                               SerialLine& line, const PortChoice& port, TransferEvents& events) {
+        return DownloadResult{sendFinderImage(line, port, *image, events), std::nullopt};
+    });
 }
 
 bool FinderWindow::sendDespiteQuestions(const std::filesystem::path& workbook)

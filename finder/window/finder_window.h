@@ -35,12 +35,12 @@ public:
     // The finder's files ("qkovl.dat", "Plan.xls", "Plan.bin") live together
     // in the first of `folders` that holds "qkovl.dat". Workbooks are read
     // by `reader`.
-    FinderWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, WorkbookReader reader,
+    FinderWindow(LinePlatform platform, UserDialogs& dialogs, DataFolders folders, WorkbookReader reader,
                  QWidget* parent = nullptr);
 
     const FinderPlan& plan() const { return m_plan; }
 
-    // LinkView: each byte of a block's answer goes to the log box.
+    // TransferView: each byte of a block's answer goes to the log box.
     void logReplyByte(std::uint8_t byte) override;
 
 private:

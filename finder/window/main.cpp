@@ -7,8 +7,8 @@
 #include "app/inherited_signals.h"
 #include "app/start_up_settings.h"
 #include "finder/window/finder_window.h"
-#include "link/qt/qt_platform.h"
 #include "ui/guarded_work.h"
+#include "ui/qt_line_platform.h"
 #include "ui/qt_user_dialogs.h"
 
 int main(int argc, char* argv[])
@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     // Nothing may end the program unsaid, not even a failure while it starts.
     return toolbox::runGuardedMain(toolbox::finder::FinderWindow::Caption, [&] {
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        toolbox::QtPlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
+        toolbox::QtLinePlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
         toolbox::QtUserDialogs dialogs;
         const toolbox::finder::WorkbookReader reader{
             toolbox::helperProgram(toolbox::finder::WorkbookReaderProgramName)};

@@ -5,9 +5,9 @@
 #include "app/data_folders.h"
 #include "app/inherited_signals.h"
 #include "app/start_up_settings.h"
-#include "link/qt/qt_platform.h"
 #include "meter/window/meter_window.h"
 #include "ui/guarded_work.h"
+#include "ui/qt_line_platform.h"
 #include "ui/qt_user_dialogs.h"
 
 int main(int argc, char* argv[])
@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     // Nothing may end the program unsaid, not even a failure while it starts.
     return toolbox::runGuardedMain(toolbox::meter::MeterWindow::Caption, [&] {
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        toolbox::QtPlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
+        toolbox::QtLinePlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
         toolbox::QtUserDialogs dialogs;
         toolbox::meter::MeterWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Tv3ToolBox"));
         window.show();

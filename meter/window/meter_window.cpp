@@ -25,7 +25,7 @@
 
 namespace toolbox::meter {
 
-MeterWindow::MeterWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent)
+MeterWindow::MeterWindow(LinePlatform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent)
     : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders))
 {
     designWindow("ToolBox", Caption, 3855, 4125);
@@ -229,7 +229,11 @@ void MeterWindow::restore()
         showMessage(refusal->message);
         return;
     }
-    runFactoryRestore(transfer(), PlanImage);
+    // The image stays the window's: "Save bin" keeps it as it was sent. The
+    // buttons that touch it are disabled until the transfer has ended.
+    startTransfer(factoryRestoreProfile(), [this](SerialLine& line, const PortChoice& port, TransferEvents& events) {
+        return DownloadResult{sendRestoreImage(line, port, PlanImage, events), std::nullopt};
+    });
 }
 
 void MeterWindow::start()
@@ -263,9 +267,15 @@ void MeterWindow::start()
         return;
     if (m_editor)
         m_editor->hide();
-    const DownloadResult result = runMeterDownload(transfer(), PlanImage, file->folder());
-    if (result.afterTransferFailure)
-        showMessage(*result.afterTransferFailure);
+    startTransfer(
+        meterDownloadProfile(),
+        [this, folder = file->folder()](SerialLine& line, const PortChoice& port, TransferEvents& events) {
+            return sendMeterImage(line, port, PlanImage, folder, events);
+        },
+        [this](const DownloadResult& result) {
+            if (result.afterTransferFailure)
+                showMessage(*result.afterTransferFailure);
+        });
 }
 
 void MeterWindow::saveAs()

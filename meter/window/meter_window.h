@@ -40,7 +40,7 @@ public:
 
     // The factory image file is looked for in `folders`; the download dump
     // goes beside it.
-    MeterWindow(Platform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent = nullptr);
+    MeterWindow(LinePlatform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent = nullptr);
 
     ~MeterWindow() override;
 

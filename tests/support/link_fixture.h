@@ -14,7 +14,7 @@
 
 namespace toolbox::testing {
 
-class RecordingView : public LinkView {
+class RecordingView : public TransferView {
 public:
     bool lampOpen = false;
     std::vector<bool> lampHistory;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "link/block_transfer.h"
+#include "plan/device_image.h"
 
 namespace toolbox::testing {
 

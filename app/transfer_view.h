@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the link shows on its main window. The window implements it; the link
-// never touches a widget.
+// Where a transfer shows: the main window, or the console of the command
+// line. The transfer's display (transfer_display.h) drives it.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,9 @@
 
 namespace toolbox {
 
-class LinkView {
+class TransferView {
 public:
-    virtual ~LinkView() = default;
+    virtual ~TransferView() = default;
 
     // The port lamp: cyan while open, red while closed.
     virtual void setLamp(bool portOpen) = 0;
@@ -20,10 +20,8 @@ public:
     // a transfer of `blocks` blocks (its value counts them).
     virtual void showProgress(int maximum, int blocks) = 0;
     virtual void setProgress(int value) = 0;
-    // Each byte of a single reply, for the finder's receive log.
+    // Each byte the device answered with, for the finder's receive log.
     virtual void logReplyByte(std::uint8_t) {}
-    // A transfer begins (true) or has ended (false).
-    virtual void transferRunning(bool) {}
 };
 
 }  // namespace toolbox
