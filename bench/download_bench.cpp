@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// download_bench: a full meter download (479 blocks) through the Qt platform
+// download_bench: a full meter download (479 blocks) through the Qt serial line
 // to devsim at 38400 baud 8N1, and a whole "Start" (load a plan file, build
 // the image, download), each against the floor that the line and the
 // protocol's own waits set. Prints wall time, floor, their ratio and the CPU
@@ -25,8 +25,7 @@
 #include <vector>
 
 #include "devsim/devsim_process.h"
-#include "link/block_transfer.h"
-#include "link/qt/qt_platform.h"
+#include "link/qt/qt_serial_line.h"
 #include "meter/download_image.h"
 #include "meter/factory_image_file.h"
 #include "meter/meter_download.h"
@@ -105,7 +104,7 @@ void writePlanFile(const std::string& path, int channels)
 }
 
 struct Run {
-    TransferResult result;
+    TransferReport result;
     std::string message;
     double wall = 0;     // seconds, the whole operation
     double prepare = 0;  // seconds before the first byte: load and build
@@ -115,22 +114,23 @@ struct Run {
 // One operation against a fresh devsim; `operation` gets the transfer and
 // returns its result after marking (through `prepared`) when the bytes start.
 Run runAgainstDevsim(const QTemporaryDir& dir,
-                     const std::function<TransferResult(BlockTransfer&, std::function<void()> prepared)>& operation)
+                     const std::function<TransferReport(SerialLine&, const PortChoice&, TransferEvents&,
+                                                        std::function<void()> prepared)>& operation)
 {
     const QString linkPath = dir.filePath("ttyDEVSIM");
     const QString replyPath = dir.filePath("reply.bin");
     const QString reportPath = dir.filePath("report.txt");
     {
         std::ofstream reply(replyPath.toStdString(), std::ios::binary);
-        for (int k = 0; k < ReplyLength; ++k)
+        for (int k = 0; k < HandshakeAnswerLength; ++k)
             reply.put(static_cast<char>(k == 0 ? Acknowledge : (k * 7 + 3) & 0xFF));
     }
     devsim::DevsimProcess device(
         QStringList{"--link", linkPath, "--once", "--reply", replyPath, "--report", reportPath});
-    QtPlatform qt({{1, linkPath.toStdString()}});
+    QtSerialLine line;
+    const PortChoice port{"COM1", linkPath.toStdString(), ""};
     QuietView view;
-    SerialLink link(qt.platform(), view);
-    BlockTransfer transfer(link);
+    TransferDisplay display(view, meterDownloadProfile().texts, port, Blocks);
 
     Run run;
     const double cpuBefore = cpuSeconds();
@@ -138,7 +138,8 @@ Run runAgainstDevsim(const QTemporaryDir& dir,
     const auto seconds = [&start] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    run.result = operation(transfer, [&] { run.prepare = seconds(); });
+    run.result = operation(line, port, display, [&] { run.prepare = seconds(); });
+    display.finish(run.result);
     run.wall = seconds();
     run.cpu = cpuSeconds() - cpuBefore;
     run.message = view.message;
@@ -150,9 +151,9 @@ Run runAgainstDevsim(const QTemporaryDir& dir,
 void printRun(const char* title, const Run& run)
 {
     const int toolBytes = 1 + Blocks * FrameBytes + 1;
-    const int deviceBytes = ReplyLength + Blocks;
+    const int deviceBytes = HandshakeAnswerLength + Blocks;
     const double lineTime = (toolBytes + deviceBytes) * ByteSeconds;
-    const double waits = AfterHandshakeDelayMs / 1000.0 + Blocks * AfterAnswerDelayMs / 1000.0;
+    const double waits = static_cast<double>(PauseAfterHandshake + Blocks * PauseAfterAnswer) / 1e6;
     const double floor = lineTime + waits;
 
     std::printf("== %s\n", title);
@@ -178,12 +179,13 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     try {
         // The download alone, of an image already in memory.
-        const Run download = runAgainstDevsim(dir, [](BlockTransfer& transfer, std::function<void()> prepared) {
+        const Run download = runAgainstDevsim(dir, [](SerialLine& line, const PortChoice& port,
+                                                      TransferEvents& events, std::function<void()> prepared) {
             auto image = std::make_unique<Image>();
             for (int o = 0; o < ImageSize; ++o)
                 (*image)[o] = static_cast<std::uint8_t>(o * 31 + o / 256);
             prepared();
-            return transfer.run(*image, meterDownloadProfile());
+            return runTransfer(line, port, *image, meterDownloadProfile().settings, events);
         });
         printRun("download of an image in memory (479 blocks)", download);
 
@@ -196,14 +198,15 @@ int main(int argc, char** argv)
                 factory.put(static_cast<char>(o * 17 + o / 128));
         }
         writePlanFile(dir.filePath("plan.txt").toStdString(), ChannelSlots);
-        const Run start = runAgainstDevsim(dir, [&](BlockTransfer& transfer, std::function<void()> prepared) {
+        const Run start = runAgainstDevsim(dir, [&](SerialLine& line, const PortChoice& port, TransferEvents& events,
+                                                    std::function<void()> prepared) {
             MeterPlan plan;
             auto image = std::make_unique<Image>();
             if (const auto refusal = prepareMeterImage(plan, dir.filePath("plan.txt").toStdString(),
                                                        FactoryImageFile(factoryPath), *image))
                 throw std::runtime_error(refusal->message);
             prepared();
-            return runMeterDownload(transfer, *image, dir.path().toStdString()).transfer;
+            return sendMeterImage(line, port, *image, dir.path().toStdString(), events).report;
         });
         printRun("Start: load a 229-channel plan file, build, download", start);
         return download.result.outcome == TransferOutcome::Completed &&

@@ -10,7 +10,7 @@
 #include "finder/finder_plan.h"
 #include "finder/plan_import.h"
 #include "finder/workbook_reader.h"
-#include "plan/device_image.h"
+#include "plan/handshake_answer.h"
 #include "plan/image_refusal.h"
 
 namespace toolbox::finder {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/transfer_display.h"
-#include "plan/device_image.h"
+#include "plan/handshake_answer.h"
 
 namespace toolbox::finder {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "finder/finder_plan.h"
-#include "plan/device_image.h"
+#include "plan/handshake_answer.h"
 
 namespace toolbox::finder {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "plan/device_image.h"
+#include "plan/handshake_answer.h"
 #include "meter/factory_image_file.h"
 #include "meter/meter_plan.h"
 #include "plan/image_refusal.h"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "factory_image_file.h"
 
-#include "link/hex_text.h"
 #include "plan/file_start.h"
 
 namespace toolbox::meter {
@@ -20,9 +19,11 @@ std::string FactoryImageFile::versionReadout() const
         return "Ver: " + name() + " too short";
     if (start.status != FileStartStatus::Read)
         return "Ver: " + name() + " missing";
+    // Two upper-case hexadecimal digits a byte.
+    static constexpr char digits[] = "0123456789ABCDEF";
     std::string readout = "Ver:";
     for (int i = VersionOffset; i < VersionOffset + VersionLength; ++i)
-        readout += hexByteText(start.bytes[i]);
+        readout += {digits[start.bytes[i] >> 4], digits[start.bytes[i] & 0x0F]};
     return readout;
 }
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "plan/device_image.h"
+#include "plan/handshake_answer.h"
 
 namespace toolbox::meter {
 

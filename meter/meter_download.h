@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/transfer_display.h"
-#include "plan/device_image.h"
+#include "plan/handshake_answer.h"
 
 namespace toolbox::meter {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "plan/device_image.h"
+#include "plan/handshake_answer.h"
 #include "meter/channel_record.h"
 #include "meter/factory_image_file.h"
 #include "meter/plan_grid.h"

@@ -41,6 +41,8 @@ public:
     ~LinkWindow() override;
 
     bool transferRunning() const { return m_transferRunning; }
+    // The port the next transfer or Open uses.
+    const PortChoice& chosenPort() const { return m_chosen; }
 
     // TransferView
     void setLamp(bool portOpen) override;

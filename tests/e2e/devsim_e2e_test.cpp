@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Downloads through the Qt platform to devsim over a real pseudo-terminal:
-// the tool's serial port, event loop and timers against a separate device
-// process, checked by the image the device received and its report.
+// Downloads through the Qt serial line to devsim over a real pseudo-terminal:
+// the tool's line and its waits against a separate device process, checked by
+// the image the device received and its report.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -14,9 +14,9 @@
 
 #include "devsim_run.h"
 #include "finder/finder_download.h"
-#include "link/block_transfer.h"
-#include "link/qt/qt_platform.h"
-#include "link_fixture.h"
+#include "link/qt/qt_serial_line.h"
+#include "plan/handshake_answer.h"
+#include "recording_view.h"
 #include "meter/factory_restore.h"
 #include "meter/meter_download.h"
 #include "sample_meter_plan.h"
@@ -42,8 +42,8 @@ Image planImage()
 // A reply file's bytes: starts with 6, so block 1 goes out without the resend pause.
 Bytes replyStartingWithAck()
 {
-    Bytes reply(ReplyLength);
-    for (int k = 0; k < ReplyLength; ++k)
+    Bytes reply(HandshakeAnswerLength);
+    for (int k = 0; k < HandshakeAnswerLength; ++k)
         reply[k] = static_cast<std::uint8_t>(255 - k);
     reply[0] = 6;
     return reply;
@@ -54,7 +54,7 @@ Bytes replyStartingWithAck()
 Bytes expectedImage(const Image& image, int length, const Bytes& reply)
 {
     Bytes expected(image.begin(), image.begin() + length);
-    std::copy(reply.begin(), reply.end(), expected.begin() + ReplyRegionOffset);
+    std::copy(reply.begin(), reply.end(), expected.begin() + HandshakeAnswerOffset);
     return expected;
 }
 
@@ -65,10 +65,18 @@ protected:
     DevsimRun devsim{dir.path().toStdString()};
     QString linkPath = devsim.linkPath();
 
-    QtPlatform qt;
+    QtSerialLine line;
     RecordingView view;
-    SerialLink link{qt.platform(), view};
-    BlockTransfer transfer{link};
+    PortChoice com1;
+
+    // A tool's transfer of `image` on the line, shown as the tools show it.
+    TransferReport run(Image& image, const TransferProfile& profile)
+    {
+        TransferDisplay display(view, profile.texts, com1, profile.settings.blockCount);
+        const TransferReport report = runTransfer(line, com1, image, profile.settings, display);
+        display.finish(report);
+        return report;
+    }
 
     // Starts devsim on the link that COM1 names; with `once` it exits after
     // the first transfer.
@@ -76,7 +84,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         devsim.start(arguments, once);
-        link.choosePort({"COM1", linkPath.toStdString(), ""});
+        com1 = {"COM1", linkPath.toStdString(), ""};
     }
 
     QString writeReplyFile(const Bytes& reply)
@@ -116,17 +124,17 @@ TEST_P(CleanMeterDownload, DeliversTheImageWithTheDevicesReplyInIt)
     startDevsim(arguments);
 
     Image image = planImage();
-    const TransferResult result = transfer.run(image, meterDownloadProfile());
+    const TransferReport result = run(image, meterDownloadProfile());
 
     EXPECT_EQ(result.outcome, TransferOutcome::Completed) << view.lastMessage();
     EXPECT_EQ(view.lastMessage(), "Download Complete              ");
-    EXPECT_FALSE(link.portIsOpen());
+    EXPECT_FALSE(line.isOpen());
     EXPECT_FALSE(view.lampOpen);
     ASSERT_GE(view.progress.size(), 3u);
     EXPECT_EQ(view.progress[view.progress.size() - 2], 479);
     EXPECT_EQ(view.lastProgress(), 0);
     // The tool kept the device's answer in its image.
-    EXPECT_TRUE(std::equal(reply.begin(), reply.end(), image.begin() + ReplyRegionOffset));
+    EXPECT_TRUE(std::equal(reply.begin(), reply.end(), image.begin() + HandshakeAnswerOffset));
 
     const QString text = report();
     EXPECT_TRUE(text.contains("transfer: finished\n")) << text.toStdString();
@@ -155,7 +163,7 @@ TEST_F(DevsimLink, FactoryRestoreSendsTheFactoryImageWithCountAndReply)
 
     Image planImage{};
     ASSERT_EQ(prepareRestoreImage(FactoryImageFile(factoryPath.toStdString()), planImage), std::nullopt);
-    const TransferResult result = runFactoryRestore(transfer, planImage);
+    const TransferReport result = run(planImage, factoryRestoreProfile());
 
     EXPECT_EQ(result.outcome, TransferOutcome::Completed) << view.lastMessage();
     EXPECT_EQ(result.unansweredBlocks, 0);
@@ -169,7 +177,7 @@ TEST_F(DevsimLink, FactoryRestoreSendsTheFactoryImageWithCountAndReply)
     expected[57342] = 0;
     expected[57343] = 229;
     const Bytes reply = devsimReply();
-    std::copy(reply.begin(), reply.end(), expected.begin() + ReplyRegionOffset);
+    std::copy(reply.begin(), reply.end(), expected.begin() + HandshakeAnswerOffset);
     const Bytes received = devsim.received();
     ASSERT_EQ(received.size(), 57984u);
     EXPECT_TRUE(received == expected);
@@ -180,7 +188,7 @@ TEST_F(DevsimLink, NakedBlockIsSentAgainAndStoredOnce)
     startDevsim({"--no-line-timing", "--nak-block", "7"});
 
     Image image = planImage();
-    const TransferResult result = transfer.run(image, meterDownloadProfile());
+    const TransferReport result = run(image, meterDownloadProfile());
 
     EXPECT_EQ(result.outcome, TransferOutcome::Completed) << view.lastMessage();
     EXPECT_EQ(view.lastMessage(), "Download Complete              ");
@@ -198,16 +206,16 @@ TEST_F(DevsimLink, HangUpStopsTheTransferWithoutWaitingForTheTimeOut)
 
     Image image = planImage();
     const auto start = std::chrono::steady_clock::now();
-    const TransferResult result = transfer.run(image, meterDownloadProfile());
+    const TransferReport result = run(image, meterDownloadProfile());
     const auto elapsed = std::chrono::steady_clock::now() - start;
 
-    EXPECT_EQ(result.outcome, TransferOutcome::Stopped) << view.lastMessage();
+    EXPECT_EQ(result.outcome, TransferOutcome::PortLost) << view.lastMessage();
     EXPECT_EQ(view.lastMessage(), "Download failed : Connection lost on COM1 (" + linkPath.toStdString() + "): the device hung up");
-    EXPECT_FALSE(link.portIsOpen());
+    EXPECT_FALSE(line.isOpen());
     EXPECT_FALSE(view.lampOpen);
     EXPECT_EQ(view.lastProgress(), 16);
     // Block 17 was never answered; the tool did not sit out its time-out.
-    EXPECT_LT(elapsed, std::chrono::milliseconds(BlockTimeoutMs));
+    EXPECT_LT(elapsed, std::chrono::microseconds(AnswerTimeout));
 
     const QString text = report();
     EXPECT_TRUE(text.contains("transfer: hung up after block 17\n")) << text.toStdString();
@@ -222,10 +230,10 @@ TEST_F(DevsimLink, ToolThatGivesUpPartWayEndsTheTransfer)
     startDevsim({"--no-line-timing", "--silent-after", "3"});
 
     Image image = planImage();
-    EXPECT_EQ(transfer.run(image, meterDownloadProfile()).outcome, TransferOutcome::TimedOut) << view.lastMessage();
-    ASSERT_TRUE(link.portIsOpen()) << "a time-out leaves the port open";
+    EXPECT_EQ(run(image, meterDownloadProfile()).outcome, TransferOutcome::BlockUnanswered) << view.lastMessage();
+    ASSERT_TRUE(line.isOpen()) << "a time-out leaves the port open";
     EXPECT_FALSE(devsim.process().waitForExit(0)) << "devsim ended while the tool still held the port";
-    link.CloseUart();
+    line.close();
 
     const QString text = report();
     EXPECT_TRUE(text.contains("transfer: left by the tool after block 4\n")) << text.toStdString();
@@ -237,8 +245,8 @@ TEST_F(DevsimLink, ServesOneTransferAfterAnotherAsTheToolClosesAndReopensThePort
 {
     startDevsim({"--no-line-timing"}, false);
     Image first = planImage();
-    ASSERT_EQ(transfer.run(first, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
-    ASSERT_FALSE(link.portIsOpen());
+    ASSERT_EQ(run(first, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
+    ASSERT_FALSE(line.isOpen());
 
     const auto otherImage = [] {
         Image image = planImage();
@@ -247,7 +255,7 @@ TEST_F(DevsimLink, ServesOneTransferAfterAnotherAsTheToolClosesAndReopensThePort
         return image;
     };
     Image second = otherImage();
-    ASSERT_EQ(transfer.run(second, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
+    ASSERT_EQ(run(second, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
 
     // The image file holds the second transfer, once devsim has written it.
     EXPECT_TRUE(devsim.process().waitForOutput("devsim: transfer finished: 453 blocks accepted", 2, DevsimExitTimeoutMs))
@@ -281,7 +289,7 @@ TEST_F(DevsimLink, IdleDevsimSleepsUntilTheToolOpensThePort)
     // A few are the tool coming and going; polling for it took hundreds.
     EXPECT_LT(wakeUpsInASecond(), 20) << "before the tool opens the port";
     Image image = planImage();
-    ASSERT_EQ(transfer.run(image, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
+    ASSERT_EQ(run(image, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
     EXPECT_LT(wakeUpsInASecond(), 20) << "after the tool has closed it";
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Both tools end to end: each window on the Qt platform with its files beside
+// Both tools end to end: each window on the Qt serial line with its files beside
 // the program, its download button clicked, and devsim on a real
 // pseudo-terminal as the device, checked by the image it received.
 #include <gtest/gtest.h>
@@ -8,13 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cstdlib>
 
 #include "devsim_run.h"
 #include "finder_fixtures.h"
 #include "finder/window/finder_window.h"
-#include "link/qt/qt_platform.h"
+#include "ui/qt_line_platform.h"
 #include "meter/window/meter_window.h"
 #include "sample_meter_plan.h"
 #include "scripted_dialogs.h"
@@ -59,7 +60,7 @@ protected:
     QTemporaryDir m_dir;
     DevsimRun m_devsim{m_dir.path().toStdString()};
     // COM1 is devsim's end of the line.
-    QtPlatform m_qt{{{1, m_devsim.linkPath().toStdString()}}};
+    QtLinePlatform m_qt{{{1, m_devsim.linkPath().toStdString()}}};
     ScriptedDialogs m_dialogs;
 };
 
@@ -75,6 +76,9 @@ TEST_F(WindowThroughDevsim, MeterReceivesTheLoadedPlanInTheFactoryImageWithItsOw
     window.findChild<QPushButton*>("Cmd_Import")->click();
     EXPECT_EQ(messageLine->text(), QString("3"));
     window.findChild<QPushButton*>("Cmd_Down")->click();
+    // The transfer runs on the line's thread; the window stays responsive.
+    ASSERT_TRUE(window.transferRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.transferRunning(); }, 60000));
 
     EXPECT_EQ(messageLine->text(), QString("Download Complete              "));
     const Bytes expected = sampleDownload(devsimReply());
@@ -97,6 +101,7 @@ TEST_F(WindowThroughDevsim, FinderReceivesTheImageFileWithThePlanAndItsOwnReply)
     FinderWindow window(m_qt.platform(), m_dialogs, folders(), BuiltReader);
 
     window.findChild<QPushButton*>("Command4")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.transferRunning(); }, 60000));
 
     EXPECT_EQ(window.findChild<QLineEdit*>("Text1")->text(), QString(" End "));
     // The first 453 blocks of the file: the record at 1150, the rest of the
@@ -125,6 +130,7 @@ TEST_F(WindowThroughDevsim, FinderSendsNothingWhenTheWorkbookReaderCrashes)
 
     window.findChild<QPushButton*>("Command4")->click();
 
+    EXPECT_FALSE(window.transferRunning());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.findChild<QLineEdit*>("Text1")->text().toStdString(),
               "Cannot import " + (programDir() / "Plan.xls").string() +

@@ -10,7 +10,7 @@
 #include "finder/download_image.h"
 #include "finder_fixtures.h"
 #include "temp_dir.h"
-#include "transfer_fixture.h"
+#include "line_fixture.h"
 
 using namespace toolbox;
 using namespace toolbox::testing;

@@ -5,7 +5,7 @@
 
 #include "finder/finder_download.h"
 #include "temp_dir.h"
-#include "transfer_fixture.h"
+#include "line_fixture.h"
 
 using namespace toolbox::finder;
 
@@ -15,23 +15,23 @@ using namespace toolbox::testing;
 TEST(FinderDownload, ProfileSends453BlocksWithTheFindersMessages)
 {
     {
-        TransferFixture f;
-        EXPECT_EQ(f.transfer.run(*f.image, finderDownloadProfile()).outcome, TransferOutcome::Completed);
+        ShownTransferFixture f;
+        EXPECT_EQ(f.show(finderDownloadProfile()).outcome, TransferOutcome::Completed);
         EXPECT_EQ(f.device.frames.size(), 453u);
         EXPECT_EQ(f.device.frames.back().bytes, expectedFrame(*f.image, 453));
         EXPECT_EQ(f.device.trailer, Bytes{4});
         EXPECT_EQ(f.view.lastMessage(), " End ");
     }
     {
-        TransferFixture f;
+        ShownTransferFixture f;
         f.device.handshakeReply = {};
-        f.transfer.run(*f.image, finderDownloadProfile());
+        f.show(finderDownloadProfile());
         EXPECT_EQ(f.view.lastMessage(), "Download Failure of  Hn4 .....: the finder did not answer the start byte");
     }
     {
-        TransferFixture f;
+        ShownTransferFixture f;
         f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 3 ? Bytes{} : Bytes{6}; };
-        f.transfer.run(*f.image, finderDownloadProfile());
+        f.show(finderDownloadProfile());
         EXPECT_EQ(f.view.lastMessage(), "Download Failure of  Hn4.....: the finder did not answer block 4");
     }
 }
@@ -39,10 +39,13 @@ TEST(FinderDownload, ProfileSends453BlocksWithTheFindersMessages)
 
 TEST(FinderDownload, SendsThePreparedImageWithTheReply)
 {
-    LinkFixture f;
+    ShownTransferFixture f;
     const auto image = patternImage(4);
     auto sent = std::make_unique<Image>(*image);
-    EXPECT_EQ(runFinderDownload(f.transfer, *sent).outcome, TransferOutcome::Completed);
+    EXPECT_EQ(f.show(finderDownloadProfile(),
+                     [&](TransferEvents& events) { return sendFinderImage(f.line, Com1, *sent, events); })
+                  .outcome,
+              TransferOutcome::Completed);
     ASSERT_EQ(f.device.frames.size(), 453u);
     EXPECT_EQ(Bytes(f.device.frames[0].bytes.begin() + 3, f.device.frames[0].bytes.begin() + 131),
               Bytes(image->begin(), image->begin() + 128));

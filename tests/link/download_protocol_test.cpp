@@ -26,18 +26,6 @@ TransferSettings downloadSettings()
     return settings;
 }
 
-// The factory restore's rule: 453 blocks, unanswered ones go on, ten
-// unanswered sends in a row stop it.
-TransferSettings restoreSettings()
-{
-    TransferSettings settings;
-    settings.blockCount = 453;
-    settings.resendPause = millis(200);
-    settings.answerWait = AnswerWait::AnswerOrTimeout;
-    settings.stopAfterUnanswered = 10;
-    return settings;
-}
-
 }  // namespace
 
 TEST(Download, CleanDownloadPutsExactBytesOnTheLine)
@@ -190,51 +178,6 @@ TEST(Download, WithLineTimingEveryByteTakesItsTimeOnTheLine)
     EXPECT_EQ(f.device.frames[0].at, 513 * ByteTimeAt38400 + millis(200) + ByteTimeAt38400);
     // Per block: 133 bytes out, the one-byte answer back, 5 ms.
     EXPECT_EQ(f.device.frames[1].at - f.device.frames[0].at, 134 * ByteTimeAt38400 + millis(5));
-}
-
-// The factory restore's rule ---------------------------------------------------
-
-TEST(AnswerOrTimeout, AnUnansweredBlockGoesOnAfterA6AndIsSentAgainAfterARefusal)
-{
-    struct Case {
-        Bytes firstAnswer;  // to the first frame; the second goes unanswered
-        int thirdFrameNumber;
-        SimMicros thirdFrameAfterSecond;
-        int unansweredBlocks;
-    };
-    const Case cases[] = {
-        {{6}, 3, millis(3000 + 5), 1},          // block 2 unanswered after a 6: counted as taken
-        {{0x15}, 1, millis(3000 + 5 + 200), 0},  // block 1 refused, then unanswered: sent again
-    };
-    for (const Case& c : cases) {
-        LineFixture f;
-        f.device.handshakeReply = sampleReply(6);
-        f.device.answerFor = [&](int index, const ReceivedFrame&) {
-            return index == 0 ? c.firstAnswer : index == 1 ? Bytes{} : Bytes{6};
-        };
-        const TransferReport report = f.run(restoreSettings());
-        EXPECT_EQ(report.outcome, TransferOutcome::Completed);
-        EXPECT_EQ(report.unansweredBlocks, c.unansweredBlocks);
-        EXPECT_EQ(f.device.frames[2].number(), c.thirdFrameNumber);
-        EXPECT_EQ(f.device.frames[2].at - f.device.frames[1].at, c.thirdFrameAfterSecond);
-        EXPECT_EQ(f.device.trailer, Bytes{4});
-    }
-}
-
-TEST(AnswerOrTimeout, TenUnansweredSendsInARowStopTheTransfer)
-{
-    LineFixture f;
-    f.device.handshakeReply = sampleReply(6);
-    f.device.answerFor = [](int index, const ReceivedFrame&) { return index < 20 ? Bytes{6} : Bytes{}; };
-    const TransferReport report = f.run(restoreSettings());
-    EXPECT_EQ(report.outcome, TransferOutcome::DeviceSilent);
-    EXPECT_EQ(report.block, 21);
-    EXPECT_EQ(report.lastBlock, 30);
-    EXPECT_EQ(report.sends, 10);
-    EXPECT_EQ(report.blocksTaken, 29) << "the unanswered blocks before the tenth went on";
-    EXPECT_EQ(f.device.frames.size(), 30u);
-    EXPECT_FALSE(f.line.isOpen());
-    EXPECT_TRUE(f.device.trailer.empty());
 }
 
 // How a transfer ends early ---------------------------------------------------

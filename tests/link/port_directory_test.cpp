@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/port_directory.h"
-#include "sim/sim_platform.h"
+#include "sim/sim_serial_port_list.h"
 
 using namespace toolbox;
 

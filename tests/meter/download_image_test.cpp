@@ -11,7 +11,7 @@
 #include "meter/meter_download.h"
 #include "sample_meter_plan.h"
 #include "temp_dir.h"
-#include "transfer_fixture.h"
+#include "line_fixture.h"
 
 using namespace toolbox;
 using namespace toolbox::testing;
@@ -82,10 +82,12 @@ TEST(MeterDownload, DumpNotWrittenIsTheFailureAfterTheTransfer)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.string());
-        LinkFixture f;
+        ShownTransferFixture f;
         auto image = imageOf(0x5A);
-        const DownloadResult result = meter::runMeterDownload(f.transfer, *image, c.folder);
-        EXPECT_EQ(result.transfer.outcome, TransferOutcome::Completed);
+        const DownloadResult result = f.show(meter::meterDownloadProfile(), [&](TransferEvents& events) {
+            return meter::sendMeterImage(f.line, Com1, *image, c.folder, events);
+        });
+        EXPECT_EQ(result.report.outcome, TransferOutcome::Completed);
         EXPECT_EQ(result.afterTransferFailure, c.failure);
         EXPECT_EQ(f.view.lastMessage(), "Download Complete              ") << "the result is for the views to show";
         EXPECT_EQ(f.device.trailer, Bytes{4});

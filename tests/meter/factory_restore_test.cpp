@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "link_fixture.h"
+#include "line_fixture.h"
 #include "meter/factory_restore.h"
 #include "temp_dir.h"
 
@@ -47,7 +47,7 @@ Bytes factoryFileBytes(const Image& image)
     return file;
 }
 
-struct RestoreFixture : LinkFixture {
+struct RestoreFixture : ShownTransferFixture {
     TempDir dir;
     std::filesystem::path factoryPath = dir / "Tv3ovl.dll";
     std::unique_ptr<Image> PlanImage = std::make_unique<Image>();
@@ -58,10 +58,11 @@ struct RestoreFixture : LinkFixture {
         writeFile(factoryPath, file);
         PlanImage->fill(0x77);  // what an earlier build left
     }
-    TransferResult restore()
+    TransferReport restore()
     {
         EXPECT_EQ(prepareRestoreImage(FactoryImageFile(factoryPath), *PlanImage), std::nullopt);
-        return runFactoryRestore(transfer, *PlanImage);
+        return show(factoryRestoreProfile(),
+                    [&](TransferEvents& shown) { return sendRestoreImage(line, Com1, *PlanImage, shown); });
     }
 };
 
@@ -93,12 +94,12 @@ TEST(FactoryRestore, SendsTheFactoryImageWithTheMetersReplyAndCount229)
                                                          " Restore Complete                  "}));
     EXPECT_EQ(f.view.progress.at(f.view.progress.size() - 2), 453);
     EXPECT_EQ(f.view.lastProgress(), 0);
-    EXPECT_FALSE(f.sim.port.isOpen());
+    EXPECT_FALSE(f.line.isOpen());
 }
 
 TEST(FactoryRestore, PausesFor200msBeforeResending)
 {
-    const std::pair<std::uint8_t, SimMicros> firstBlock[] = {{0x06, ms(200)}, {0x21, ms(400)}};
+    const std::pair<std::uint8_t, SimMicros> firstBlock[] = {{0x06, millis(200)}, {0x21, millis(400)}};
     for (const auto& [first, at] : firstBlock) {
         RestoreFixture f;
         f.device.handshakeReply = sampleReply(first);
@@ -112,7 +113,7 @@ TEST(FactoryRestore, PausesFor200msBeforeResending)
     ASSERT_EQ(f.device.frames.size(), 454u);
     EXPECT_EQ(f.device.frames[7].number(), 7);
     EXPECT_EQ(f.device.frames[7].bytes, f.device.frames[6].bytes);
-    EXPECT_EQ(f.device.frames[7].at - f.device.frames[6].at, ms(5 + 200));
+    EXPECT_EQ(f.device.frames[7].at - f.device.frames[6].at, millis(5 + 200));
     EXPECT_EQ(f.view.lastMessage(), " Restore Complete                  ");
 }
 
@@ -127,13 +128,13 @@ TEST(FactoryRestore, TenUnansweredBlocksInARowStopTheRestore)
         int progress;  // before the final reset to 0 of a completed restore
     };
     const Case cases[] = {
-        {"ten in a row", {{10, 19}}, TransferOutcome::Unanswered, 20,
+        {"ten in a row", {{10, 19}}, TransferOutcome::DeviceSilent, 20,
          "Restore stopped: the meter did not answer blocks 11 to 20", 10},
         {"nine, an answer, nine", {{10, 18}, {20, 28}}, TransferOutcome::Completed, 453,
          "Restore finished, 18 blocks not acknowledged", 453},
         {"the last nine", {{444, 452}}, TransferOutcome::Completed, 453,
          "Restore finished, 9 blocks not acknowledged", 453},
-        {"the last ten", {{443, 452}}, TransferOutcome::Unanswered, 453,
+        {"the last ten", {{443, 452}}, TransferOutcome::DeviceSilent, 453,
          "Restore stopped: the meter did not answer blocks 444 to 453", 443},
     };
     for (const Case& c : cases) {
@@ -145,19 +146,18 @@ TEST(FactoryRestore, TenUnansweredBlocksInARowStopTheRestore)
                     return Bytes{};
             return Bytes{6};
         };
-        const TransferResult result = f.restore();
+        const TransferReport result = f.restore();
         EXPECT_EQ(result.outcome, c.outcome);
         ASSERT_EQ(f.device.frames.size(), c.frames) << "each unanswered block goes out once";
         EXPECT_EQ(f.view.lastMessage(), c.message);
-        EXPECT_EQ(f.sim.port.isOpen(), false);
-        EXPECT_FALSE(f.sim.timer2.isActive());
+        EXPECT_EQ(f.line.isOpen(), false);
         if (c.outcome == TransferOutcome::Completed) {
             EXPECT_EQ(f.device.trailer, Bytes{4});
             EXPECT_EQ(f.view.progress.at(f.view.progress.size() - 2), c.progress);
             continue;
         }
         // Stopped as the tenth time-out ends, with no end byte.
-        EXPECT_EQ(f.sim.clock.now(), f.device.frames.back().at + ms(3000));
+        EXPECT_EQ(f.clock.now(), f.device.frames.back().at + millis(3000));
         EXPECT_TRUE(f.device.trailer.empty());
         EXPECT_FALSE(f.view.lampOpen);
         EXPECT_EQ(f.view.lastProgress(), c.progress) << "the last block the meter answered";
@@ -168,12 +168,12 @@ TEST(FactoryRestore, UnansweredBlockGoesOnAfterItsTimeOut)
 {
     RestoreFixture f;
     f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 10 ? Bytes{} : Bytes{6}; };
-    const TransferResult result = f.restore();
+    const TransferReport result = f.restore();
     EXPECT_EQ(result.outcome, TransferOutcome::Completed);
     EXPECT_EQ(result.unansweredBlocks, 1);
     ASSERT_EQ(f.device.frames.size(), 453u);
     EXPECT_EQ(f.device.frames[11].number(), 12);
-    EXPECT_EQ(f.device.frames[11].at - f.device.frames[10].at, ms(3000 + 5));
+    EXPECT_EQ(f.device.frames[11].at - f.device.frames[10].at, millis(3000 + 5));
     EXPECT_EQ(f.view.lastMessage(), "Restore finished, 1 block not acknowledged");
 }
 
@@ -183,19 +183,19 @@ TEST(FactoryRestore, MeterSilentAfterARefusalStopsAfterTenResends)
     RestoreFixture f;
     f.device.answerFor = [&](int index, const ReceivedFrame&) {
         if (index == 40)
-            f.sim.port.unplug();  // ends a restore that would otherwise never stop
+            f.line.unplug();  // ends a restore that would otherwise never stop
         if (index == 4)
             return Bytes{0x15};
         return index < 4 ? Bytes{6} : Bytes{};
     };
-    EXPECT_EQ(f.restore().outcome, TransferOutcome::Unanswered);
+    EXPECT_EQ(f.restore().outcome, TransferOutcome::DeviceSilent);
     ASSERT_EQ(f.device.frames.size(), 15u);
     for (std::size_t i = 4; i < 15; ++i)
         EXPECT_EQ(f.device.frames[i].number(), 5);
     EXPECT_EQ(f.view.lastMessage(), "Restore stopped: the meter did not answer block 5 (sent 10 times)");
     EXPECT_EQ(f.view.lastProgress(), 4);
     EXPECT_TRUE(f.device.trailer.empty());
-    EXPECT_FALSE(f.sim.port.isOpen());
+    EXPECT_FALSE(f.line.isOpen());
 }
 
 TEST(FactoryRestore, UnansweredBlockAfterARefusalIsSentAgain)
@@ -211,7 +211,7 @@ TEST(FactoryRestore, UnansweredBlockAfterARefusalIsSentAgain)
     f.restore();
     ASSERT_GE(f.device.frames.size(), 4u);
     EXPECT_EQ(f.device.frames[3].number(), 1);
-    EXPECT_EQ(f.device.frames[2].at - f.device.frames[1].at, ms(3000 + 5 + 200));
+    EXPECT_EQ(f.device.frames[2].at - f.device.frames[1].at, millis(3000 + 5 + 200));
     EXPECT_EQ(f.view.lastMessage(), " Restore Complete                  ");
 }
 
@@ -219,11 +219,11 @@ TEST(FactoryRestore, HandshakeTimeoutLeavesThePortOpen)
 {
     RestoreFixture f;
     f.device.handshakeReply = {};
-    EXPECT_EQ(f.restore().outcome, TransferOutcome::TimedOut);
-    EXPECT_EQ(f.sim.clock.now(), ms(2000));
+    EXPECT_EQ(f.restore().outcome, TransferOutcome::HandshakeUnanswered);
+    EXPECT_EQ(f.clock.now(), millis(2000));
     EXPECT_EQ(f.view.lastMessage(), "Download failed : the meter did not answer the start byte");
-    EXPECT_EQ(f.sentBytes(), Bytes{100});
-    EXPECT_TRUE(f.sim.port.isOpen());
+    EXPECT_EQ(f.line.sentBytes(), Bytes{100});
+    EXPECT_TRUE(f.line.isOpen());
     EXPECT_EQ((*f.PlanImage)[57342], transformFactoryByte(factoryFileBytes(*factoryImage())[128 + 57342]))
         << "the count field is written only after the handshake";
 }
@@ -254,8 +254,8 @@ TEST(FactoryRestore, MissingOrShortFactoryFileIsRefused)
 TEST(FactoryRestore, PortThatCannotOpenSendsNoEndByte)
 {
     RestoreFixture f;
-    f.sim.port.failOpenWith("Device or resource busy", OpenFailure::InUse);
+    f.line.failOpenWith("Device or resource busy", OpenFailure::InUse);
     EXPECT_EQ(f.restore().outcome, TransferOutcome::PortNotOpened);
-    EXPECT_TRUE(f.sentBytes().empty());
+    EXPECT_TRUE(f.line.sentBytes().empty());
     EXPECT_EQ(f.view.lastMessage(), "COM1 (/dev/ttyS0) is in use by another program");
 }

@@ -5,10 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "app/transfer_display.h"
 #include "block_frame.h"
 #include "link/download_protocol.h"
+#include "recording_view.h"
 #include "scripted_device.h"
 #include "sim/sim_serial_line.h"
 
@@ -22,6 +25,23 @@ inline std::unique_ptr<Image> sampleImage()
     for (int o = 256; o < ImageSize; ++o)
         (*image)[o] = static_cast<std::uint8_t>(o * 31 + o / 128);
     (*image)[127] = 0x01;
+    return image;
+}
+
+// An image of one byte throughout: shows whether a step touched it.
+inline std::unique_ptr<Image> imageOf(std::uint8_t byte)
+{
+    auto image = std::make_unique<Image>();
+    image->fill(byte);
+    return image;
+}
+
+// An image of a pattern that `seed` shifts.
+inline std::unique_ptr<Image> patternImage(int seed)
+{
+    auto image = std::make_unique<Image>();
+    for (int o = 0; o < ImageSize; ++o)
+        (*image)[o] = static_cast<std::uint8_t>(o * 7 + seed + o / 128);
     return image;
 }
 
@@ -66,6 +86,33 @@ struct LineFixture {
     TransferReport run(const TransferSettings& settings)
     {
         return runTransfer(line, Com1, *image, settings, events);
+    }
+};
+
+// A tool's transfer on the simulated line, shown as the windows and the
+// console show it.
+struct ShownTransferFixture : LineFixture {
+    RecordingView view;
+
+    // Runs `send` (a tool's transfer on `line` through COM1) and shows it in
+    // the words of `profile`.
+    template <typename Send>
+    auto show(const TransferProfile& profile, Send send)
+    {
+        TransferDisplay display(view, profile.texts, Com1, profile.settings.blockCount);
+        auto result = send(display);
+        if constexpr (std::is_same_v<decltype(result), DownloadResult>)
+            display.finish(result.report);
+        else
+            display.finish(result);
+        return result;
+    }
+    // The profile's own transfer of `image`.
+    TransferReport show(const TransferProfile& profile)
+    {
+        return show(profile, [&](TransferEvents& shown) {
+            return runTransfer(line, Com1, *image, profile.settings, shown);
+        });
     }
 };
 

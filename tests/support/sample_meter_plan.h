@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plan/device_image.h"
+#include "plan/handshake_answer.h"
 
 namespace toolbox::testing {
 

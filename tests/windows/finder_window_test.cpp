@@ -24,7 +24,7 @@
 #include "finder_fixtures.h"
 #include "scripted_dialogs.h"
 #include "sim/device_model.h"
-#include "sim/sim_platform.h"
+#include "sim_line_platform.h"
 #include "ui/port_lamp.h"
 #include "ui/qt_user_dialogs.h"
 #include "window_suites.h"
@@ -115,7 +115,6 @@ private slots:
     void importPlan();
     void cancelledImportEmptiesThePlanAndKeepsTheMessage();
 
-    void logShowsEachAnswerByte();
     void clrEmptiesOnlyTheLog();
 
     void saveButtonsBeforeAnyImportWriteNoEntries_data();
@@ -163,7 +162,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_workDir;  // the current directory meanwhile
     QString m_previousDir;
     std::unique_ptr<toolbox::DeviceModel> m_device;
-    std::unique_ptr<toolbox::SimPlatform> m_sim;
+    std::unique_ptr<toolbox::testing::SimLinePlatform> m_sim;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<FinderWindow> m_window;
 };
@@ -176,7 +175,7 @@ void FinderWindowTest::init()
     m_previousDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_workDir->path()));
     m_device = std::make_unique<toolbox::DeviceModel>();
-    m_sim = std::make_unique<toolbox::SimPlatform>(m_device.get());
+    m_sim = std::make_unique<toolbox::testing::SimLinePlatform>(m_device.get());
     m_dialogs = ScriptedDialogs();
 }
 
@@ -256,7 +255,7 @@ void FinderWindowTest::windowStartsAsDesigned()
         items << chooser->itemText(i);
     QCOMPARE(items, QStringList({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}));
     QCOMPARE(w.findChild<PortLamp*>("Shape1")->color(), QColor(255, 0, 0));
-    QVERIFY(!w.link().portIsOpen());
+    QVERIFY(!m_sim->line.isOpen());
 
     auto* progress = w.findChild<QProgressBar*>("ProgressBar1");
     QCOMPARE(progress->minimum(), 0);
@@ -344,42 +343,29 @@ void FinderWindowTest::cancelledImportEmptiesThePlanAndKeepsTheMessage()
     QCOMPARE(readFile(workFile("Plan.txt")), QByteArray());
 }
 
-void FinderWindowTest::logShowsEachAnswerByte()
-{
-    FinderWindow& w = window();
-    button("Command10")->click();  // single replies, as after a handshake
-    m_sim->port.inject({0x15, 0x06, 0x00, 0xAB});
-    m_sim->port.inject({0x06});
-    m_sim->events.runPending();
-
-    QCOMPARE(text3()->toPlainText(), QString("15 6 0 AB 6 "));
-    QCOMPARE(w.link().state.RxData[0], std::string("06"));
-}
-
+// "CLR" empties the log of the device's answers and nothing else; the next
+// download's answers fill it again from empty.
 void FinderWindowTest::clrEmptiesOnlyTheLog()
 {
     FinderWindow& w = window();
-    importThroughDialog(fixture("rows2to4.xls"));
-    button("Command10")->click();
-    m_sim->port.inject({0x15, 0x06});
-    m_sim->events.runPending();
+    QVERIFY(QFile::copy(fixture("row2_only.xls"), programFile("Plan.xls")));
+    writeFile(programFile("qkovl.dat"), deviceImageFile());
+    button("Command4")->click();
+    QCOMPARE(text3()->toPlainText(), QString("6 ").repeated(453));
     w.setProgress(42);
-    QCOMPARE(text3()->toPlainText(), QString("15 6 "));
+    const QStringList programFiles = QDir(m_programDir->path()).entryList(QDir::Files);
 
     button("Command3")->click();
 
     QCOMPARE(text3()->toPlainText(), QString());
-    QCOMPARE(text1()->text(), " " + fixture("rows2to4.xls"));
-    QCOMPARE(w.plan().PlanCount, 3);
-    QVERIFY(w.link().portIsOpen());
+    QCOMPARE(text1()->text(), QString(" End "));
+    QCOMPARE(w.plan().PlanCount, 1);
     QCOMPARE(w.findChild<QProgressBar*>("ProgressBar1")->value(), 42);
     QCOMPARE(QDir(m_workDir->path()).entryList(QDir::Files), QStringList());
-    QCOMPARE(QDir(m_programDir->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(m_programDir->path()).entryList(QDir::Files), programFiles);
 
-    // The log goes on from empty.
-    m_sim->port.inject({0x06});
-    m_sim->events.runPending();
-    QCOMPARE(text3()->toPlainText(), QString("6 "));
+    button("Command4")->click();
+    QCOMPARE(text3()->toPlainText(), QString("6 ").repeated(453));
 }
 
 // The save buttons: which one, where its file lands, and what the plan of
@@ -529,8 +515,8 @@ void FinderWindowTest::downloadStopsAtTheFirstStepThatFails()
     button("Command4")->click();
 
     QCOMPARE(text1()->text(), QString(message).replace("%1", m_programDir->path()));
-    QVERIFY(m_sim->port.sent().empty());
-    QVERIFY(!window().link().portIsOpen());
+    QVERIFY(m_sim->line.sent().empty());
+    QVERIFY(!m_sim->line.isOpen());
     QCOMPARE(m_device->transfersStarted(), 0);
     QCOMPARE(QFile::exists(programFile("qkovl.dat")), imageSize >= 0);
     QCOMPARE(readFile(programFile("qkovl.dat")), image);
@@ -562,7 +548,7 @@ void FinderWindowTest::downloadSendsTheDeviceImageWithThePlan()
     QCOMPARE(readFile(programFile("qkovl.dat")), deviceImageWithExamplePlan());
     QCOMPARE(readFile(programFile("Plan.bin")), ExampleRecord);
     QCOMPARE(text3()->toPlainText(), "15 6 " + QString("6 ").repeated(452));
-    QVERIFY(!window().link().portIsOpen());
+    QVERIFY(!m_sim->line.isOpen());
     QCOMPARE(window().findChild<QProgressBar*>("ProgressBar1")->value(), 0);
 }
 
@@ -698,7 +684,7 @@ void FinderWindowTest::clrWorksWhileADownloadRuns()
     QString logAfterClr = "not cleared";
     QStringList enabledDuring;
     at(1'500'000, [&] {
-        QVERIFY(window().link().transferRunning());
+        QVERIFY(window().transferRunning());
         for (const char* name : {"Command10", "Command9", "Command6", "Command1", "Command4", "Command7", "Command2",
                                  "Command3"})
             if (button(name)->isEnabled())

@@ -29,7 +29,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "link/qt/qt_platform.h"
 #include "meter/window/meter_window.h"
 #include "meter/window/plan_editor.h"
 #include "meter/window/plan_grid_model.h"
@@ -41,7 +40,8 @@
 #include "designed_controls.h"
 #include "scripted_dialogs.h"
 #include "sim/device_model.h"
-#include "sim/sim_platform.h"
+#include "sim_line_platform.h"
+#include "ui/qt_line_platform.h"
 #include "temp_dir.h"
 #include "ui/port_lamp.h"
 #include "window_suites.h"
@@ -242,9 +242,8 @@ private slots:
     void startRefusesADumpThatCannotBeWritten();
     void closingDuringStartSendsNothingMore();
 
-    // The Qt platform, through a real pseudo-terminal.
-    void qtPortSendsAndReceives();
-    void qtPortReopenThrowsAwayWaitingBytes();
+    // The Qt serial line, through a real pseudo-terminal.
+    void qtPortOpensAndClosesOnItsOwnThread();
     void chooserTextsOutsideCom1To8AreRefused_data();
     void chooserTextsOutsideCom1To8AreRefused();
     void typedDevicePathOpensThatDevice();
@@ -275,9 +274,9 @@ private:
     QString m_startDirectory;
     // A fresh device and virtual clock for every test.
     std::unique_ptr<toolbox::DeviceModel> m_device;
-    std::unique_ptr<toolbox::SimPlatform> m_sim;
+    std::unique_ptr<toolbox::testing::SimLinePlatform> m_sim;
     ScriptedDialogs m_dialogs;
-    std::unique_ptr<toolbox::QtPlatform> m_qt;
+    std::unique_ptr<toolbox::QtLinePlatform> m_qt;
     std::unique_ptr<PseudoTerminal> m_pty;
     std::unique_ptr<MeterWindow> m_window;
 };
@@ -291,7 +290,7 @@ void MeterWindowTest::init()
     m_startDirectory = QDir::currentPath();
     m_dialogs = ScriptedDialogs();
     m_device = std::make_unique<toolbox::DeviceModel>();
-    m_sim = std::make_unique<toolbox::SimPlatform>(m_device.get());
+    m_sim = std::make_unique<toolbox::testing::SimLinePlatform>(m_device.get());
     // The meter's file is beside the program unless a test says otherwise.
     writeSampleFactoryFile();
 }
@@ -321,7 +320,7 @@ MeterWindow& MeterWindowTest::qtWindow()
         toolbox::PortOverrides overrides;
         if (m_pty && m_pty->ready())
             overrides[1] = m_pty->slavePath().toStdString();
-        m_qt = std::make_unique<toolbox::QtPlatform>(overrides);
+        m_qt = std::make_unique<toolbox::QtLinePlatform>(overrides);
         m_window = std::make_unique<MeterWindow>(m_qt->platform(), m_dialogs, folders());
     }
     return *m_window;
@@ -409,7 +408,7 @@ void MeterWindowTest::windowStartsAsDesigned()
     QCOMPARE(items, QStringList({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}));
 
     QCOMPARE(lampColor(w), QColor(255, 0, 0));
-    QVERIFY(!w.link().portIsOpen());
+    QVERIFY(!m_sim->line.isOpen());
     auto* progress = w.findChild<QProgressBar*>("ProgressBar1");
     QCOMPARE(progress->minimum(), 0);
     QCOMPARE(progress->maximum(), 100);
@@ -511,7 +510,7 @@ void MeterWindowTest::factoryFileNowhereIsReportedWithBothPlaces()
 
     QCOMPARE(messageLine(w), "Tv3ovl.dll missing: it is neither in " + m_programDir->path() + " nor in " +
                                  programFile("user"));
-    QVERIFY(m_sim->port.sent().empty());
+    QVERIFY(m_sim->line.sent().empty());
 
     m_dialogs.fileNames = {m_dataDir->filePath("short.dll"), m_dataDir->filePath("Tv3ovl.dll")};
     copy->click();
@@ -533,24 +532,24 @@ void MeterWindowTest::openAndCloseShowThePortOnTheLamp()
     MeterWindow& w = window();
 
     button(w, "Cmd_Open")->click();
-    QVERIFY(w.link().portIsOpen());
+    QVERIFY(m_sim->line.isOpen());
     QCOMPARE(lampColor(w), QColor(0, 255, 255));
     QCOMPARE(messageLine(w), QString());
 
     button(w, "Cmd_Close")->click();
-    QVERIFY(!w.link().portIsOpen());
+    QVERIFY(!m_sim->line.isOpen());
     QCOMPARE(lampColor(w), QColor(255, 0, 0));
 }
 
 void MeterWindowTest::portThatCannotBeOpenedIsReported()
 {
-    m_sim->port.failOpenWith("No such file or directory");
+    m_sim->line.failOpenWith("No such file or directory");
     MeterWindow& w = window();
 
     portChooser(w)->setEditText("COM2");
     button(w, "Cmd_Open")->click();
 
-    QVERIFY(!w.link().portIsOpen());
+    QVERIFY(!m_sim->line.isOpen());
     QCOMPARE(lampColor(w), QColor(255, 0, 0));
     QVERIFY2(messageLine(w).startsWith("Cannot open COM2 ("), qPrintable(messageLine(w)));
     QVERIFY2(messageLine(w).endsWith("): No such file or directory"), qPrintable(messageLine(w)));
@@ -567,8 +566,8 @@ void MeterWindowTest::chooserShowsTheMachinesPortsAsTheyAreNow()
     // opened at the next click even without that.
     m_sim->portList.list = {{"/dev/ttyS0", "", false}, {"/dev/ttyUSB0", "FT232R USB UART", true}};
     button(w, "Cmd_Open")->click();
-    QCOMPARE(w.link().chosenPort().device, std::string("/dev/ttyUSB0"));
-    QCOMPARE(m_sim->port.settings().device, std::string("/dev/ttyUSB0"));
+    QCOMPARE(w.chosenPort().device, std::string("/dev/ttyUSB0"));
+    QCOMPARE(m_sim->line.openedPort()->device, std::string("/dev/ttyUSB0"));
     chooser->showPopup();
     QCOMPARE(chooser->itemData(0, Qt::ToolTipRole).toString(), QString("COM1 (/dev/ttyUSB0, FT232R USB UART)"));
     QCOMPARE(chooser->itemData(1, Qt::ToolTipRole).toString(), QString("COM2 (/dev/ttyS0)"));
@@ -589,8 +588,8 @@ void MeterWindowTest::transfersRefuseAChooserTextThatNamesNoPort()
         QCOMPARE(messageLine(w), QString("\"COM9\" is not a port here: choose COM1 to COM8 or type a device such "
                                          "as /dev/ttyUSB0"));
     }
-    QVERIFY(m_sim->port.sent().empty());
-    QVERIFY(m_sim->port.calls().empty());
+    QVERIFY(m_sim->line.sent().empty());
+    QCOMPARE(m_sim->line.timesOpened(), 0);
     QCOMPARE(m_device->transfersStarted(), 0);
 }
 
@@ -646,18 +645,18 @@ void MeterWindowTest::portButtonsAreIgnoredWhileRestoreRuns()
     MeterWindow& w = window();
 
     bool portOpenAfterClicks = false;
-    int rxModeAfterClicks = -1;
+    int opensAfterClicks = -1;
     at(50'000, [&] {
         button(w, "Cmd_Close")->click();
         button(w, "Cmd_Open")->click();
         button(w, "Command1")->click();
-        portOpenAfterClicks = w.link().portIsOpen();
-        rxModeAfterClicks = w.link().state.RxMode;  // Open would have reset it to 0
+        portOpenAfterClicks = m_sim->line.isOpen();
+        opensAfterClicks = m_sim->line.timesOpened();  // Open would have opened it again
     });
     button(w, "Command1")->click();
 
     QVERIFY(portOpenAfterClicks);
-    QCOMPARE(rxModeAfterClicks, 1);
+    QCOMPARE(opensAfterClicks, 1);
     QCOMPARE(m_device->transfersStarted(), 1);
     QCOMPARE(messageLine(w), QString("Download failed : the meter did not answer the start byte"));
 }
@@ -677,10 +676,10 @@ void MeterWindowTest::closingDuringRestoreEndsItAtOnce()
     // nothing sent after the handshake byte and the port released.
     QCOMPARE(messageLine(w), QString("Please Wait ....."));
     QCOMPARE(m_sim->clock.now(), SimMicros(100'000));
-    QCOMPARE(m_sim->port.sent().size(), std::size_t(1));
-    QCOMPARE(m_sim->port.sent().front().value, std::uint8_t(100));
-    QVERIFY(!w.link().portIsOpen());
-    QVERIFY(!w.link().transferRunning());
+    QCOMPARE(m_sim->line.sent().size(), std::size_t(1));
+    QCOMPARE(m_sim->line.sent().front().value, std::uint8_t(100));
+    QVERIFY(!m_sim->line.isOpen());
+    QVERIFY(!w.transferRunning());
     QVERIFY(!w.isVisible());
 }
 
@@ -692,8 +691,8 @@ void MeterWindowTest::restoreRefusesAShortFactoryFile()
     button(w, "Command1")->click();
 
     QCOMPARE(messageLine(w), QString("Cannot restore: Tv3ovl.dll too short (64127 of 64128 bytes)"));
-    QVERIFY(m_sim->port.sent().empty());
-    QVERIFY(!w.link().portIsOpen());
+    QVERIFY(m_sim->line.sent().empty());
+    QVERIFY(!m_sim->line.isOpen());
 }
 
 void MeterWindowTest::loadFileShowsTheChannelCountAndTheEditor()
@@ -710,7 +709,7 @@ void MeterWindowTest::loadFileShowsTheChannelCountAndTheEditor()
     QCOMPARE(w.plan().grid.cell(25, 0), std::string("25"));
     QCOMPARE(w.plan().grid.cell(25, 3), std::string("SAT 25"));
     QVERIFY(w.editor().isVisible());
-    QVERIFY(m_sim->port.sent().empty());
+    QVERIFY(m_sim->line.sent().empty());
 }
 
 void MeterWindowTest::cancelledLoadFileChangesNothing()
@@ -795,7 +794,7 @@ void MeterWindowTest::startDownloadsThePlan()
     QVERIFY(m_device->finished());
     QCOMPARE(m_device->blocksAccepted(), 479);
     QCOMPARE(m_device->frames().size(), std::size_t(479));
-    QCOMPARE(m_sim->port.sent().back().value, std::uint8_t(4));
+    QCOMPARE(m_sim->line.sent().back().value, std::uint8_t(4));
     const Bytes expected = toolbox::testing::sampleDownload(toolbox::DeviceModel::defaultHandshake());
     QCOMPARE(difference(m_device->image(), expected), QString());
     QCOMPARE(difference(toolbox::testing::readFile(programFile("testtxt.bin").toStdString()), expected), QString());
@@ -843,7 +842,7 @@ void MeterWindowTest::startRefusesAndSendsNothing()
     button(w, "Cmd_Down")->click();
 
     QCOMPARE(messageLine(w), QString(message).replace("%1", m_programDir->path()));
-    QVERIFY(m_sim->port.sent().empty());
+    QVERIFY(m_sim->line.sent().empty());
     QCOMPARE(m_device->transfersStarted(), 0);
     QVERIFY(std::all_of(w.planImage().begin(), w.planImage().end(), [](std::uint8_t b) { return b == 0; }));
     QVERIFY(!QFile::exists(programFile("testtxt.bin")));
@@ -900,7 +899,7 @@ void MeterWindowTest::startAsksOnceAboutValuesThatLookWrong()
         QVERIFY(!w.editor().isVisible());
     } else {
         QCOMPARE(m_device->transfersStarted(), 0);
-        QVERIFY(m_sim->port.sent().empty());
+        QVERIFY(m_sim->line.sent().empty());
         QCOMPARE(messageLine(w), QString("Nothing was sent: the editor shows the first value asked about"));
         QVERIFY(w.editor().isVisible());
         auto* grid = w.editor().findChild<QTableView*>("MSFlexGrid1");
@@ -915,7 +914,9 @@ void MeterWindowTest::startAndTheEditorJudgeAsTheTableSays()
 {
     writeSampleFactoryFile();
     for (const JudgementCase& c : judgementCases()) {
+        // A window closed is its line's end: each case has a line of its own.
         m_window.reset();
+        m_sim = std::make_unique<toolbox::testing::SimLinePlatform>(m_device.get());
         m_dialogs = ScriptedDialogs();
         QByteArray text = "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO\r\n";
         for (const PlanRow& row : c.rows) {
@@ -1168,7 +1169,7 @@ void MeterWindowTest::saveAsAndSaveBinWriteIntoTheWorkingDirectory()
     Bytes expected = toolbox::testing::samplePlanImage();
     expected.resize(60000);
     QCOMPARE(difference(toolbox::testing::readFile((work + "/temp.dat").toStdString()), expected), QString());
-    QVERIFY(m_sim->port.sent().empty());
+    QVERIFY(m_sim->line.sent().empty());
     QCOMPARE(QDir(m_programDir->path()).entryList(QDir::Files), QStringList{"Tv3ovl.dll"});
 }
 
@@ -1222,69 +1223,32 @@ void MeterWindowTest::closingDuringStartSendsNothingMore()
     std::size_t sentAtClose = 0;
     at(1'000'000, [&] {
         w.close();
-        sentAtClose = m_sim->port.sent().size();
+        sentAtClose = m_sim->line.sent().size();
     });
     button(w, "Cmd_Down")->click();
 
     QVERIFY(sentAtClose > 1 + 10 * 133);
-    QCOMPARE(m_sim->port.sent().size(), sentAtClose);
+    QCOMPARE(m_sim->line.sent().size(), sentAtClose);
     QVERIFY(!m_device->finished());
-    QVERIFY(!w.link().portIsOpen());
-    QVERIFY(!w.link().transferRunning());
+    QVERIFY(!m_sim->line.isOpen());
+    QVERIFY(!w.transferRunning());
     QVERIFY(!QFile::exists(programFile("testtxt.bin")));
 }
 
-void MeterWindowTest::qtPortSendsAndReceives()
+void MeterWindowTest::qtPortOpensAndClosesOnItsOwnThread()
 {
     REQUIRE_PTY();
     MeterWindow& w = qtWindow();
 
+    // The line's thread opens the port; the lamp says so when it has.
     button(w, "Cmd_Open")->click();
-    QVERIFY2(w.link().portIsOpen(), qPrintable(messageLine(w)));
-    QCOMPARE(lampColor(w), QColor(0, 255, 255));
-
-    w.link().OUTCOM(0x64);
-    QCOMPARE(pty().read(2000), Bytes{0x64});
-
-    toolbox::TransferState& state = w.link().state;
-    state.RxMode = 1;
-    state.RxExpected = 3;
-    pty().write({0x01, 0xAB, 0xFF});
-    QVERIFY(QTest::qWaitFor([&] { return state.RxDone; }, 5000));
-    QCOMPARE(state.RxData[0], std::string("01"));
-    QCOMPARE(state.RxData[1], std::string("AB"));
-    QCOMPARE(state.RxData[2], std::string("FF"));
+    QVERIFY2(QTest::qWaitFor([&] { return lampColor(w) == QColor(0, 255, 255); }, 5000), qPrintable(messageLine(w)));
+    QCOMPARE(messageLine(w), QString());
 
     button(w, "Cmd_Close")->click();
-    QVERIFY(!w.link().portIsOpen());
-    QCOMPARE(lampColor(w), QColor(255, 0, 0));
-}
-
-void MeterWindowTest::qtPortReopenThrowsAwayWaitingBytes()
-{
-    REQUIRE_PTY();
-    MeterWindow& w = qtWindow();
-    toolbox::TransferState& state = w.link().state;
-
-    button(w, "Cmd_Open")->click();
-    state.RxMode = 1;
-    state.RxCount = 2;
-    state.RxDone = true;
-    pty().write({0x55});  // waits in the driver, announced by no event yet
-    button(w, "Cmd_Open")->click();
-
-    QVERIFY(w.link().portIsOpen());
-    QCOMPARE(lampColor(w), QColor(0, 255, 255));
-    QCOMPARE(state.RxMode, std::uint8_t(0));
-    QCOMPARE(state.RxCount, std::int16_t(0));
-    QVERIFY(!state.RxDone);
-    QTest::qWait(50);
-    QVERIFY2(!state.RxDone, "a byte from before the reopen was not thrown away");
-
-    // The reopened port still carries a single reply.
-    pty().write({0x06});
-    QVERIFY(QTest::qWaitFor([&] { return state.RxDone; }, 5000));
-    QCOMPARE(state.RxData[0], std::string("06"));
+    QVERIFY(QTest::qWaitFor([&] { return lampColor(w) == QColor(255, 0, 0); }, 5000));
+    // Opening and closing send nothing.
+    QVERIFY(pty().read(200).empty());
 }
 
 void MeterWindowTest::chooserTextsOutsideCom1To8AreRefused_data()
@@ -1302,7 +1266,7 @@ void MeterWindowTest::chooserTextsOutsideCom1To8AreRefused()
     REQUIRE_PTY();
     MeterWindow& w = qtWindow();
     button(w, "Cmd_Open")->click();
-    QVERIFY2(w.link().portIsOpen(), qPrintable(messageLine(w)));
+    QVERIFY2(QTest::qWaitFor([&] { return lampColor(w) == QColor(0, 255, 255); }, 5000), qPrintable(messageLine(w)));
 
     // A text that names no port closes the port that was open: it is not
     // the one the user now chooses.
@@ -1311,8 +1275,7 @@ void MeterWindowTest::chooserTextsOutsideCom1To8AreRefused()
         "\"" + chooserText + "\" is not a port here: choose COM1 to COM8 or type a device such as /dev/ttyUSB0";
     QCOMPARE(portChooser(w)->toolTip(), refusal);
     button(w, "Cmd_Open")->click();
-    QVERIFY(!w.link().portIsOpen());
-    QCOMPARE(lampColor(w), QColor(255, 0, 0));
+    QVERIFY(QTest::qWaitFor([&] { return lampColor(w) == QColor(255, 0, 0); }, 5000));
     QCOMPARE(messageLine(w), refusal);
 }
 
@@ -1325,9 +1288,8 @@ void MeterWindowTest::typedDevicePathOpensThatDevice()
     // The box shows the path's start, not its end.
     QCOMPARE(portChooser(w)->lineEdit()->cursorPosition(), 0);
     button(w, "Cmd_Open")->click();
-    QVERIFY2(w.link().portIsOpen(), qPrintable(messageLine(w)));
-    QCOMPARE(lampColor(w), QColor(0, 255, 255));
-    QCOMPARE(w.link().chosenPort().device, pty().slavePath().toStdString());
+    QVERIFY2(QTest::qWaitFor([&] { return lampColor(w) == QColor(0, 255, 255); }, 5000), qPrintable(messageLine(w)));
+    QCOMPARE(w.chosenPort().device, pty().slavePath().toStdString());
 }
 
 int runMeterWindowTests(int argc, char** argv)

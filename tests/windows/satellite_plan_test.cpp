@@ -22,7 +22,7 @@
 #include "sample_meter_plan.h"
 #include "scripted_dialogs.h"
 #include "sim/device_model.h"
-#include "sim/sim_platform.h"
+#include "sim_line_platform.h"
 #include "temp_dir.h"
 #include "window_suites.h"
 
@@ -310,7 +310,7 @@ void SatellitePlanTest::planFromTheCommandLineReachesTheMeter()
     QTemporaryDir programDir;
     writeFile(programDir.filePath("Tv3ovl.dll").toStdString(), sampleFactoryFile());
     DeviceModel device;
-    SimPlatform sim(&device);
+    toolbox::testing::SimLinePlatform sim(&device);
     MeterWindow window(sim.platform(), m_dialogs,
                        {programDir.path().toStdString(), programDir.filePath("user").toStdString()});
     m_dialogs.fileNames = {plan};

@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A serial link on the simulated platform, with a window that records what it
-// was shown and a scripted device on the other end of the line.
+// A transfer's view that records what it was shown.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "link/block_transfer.h"
-#include "link/serial_link.h"
-#include "scripted_device.h"
-#include "sim/sim_platform.h"
+#include "app/transfer_view.h"
 
 namespace toolbox::testing {
 
@@ -42,33 +37,5 @@ public:
     std::string lastMessage() const { return messages.empty() ? "" : messages.back(); }
     int lastProgress() const { return progress.empty() ? -1 : progress.back(); }
 };
-
-struct LinkFixture {
-    ScriptedDevice device;
-    SimPlatform sim{&device};
-    RecordingView view;
-    SerialLink link{sim.platform(), view};
-    BlockTransfer transfer{link};
-
-    LinkFixture()
-    {
-        device.clock = &sim.clock;
-        device.handshakeReply = sampleReply();
-    }
-
-    // Every byte the tool wrote, in order.
-    Bytes sentBytes() const
-    {
-        Bytes bytes;
-        for (const SentByte& sent : sim.port.sent())
-            bytes.push_back(sent.value);
-        return bytes;
-    }
-};
-
-constexpr SimMicros ms(SimMicros milliseconds)
-{
-    return milliseconds * 1000;
-}
 
 }  // namespace toolbox::testing
