@@ -323,7 +323,7 @@ void FinderWindowTest::importPlan()
 
     QCOMPARE(m_dialogs.asked, QStringList({"open|Open Plan|Workbooks (*.xls;*.xlsx;*.ods)|*.xls;*.xlsx;*.ods|"
                                            "Excel 97-2003 (*.xls)|*.xls|Excel (*.xlsx)|*.xlsx|"
-                                           "OpenDocument (*.ods)|*.ods"}));
+                                           "OpenDocument (*.ods)|*.ods|Device images (*.dat;*.bin)|*.dat;*.bin|"}));
     QCOMPARE(window().plan().PlanCount, planCount);
     QCOMPARE(text1()->text(), QString(message).replace("%1", workbook));
     QCOMPARE(window().findChild<QProgressBar*>("ProgressBar1")->value(), 0);

@@ -69,6 +69,10 @@ char* toString(const Bytes& bytes)
 
 namespace {
 
+// "Load File"'s dialog: text plans and device images.
+const QString OpenPlanDialog =
+    "open|Open plan|Data Files(*.txt)|*.txt|Device images (*.dll;*.bin;*.dat)|*.dll;*.bin;*.dat|";
+
 // The device end of a pseudo-terminal; the window opens the other end as its
 // serial port. The test keeps that end open too, so the master never sees a
 // hang-up while the window's port is closed.
@@ -703,7 +707,7 @@ void MeterWindowTest::loadFileShowsTheChannelCountAndTheEditor()
 
     button(w, "Cmd_Import")->click();
 
-    QCOMPARE(m_dialogs.asked, QStringList{"open|Open plan|Data Files(*.txt)|*.txt|"});
+    QCOMPARE(m_dialogs.asked, QStringList{OpenPlanDialog});
     QCOMPARE(messageLine(w), QString("25"));
     QCOMPARE(w.plan().PlanCount, 25);
     QCOMPARE(w.plan().grid.rowCount(), 26);
@@ -790,7 +794,7 @@ void MeterWindowTest::startDownloadsThePlan()
 
     button(w, "Cmd_Down")->click();
 
-    QCOMPARE(m_dialogs.asked, QStringList{"open|Open plan|Data Files(*.txt)|*.txt|"});
+    QCOMPARE(m_dialogs.asked, QStringList{OpenPlanDialog});
     QCOMPARE(messageLine(w), QString("Download Complete              "));
     QVERIFY(m_device->finished());
     QCOMPARE(m_device->blocksAccepted(), 479);
@@ -885,7 +889,7 @@ void MeterWindowTest::startAsksOnceAboutValuesThatLookWrong()
 
     button(w, "Cmd_Down")->click();
 
-    QCOMPARE(m_dialogs.asked, QStringList({"open|Open plan|Data Files(*.txt)|*.txt|",
+    QCOMPARE(m_dialogs.asked, QStringList({OpenPlanDialog,
                                            "values|Start|2 values look wrong. Send the plan anyway?"}));
     QCOMPARE(listedText(m_dialogs.listedValues),
              QStringList({"2|W/E|X|W/E \"X\" is neither E nor W", "2|Freq|11l78|Freq \"11l78\" is read as 11"}));
