@@ -17,7 +17,7 @@ RecordRules finderRecordRules()
     RecordRules rules{};
     rules[1] = RecordByteRule::PositionHighByte;
     rules[2] = RecordByteRule::EastOrWest;
-    for (int b = 3; b < 3 + PlanNameLength; ++b)
+    for (std::size_t b = 3; b < 3 + PlanNameLength; ++b)
         rules[b] = RecordByteRule::NameCharacter;
     rules[23] = RecordByteRule::Always0x00;
     rules[24] = RecordByteRule::Always0x00;

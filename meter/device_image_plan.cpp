@@ -24,7 +24,7 @@ RecordRules channelRecordRules()
     RecordRules rules{};
     rules[1] = RecordByteRule::PositionHighByte;
     rules[2] = RecordByteRule::EastOrWest;
-    for (int b = 3; b < 3 + ChannelNameLength; ++b)
+    for (std::size_t b = 3; b < 3 + ChannelNameLength; ++b)
         rules[b] = RecordByteRule::NameCharacter;
     rules[23] = RecordByteRule::Always0xFF;
     rules[24] = RecordByteRule::ToneOffOrOn;
@@ -32,7 +32,7 @@ RecordRules channelRecordRules()
     return rules;
 }
 
-int lowFirst(std::span<const std::uint8_t> record, int offset)
+int lowFirst(std::span<const std::uint8_t> record, std::size_t offset)
 {
     return record[offset] + 256 * record[offset + 1];
 }
@@ -81,7 +81,8 @@ MeterImagePlan meterPlanOfImage(std::span<const std::uint8_t> bytes, DeviceImage
         return plan;
     }
     for (int slot = 0; slot < count; ++slot) {
-        const auto record = std::span(image).subspan(ChannelTableOffset + slot * ChannelRecordSize, ChannelRecordSize);
+        const auto offset = static_cast<std::size_t>(ChannelTableOffset + slot * ChannelRecordSize);
+        const auto record = std::span(image).subspan(offset, ChannelRecordSize);
         if (const auto fault = firstRecordFault(record, ChannelRecordRules, slot + 1)) {
             plan.channels.clear();
             plan.problem = deviceImageProblem(DeviceImageFault::NotARecord, file, kind);

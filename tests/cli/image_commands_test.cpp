@@ -96,7 +96,8 @@ TEST_F(ImageCommands, ARefusedImageSaysWhyAndWritesNothing)
     for (const auto& c : cases) {
         const QString image = written(c.name, c.file);
         writeFile(dir / "plan.txt", text("kept"));
-        const Finished run = runToolbox(QStringList{"plan", "from-image", image, "--out", path("plan.txt")} + c.options);
+        const Finished run =
+            runToolbox(QStringList{"plan", "from-image", image, "--out", path("plan.txt")} + c.options);
         EXPECT_EQ(run.status, 3) << c.message;
         EXPECT_EQ(run.err, image.toStdString() + c.message + "\n");
         EXPECT_EQ(textOf(dir / "plan.txt"), "kept") << c.message;
