@@ -8,6 +8,22 @@ namespace toolbox {
 
 namespace {
 
+// "a meter factory file", ...: the kind as a sentence names it.
+std::string deviceImageKindText(DeviceImageKind kind)
+{
+    switch (kind) {
+    case DeviceImageKind::MeterFactory:
+        return "a meter factory file";
+    case DeviceImageKind::MeterImage:
+        return "a meter image";
+    case DeviceImageKind::FinderImage:
+        return "a finder device image";
+    case DeviceImageKind::FinderRecords:
+        return "a finder record file (Plan.bin)";
+    }
+    return {};
+}
+
 std::string byteText(std::uint8_t byte)
 {
     return "0x" + hexByteText(byte);
@@ -53,21 +69,6 @@ std::string toolsImages(DeviceImageKind kind)
 }
 
 }  // namespace
-
-std::string deviceImageKindText(DeviceImageKind kind)
-{
-    switch (kind) {
-    case DeviceImageKind::MeterFactory:
-        return "a meter factory file";
-    case DeviceImageKind::MeterImage:
-        return "a meter image";
-    case DeviceImageKind::FinderImage:
-        return "a finder device image";
-    case DeviceImageKind::FinderRecords:
-        return "a finder record file (Plan.bin)";
-    }
-    return {};
-}
 
 std::string deviceImageProblemText(const DeviceImageProblem& problem)
 {

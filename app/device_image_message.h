@@ -12,7 +12,4 @@ namespace toolbox {
 
 std::string deviceImageProblemText(const DeviceImageProblem& problem);
 
-// "a meter factory file", "Plan.bin", ...: the kind as a sentence names it.
-std::string deviceImageKindText(DeviceImageKind kind);
-
 }  // namespace toolbox

@@ -12,6 +12,7 @@ static_assert(FinderRecordSize == DeviceRecordBytes);
 
 namespace {
 
+// What a finder record holds at each byte.
 RecordRules finderRecordRules()
 {
     RecordRules rules{};
@@ -47,15 +48,14 @@ PlanEntry entryOfRecord(std::span<const std::uint8_t> record)
     return entry;
 }
 
-}  // namespace
-
 const RecordRules FinderRecordRules = finderRecordRules();
+
+}  // namespace
 
 FinderImagePlan finderPlanOfImage(std::span<const std::uint8_t> bytes, DeviceImageKind kind,
                                   const std::filesystem::path& file)
 {
     FinderImagePlan result;
-    result.kind = kind;
     // The device image's plan area holds records 0..225 whole.
     const auto records = kind == DeviceImageKind::FinderImage
                              ? bytes.subspan(PlanAreaOffset, FinderEntries * FinderRecordSize)

@@ -15,11 +15,7 @@
 
 namespace toolbox::finder {
 
-// What a finder record holds at each byte.
-extern const RecordRules FinderRecordRules;
-
 struct FinderImagePlan {
-    DeviceImageKind kind = DeviceImageKind::FinderImage;
     // The entries as an import leaves them (frequency fields 0, 0, high, low).
     std::unique_ptr<FinderPlan> plan = std::make_unique<FinderPlan>();
     std::optional<DeviceImageProblem> problem;  // then the plan holds no entry

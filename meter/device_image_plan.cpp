@@ -19,6 +19,7 @@ static_assert(CountFieldOffset + 2 <= SaveBinBytes);
 
 namespace {
 
+// What a meter channel record holds at each byte.
 RecordRules channelRecordRules()
 {
     RecordRules rules{};
@@ -48,10 +49,9 @@ std::vector<std::uint8_t> imageBytes(std::span<const std::uint8_t> bytes, Device
     return image;
 }
 
-}  // namespace
-
 const RecordRules ChannelRecordRules = channelRecordRules();
 
+// The channel a record holds; the record has passed ChannelRecordRules.
 PlanChannel channelOfRecord(std::span<const std::uint8_t> record)
 {
     PlanChannel channel;
@@ -67,11 +67,12 @@ PlanChannel channelOfRecord(std::span<const std::uint8_t> record)
     return channel;
 }
 
+}  // namespace
+
 MeterImagePlan meterPlanOfImage(std::span<const std::uint8_t> bytes, DeviceImageKind kind,
                                 const std::filesystem::path& file)
 {
     MeterImagePlan plan;
-    plan.kind = kind;
     const std::vector<std::uint8_t> image = imageBytes(bytes, kind);
     const int count = 256 * image[CountFieldOffset] + image[CountFieldOffset + 1];
     if (count > ChannelSlots) {
@@ -98,9 +99,9 @@ MeterImagePlan readMeterImagePlan(const std::filesystem::path& path)
 {
     const DeviceImageFile file = readDeviceImageFile(path, std::nullopt);
     if (file.problem)
-        return {file.kind, {}, file.problem};
+        return {{}, file.problem};
     if (!isMeterKind(file.kind))
-        return {file.kind, {}, deviceImageProblem(DeviceImageFault::OtherTool, path, file.kind)};
+        return {{}, deviceImageProblem(DeviceImageFault::OtherTool, path, file.kind)};
     return meterPlanOfImage(file.bytes, file.kind, path);
 }
 

@@ -17,17 +17,10 @@
 
 namespace toolbox::meter {
 
-// What a meter channel record holds at each byte.
-extern const RecordRules ChannelRecordRules;
-
 struct MeterImagePlan {
-    DeviceImageKind kind = DeviceImageKind::MeterFactory;
     std::vector<PlanChannel> channels;  // in slot order; 22K "ON" for a tone byte 0xFF
     std::optional<DeviceImageProblem> problem;  // then no channels
 };
-
-// The channel a record holds; the record has passed ChannelRecordRules.
-PlanChannel channelOfRecord(std::span<const std::uint8_t> record);
 
 // The plan of a file of a meter kind whose size fits that kind (as
 // readDeviceImageFile checked it); `file` names it in a problem.

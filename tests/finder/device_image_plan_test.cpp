@@ -41,17 +41,15 @@ TEST(FinderImagePlan, BothKindsGiveTheRecordsUpToTheFirstEmptyOneAndSaveBackAsTh
     const struct {
         const char* name;
         Bytes file;
-        DeviceImageKind kind;
     } cases[] = {
-        {"qkovl.dat", finderImageHolding(finderRecords()), DeviceImageKind::FinderImage},
-        {"Plan.bin", recordFileHolding(finderRecords()), DeviceImageKind::FinderRecords},
-        {"Plan.bin", finderRecords(), DeviceImageKind::FinderRecords},
+        {"qkovl.dat", finderImageHolding(finderRecords())},
+        {"Plan.bin", recordFileHolding(finderRecords())},
+        {"Plan.bin", finderRecords()},
     };
     TempDir dir;
     for (const auto& c : cases) {
         const FinderImagePlan image = readWritten(dir, c.name, c.file);
         ASSERT_FALSE(image.problem) << c.name;
-        EXPECT_EQ(image.kind, c.kind);
         EXPECT_EQ(planChannelsOf(*image.plan), FinderRecordChannels) << c.name;
         ASSERT_FALSE(SaveBIN(*image.plan, dir / "again.bin"));
         EXPECT_EQ(readFile(dir / "again.bin"), finderRecords()) << c.name;

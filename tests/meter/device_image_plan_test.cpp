@@ -37,17 +37,15 @@ TEST(MeterImagePlan, EachKindOfFileGivesItsChannels)
     const struct {
         const char* name;
         Bytes file;
-        DeviceImageKind kind;
     } cases[] = {
-        {"Tv3ovl.dll", meterFactoryFileHolding(meterRecords(), 4), DeviceImageKind::MeterFactory},
-        {"testtxt.bin", meterSentImageHolding(meterRecords(), 4), DeviceImageKind::MeterImage},
-        {"temp.dat", meterSavedImageHolding(meterRecords(), 4), DeviceImageKind::MeterImage},
+        {"Tv3ovl.dll", meterFactoryFileHolding(meterRecords(), 4)},
+        {"testtxt.bin", meterSentImageHolding(meterRecords(), 4)},
+        {"temp.dat", meterSavedImageHolding(meterRecords(), 4)},
     };
     TempDir dir;
     for (const auto& c : cases) {
         const MeterImagePlan plan = readWritten(dir, c.name, c.file);
         EXPECT_FALSE(plan.problem) << c.name;
-        EXPECT_EQ(plan.kind, c.kind) << c.name;
         EXPECT_EQ(plan.channels, MeterRecordChannels) << c.name;
     }
 }
