@@ -33,6 +33,8 @@ enum Takes : unsigned {
     Position = 256,
     Tables = 512,
     OutFile = 1024,
+    Kind = 2048,
+    Csv = 4096,
 };
 
 struct Subcommand {
@@ -63,6 +65,12 @@ const ArgumentHelp ArgumentHelps[] = {
     {"IN OUT", "the plan to read and the plan to write",
      "A meter text plan (.txt) and the finder workbook to write (.xlsx), or a finder workbook (.xls, .xlsx, .ods) "
      "and the meter text plan to write (.txt)."},
+    {"IMAGE", "the device image",
+     "The meter's factory file (Tv3ovl.dll), a meter image as a download sent it (testtxt.bin) or as \"Save bin\" "
+     "saved it (temp.dat), the finder's device image (qkovl.dat) or its record file (Plan.bin)."},
+    {"FILE", "the plan",
+     "A meter text plan (.txt), a finder workbook (.xls, .xlsx, .ods) or a device image (.dll, .bin, .dat, or any "
+     "file with --kind)."},
 };
 
 const ArgumentHelp& argumentHelp(const char* argument)
@@ -157,6 +165,21 @@ const Subcommand Subcommands[] = {
      "for any other, so a meter plan comes back from its workbook as it was. A plan the meter or the finder "
      "would refuse is not converted: nothing is written and the exit status is 3.",
      Lnb},
+    {"plan", "from-image", "IMAGE", "read the plan a device image holds",
+     "Reads the plan a device image holds and writes it as --out FILE: FILE.txt as the meter's text plan, as the "
+     "plan editor's \"Save\" writes it, FILE.xlsx as the finder's plan workbook. The kind of image is told by its "
+     "size, or named by --kind. A meter image holds as many channels as its count field says (at most 229), a "
+     "finder image the records up to the first empty one (at most 226). Every record is checked before it becomes "
+     "a row; an image with a slot that holds no channel record is refused with the slot and the byte at fault, "
+     "nothing is written and the exit status is 3. A finder plan written as a meter plan takes its 22K from the LO "
+     "as 'toolbox plan convert' does (--lnb); a plan the other tool would refuse is not written.",
+     OutFile | Kind | Lnb},
+    {"plan", "show", "FILE", "print a plan as a table",
+     "Prints the channels of a meter text plan, a finder workbook or a device image as an aligned table, one "
+     "channel a line, then their count; with --csv as comma-separated values under a title line. Positions print "
+     "in degrees, the 22K as OFF or ON (a finder plan has none). A plan the tool would refuse is not printed: its "
+     "faults are, and the exit status is 3.",
+     Kind | Csv},
 };
 
 const QCommandLineOption PortOption(
@@ -193,6 +216,12 @@ const QCommandLineOption TablesOption(
     "tables",
     QString("The folder of the transponder tables. Default: %1.").arg(satellites::SystemTablesFolder.c_str()),
     "DIR");
+const QCommandLineOption KindOption(
+    "kind",
+    "The kind of device image: meter-factory (Tv3ovl.dll), meter-image (testtxt.bin, temp.dat), finder-image "
+    "(qkovl.dat) or finder-records (Plan.bin). Default: told by the file's size.",
+    "KIND");
+const QCommandLineOption CsvOption("csv", "Print comma-separated values: a title line, then one channel a line.");
 const QCommandLineOption QuietOption("quiet", "Print nothing but failures.");
 const QCommandLineOption TraceOption("trace", "Log every byte on the port to FILE, as TOOLBOX_TRACE does.", "FILE");
 const QCommandLineOption HelpOption(QStringList{"h", "help"}, "Show this help.");
@@ -253,6 +282,7 @@ QString overviewHelp(const QString& tool)
     parser.setApplicationDescription(
         wrapped("Does from the command line what the Tv3ToolBox and Kp7ToolBox windows do: sends channel plans to "
                 "Tv3 satellite meters and Kp7 satellite finders over a serial port, checks and converts the plans, "
+                "reads back the plans that device images hold, "
                 "and makes plans from the satellites' transponder tables.") +
         "\n\nCommands:\n" +
         commandList(tool) + (tool.isEmpty() ? PortsSummary : "") + "\nEach command has its own --help.");
@@ -286,6 +316,10 @@ void addOptions(QCommandLineParser& parser, const Subcommand& sub)
         parser.addOption(PositionOption);
     if (sub.takes & Tables)
         parser.addOption(TablesOption);
+    if (sub.takes & Kind)
+        parser.addOption(KindOption);
+    if (sub.takes & Csv)
+        parser.addOption(CsvOption);
     parser.addOption(QuietOption);
     if (sub.takes & Trace)
         parser.addOption(TraceOption);
@@ -326,6 +360,19 @@ const Subcommand* findSubcommand(const QString& tool, const QString& name)
     return nullptr;
 }
 
+std::optional<DeviceImageKind> deviceImageKindNamed(const QString& name)
+{
+    if (name == "meter-factory")
+        return DeviceImageKind::MeterFactory;
+    if (name == "meter-image")
+        return DeviceImageKind::MeterImage;
+    if (name == "finder-image")
+        return DeviceImageKind::FinderImage;
+    if (name == "finder-records")
+        return DeviceImageKind::FinderRecords;
+    return std::nullopt;
+}
+
 bool endsWith(const std::filesystem::path& path, const char* extension)
 {
     return QString::fromStdString(path.extension().string()).compare(extension, Qt::CaseInsensitive) == 0;
@@ -358,6 +405,13 @@ std::optional<QString> readPlanOptions(const QCommandLineParser& parser, const S
         if (!endsWith(line.outFile, ".txt") && !endsWith(line.outFile, ".xlsx"))
             return QString("--out names a meter plan (.txt) or a finder workbook (.xlsx)");
     }
+    if (sub.takes & Kind && parser.isSet(KindOption)) {
+        line.imageKind = deviceImageKindNamed(parser.value(KindOption));
+        if (!line.imageKind)
+            return "--kind takes meter-factory, meter-image, finder-image or finder-records, not '" +
+                   parser.value(KindOption) + "'";
+    }
+    line.csv = (sub.takes & Csv) && parser.isSet(CsvOption);
     if (QString(sub.name) == "convert") {
         const std::filesystem::path in = line.arguments[0];
         const std::filesystem::path out = line.arguments[1];
@@ -441,8 +495,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     // it does not take.
     QCommandLineParser parser;
     parser.addOptions({PortOption, FactoryOption, DeviceImageOption, OutOption, ForceOption, QuietOption,
-                       TraceOption, LnbOption, BandOption, PositionOption, TablesOption, HelpOption,
-                       VersionOption});
+                       TraceOption, LnbOption, BandOption, PositionOption, TablesOption, KindOption, CsvOption,
+                       HelpOption, VersionOption});
     if (!parser.parse(arguments)) {
         // An option no command takes, after a command: that command's own
         // parser refuses it and points to that command's help.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/port_directory.h"
+#include "plan/device_image.h"
 
 namespace toolbox {
 
@@ -36,6 +37,8 @@ struct CommandLine {
     std::filesystem::path tables;       // the transponder tables' folder
     std::filesystem::path outFile;      // the plan written by from-satellites
     std::filesystem::path workbookReader;  // the finder's workbook reader program
+    std::optional<DeviceImageKind> imageKind;  // --kind: a device image of this kind; else told by its size
+    bool csv = false;                   // plan show: comma-separated values
 };
 
 struct ParsedCommandLine {

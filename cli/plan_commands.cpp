@@ -5,9 +5,13 @@
 #include <cctype>
 #include <memory>
 
+#include "app/device_image_message.h"
+#include "cli/plan_listing.h"
+#include "finder/device_image_plan.h"
 #include "finder/plan_channels.h"
 #include "finder/plan_workbook_writer.h"
 #include "finder/workbook_reader.h"
+#include "meter/device_image_plan.h"
 #include "meter/plan_grid_channels.h"
 #include "meter/plan_image.h"
 #include "meter/plan_judgement.h"
@@ -152,6 +156,13 @@ std::optional<CommandOutcome> refusal(const std::vector<PlanChannel>& channels, 
     return std::nullopt;
 }
 
+void setTonesFromLo(const CommandLine& line, std::vector<PlanChannel>& channels)
+{
+    const ChannelChoice choice = channelChoice(line);
+    for (PlanChannel& channel : channels)
+        channel.tone = toneForLo(choice.lnb ? *choice.lnb : automaticLnbType(channel.frequency), channel.lo);
+}
+
 // The finder has no 22K; a meter plan made from a workbook takes it from
 // each row's LO: on for the high oscillator of the LNB type, off for any
 // other, so that a meter plan comes back from its workbook as it was.
@@ -173,9 +184,7 @@ CommandOutcome convert(const CommandLine& line)
         if (const auto problem = finder::importPlanWorkbook({line.workbookReader}, in, *plan))
             return {BadInput, *problem};
         channels = finder::planChannelsOf(*plan);
-        const ChannelChoice choice = channelChoice(line);
-        for (PlanChannel& channel : channels)
-            channel.tone = toneForLo(choice.lnb ? *choice.lnb : automaticLnbType(channel.frequency), channel.lo);
+        setTonesFromLo(line, channels);
     }
     if (auto refused = refusal(channels, out))
         return std::move(*refused);
@@ -183,6 +192,86 @@ CommandOutcome convert(const CommandLine& line)
         return {BadInput, *problem};
     return {Done, "Wrote " + out.string() + ": " + std::to_string(channels.size()) +
                       (channels.size() == 1 ? " row" : " rows")};
+}
+
+// The channels a device image holds, of either tool.
+struct ImageChannels {
+    std::vector<PlanChannel> channels;
+    bool fromMeter = true;
+    std::optional<DeviceImageProblem> problem;
+};
+
+ImageChannels imageChannels(const std::filesystem::path& path, std::optional<DeviceImageKind> kind)
+{
+    const DeviceImageFile file = readDeviceImageFile(path, kind);
+    if (file.problem)
+        return {{}, true, file.problem};
+    if (isMeterKind(file.kind)) {
+        meter::MeterImagePlan plan = meter::meterPlanOfImage(file.bytes, file.kind, path);
+        return {std::move(plan.channels), true, std::move(plan.problem)};
+    }
+    const finder::FinderImagePlan plan = finder::finderPlanOfImage(file.bytes, file.kind, path);
+    return {finder::planChannelsOf(*plan.plan), false, plan.problem};
+}
+
+std::string rowsText(std::size_t rows)
+{
+    return std::to_string(rows) + (rows == 1 ? " row" : " rows");
+}
+
+// A device image's plan as a plan of either tool; a finder plan written for
+// the meter takes its 22K from the LO, as a converted workbook does.
+CommandOutcome fromImage(const CommandLine& line)
+{
+    ImageChannels image = imageChannels(line.input, line.imageKind);
+    if (image.problem)
+        return {BadInput, deviceImageProblemText(*image.problem)};
+    if (!image.fromMeter && isMeterPlan(line.outFile))
+        setTonesFromLo(line, image.channels);
+    if (auto refused = refusal(image.channels, line.outFile))
+        return std::move(*refused);
+    if (const auto problem = writePlan(line.outFile, image.channels))
+        return {BadInput, *problem};
+    return {Done, "Wrote " + line.outFile.string() + ": " + rowsText(image.channels.size()) + " from " +
+                      line.input.string()};
+}
+
+bool isWorkbook(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".xls" || extension == ".xlsx" || extension == ".ods";
+}
+
+// Any plan as a table: a text plan as the meter would send it, a workbook as
+// the finder imports it, a device image as its records hold it.
+CommandOutcome show(const CommandLine& line)
+{
+    std::vector<PlanChannel> channels;
+    bool hasTone = true;
+    if (!line.imageKind && isMeterPlan(line.input)) {
+        const meter::PlanTextRead read = meter::readPlanTextFile(line.input);
+        if (read.message)
+            return {BadInput, *read.message};
+        const meter::PlanJudgement judgement = meter::judgePlan(read.grid);
+        if (!judgement.refusals.empty())
+            return faultsFound(meter::findingLines(judgement.refusals));
+        channels = meter::planChannelsOf(read.grid);
+    } else if (!line.imageKind && isWorkbook(line.input)) {
+        auto plan = std::make_unique<finder::FinderPlan>();
+        if (const auto problem = finder::importPlanWorkbook({line.workbookReader}, line.input, *plan))
+            return {BadInput, *problem};
+        channels = finder::planChannelsOf(*plan);
+        hasTone = false;
+    } else {
+        ImageChannels image = imageChannels(line.input, line.imageKind);
+        if (image.problem)
+            return {BadInput, deviceImageProblemText(*image.problem)};
+        channels = std::move(image.channels);
+        hasTone = image.fromMeter;
+    }
+    return {Done, line.csv ? planCsv(channels, hasTone) : planTable(channels, hasTone)};
 }
 
 }  // namespace
@@ -195,6 +284,10 @@ CommandOutcome runPlanCommand(const CommandLine& line)
         return listLnbs();
     if (line.command == "from-satellites")
         return fromSatellites(line);
+    if (line.command == "from-image")
+        return fromImage(line);
+    if (line.command == "show")
+        return show(line);
     return convert(line);
 }
 

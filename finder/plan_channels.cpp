@@ -1,24 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan_channels.h"
 
+#include "plan/decimal_text.h"
+
 namespace toolbox::finder {
-
-namespace {
-
-// Tenths of a degree with one decimal, as the plans write positions: 130 as "13.0".
-std::string degreesText(unsigned tenths)
-{
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-}
-
-}  // namespace
 
 std::vector<PlanChannel> planChannelsOf(const FinderPlan& plan)
 {
     std::vector<PlanChannel> channels;
     for (const PlanEntry& entry : plan.entries()) {
         PlanChannel channel;
-        channel.longitude = degreesText(highFirst(entry, FinderField::Longitude));
+        channel.longitude = tenthsText(highFirst(entry, FinderField::Longitude));
         channel.hemisphere = static_cast<char>(entry[FinderField::Hemisphere]);
         channel.name.assign(entry.begin() + FinderField::Name, entry.begin() + FinderField::Name + PlanNameLength);
         channel.name.erase(channel.name.find_last_not_of(' ') + 1);

@@ -2,6 +2,7 @@
 #include "factory_image_file.h"
 
 #include "plan/file_start.h"
+#include "plan/hex_byte_text.h"
 
 namespace toolbox::meter {
 
@@ -19,11 +20,9 @@ std::string FactoryImageFile::versionReadout() const
         return "Ver: " + name() + " too short";
     if (start.status != FileStartStatus::Read)
         return "Ver: " + name() + " missing";
-    // Two upper-case hexadecimal digits a byte.
-    static constexpr char digits[] = "0123456789ABCDEF";
     std::string readout = "Ver:";
     for (int i = VersionOffset; i < VersionOffset + VersionLength; ++i)
-        readout += {digits[start.bytes[i] >> 4], digits[start.bytes[i] & 0x0F]};
+        readout += hexByteText(start.bytes[i]);
     return readout;
 }
 

@@ -126,4 +126,9 @@ double roundHalfEven(double value)
     return std::fmod(below, 2) == 0 ? below : below + 1;
 }
 
+std::string tenthsText(unsigned tenths)
+{
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
 }  // namespace toolbox

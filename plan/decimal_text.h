@@ -22,6 +22,10 @@ bool isWholeDecimalNumber(std::string_view text);
 // exponent form when it is too long to write out.
 std::string decimalNumberText(double value);
 
+// Tenths as a number with one decimal, as the plans write positions: 192 as
+// "19.2", 130 as "13.0".
+std::string tenthsText(unsigned tenths);
+
 // Nearest integer, an exact half going to the even neighbour (192.5 -> 192).
 double roundHalfEven(double value);
 

@@ -13,6 +13,8 @@
 #include <QTextCursor>
 #include <memory>
 
+#include "app/device_image_message.h"
+#include "finder/device_image_plan.h"
 #include "finder/finder_c_listing.h"
 #include "finder/download_image.h"
 #include "finder/download_workbook.h"
@@ -27,6 +29,13 @@
 #include "ui/working_folder.h"
 
 namespace toolbox::finder {
+
+namespace {
+
+// The workbooks, and the images whose plan "ImportPlan" reads back.
+const std::string PlanFileFilter = std::string(PlanWorkbookFilter) + "|Device images (*.dat;*.bin)|*.dat;*.bin|";
+
+}  // namespace
 
 FinderWindow::FinderWindow(LinePlatform platform, UserDialogs& dialogs, DataFolders folders, WorkbookReader reader,
                            QWidget* parent)
@@ -144,17 +153,43 @@ void FinderWindow::exportPlan(const std::filesystem::path& path, const PlanExpor
 void FinderWindow::importChosenWorkbook()
 {
     m_plan.PlanCount = 0;
-    const QString name = m_dialogs.openFileName(this, "Open Plan", PlanWorkbookFilter);
+    const QString name = m_dialogs.openFileName(this, "Open Plan", QString::fromStdString(PlanFileFilter));
     if (name.isEmpty())
         return;
+    if (hasDeviceImageExtension(filePath(name))) {
+        importDeviceImage(filePath(name));
+        return;
+    }
+    m_importedImage.reset();
     m_importedWorkbook = filePath(name);
     showMessage(" " + name.toStdString());
     m_importRefused = !succeeded(
         importPlanWorkbook(m_reader, *m_importedWorkbook, m_plan, [this](int value) { setProgress(value); }));
 }
 
+void FinderWindow::importDeviceImage(const std::filesystem::path& path)
+{
+    m_importedWorkbook.reset();
+    m_importedImage = path;
+    const FinderImagePlan image = readFinderImagePlan(path);
+    m_importRefused = image.problem.has_value();
+    if (image.problem) {
+        showMessage(deviceImageProblemText(*image.problem));
+        return;
+    }
+    m_plan = *image.plan;
+    showMessage(std::to_string(m_plan.PlanCount) + (m_plan.PlanCount == 1 ? " entry" : " entries") + " from " +
+                path.string());
+}
+
 void FinderWindow::download()
 {
+    // Download imports its workbook again; an image's plan is for the exports.
+    if (m_importedImage) {
+        showMessage("Nothing was sent: Download sends a workbook, and the plan comes from " +
+                    m_importedImage->string() + "; import a workbook first");
+        return;
+    }
     const auto folder = m_folders.holding(DeviceImageFileName);
     if (!folder) {
         showMessage(m_folders.missing(DeviceImageFileName));

@@ -50,6 +50,8 @@ private:
 
     // "ImportPlan": a workbook chosen in a dialog, shown with its path.
     void importChosenWorkbook();
+    // The plan of qkovl.dat or Plan.bin, for the exports.
+    void importDeviceImage(const std::filesystem::path& path);
     // "Download": imports again the workbook "ImportPlan" read last ("Plan.xls"
     // beside the program when none was), writes "Plan.bin", patches
     // "qkovl.dat" and downloads it; stops at the first step that fails.
@@ -92,6 +94,7 @@ private:
     WorkbookReader m_reader;
     FinderPlan m_plan;
     std::optional<std::filesystem::path> m_importedWorkbook;  // by "ImportPlan", in this run
+    std::optional<std::filesystem::path> m_importedImage;     // by "ImportPlan", instead of a workbook
     bool m_importRefused = false;                             // the plan holds the rows before a fault
 };
 

@@ -11,11 +11,14 @@
 #include <algorithm>
 
 #include "app/data_file_copy.h"
+#include "app/device_image_message.h"
+#include "meter/device_image_plan.h"
 #include "meter/download_image.h"
 #include "meter/factory_restore.h"
 #include "meter/meter_download.h"
 #include "meter/window/plan_editor.h"
 #include "meter/plan_judgement.h"
+#include "meter/plan_grid_channels.h"
 #include "meter/plan_image.h"
 #include "ui/user_dialogs.h"
 #include "ui/port_lamp.h"
@@ -24,6 +27,14 @@
 #include "ui/working_folder.h"
 
 namespace toolbox::meter {
+
+namespace {
+
+// Text plans, and the images whose plan "Load File" reads back (shown by Qt
+// as "Device images (*.dll *.bin *.dat)").
+constexpr const char* PlanFileFilter = "Data Files(*.txt)|*.txt|Device images (*.dll;*.bin;*.dat)|*.dll;*.bin;*.dat|";
+
+}  // namespace
 
 MeterWindow::MeterWindow(LinePlatform platform, UserDialogs& dialogs, DataFolders folders, QWidget* parent)
     : LinkWindow(platform, parent), m_dialogs(dialogs), m_folders(std::move(folders))
@@ -155,7 +166,7 @@ bool MeterWindow::holdsPlan() const
 
 MeterWindow::LoadOutcome MeterWindow::loadFile()
 {
-    const QString name = m_dialogs.openFileName(this, "Open plan", "Data Files(*.txt)|*.txt|");
+    const QString name = m_dialogs.openFileName(this, "Open plan", PlanFileFilter);
     showMessage(name.toStdString());
     if (name.isEmpty())
         return LoadOutcome::Cancelled;
@@ -163,6 +174,8 @@ MeterWindow::LoadOutcome MeterWindow::loadFile()
     // the rows, and the file's own numbers must stay.
     PlanEditor& planEditor = editor();
     const PlanGrid before = m_plan.grid;
+    if (hasDeviceImageExtension(filePath(name)))
+        return loadDeviceImage(filePath(name), before);
     const auto problem = m_plan.LoadFile(filePath(name),
                                          [this](int value) { setProgress(value); });
     setProgress(0);
@@ -173,6 +186,23 @@ MeterWindow::LoadOutcome MeterWindow::loadFile()
     planEditor.gridLoaded(before);
     planEditor.show();
     showMessage(std::to_string(m_plan.PlanCount));
+    return LoadOutcome::Loaded;
+}
+
+MeterWindow::LoadOutcome MeterWindow::loadDeviceImage(const std::filesystem::path& path, const PlanGrid& before)
+{
+    const MeterImagePlan image = readMeterImagePlan(path);
+    if (image.problem) {
+        showMessage(deviceImageProblemText(*image.problem));
+        return LoadOutcome::Refused;
+    }
+    m_plan.grid = planGridOf(image.channels);
+    m_plan.PlanCount = static_cast<int>(image.channels.size());
+    PlanEditor& planEditor = editor();
+    planEditor.gridLoaded(before);
+    planEditor.show();
+    showMessage(std::to_string(m_plan.PlanCount) + (m_plan.PlanCount == 1 ? " channel" : " channels") + " from " +
+                path.string());
     return LoadOutcome::Loaded;
 }
 

@@ -59,6 +59,8 @@ private:
     // nothing.
     enum class LoadOutcome { Loaded, Cancelled, Refused };
     LoadOutcome loadFile();
+    // A meter image's plan into the grid, replacing `before`.
+    LoadOutcome loadDeviceImage(const std::filesystem::path& path, const PlanGrid& before);
     // Whether a row of the editor's grid holds text: a plan Start sends
     // without asking for a file.
     bool holdsPlan() const;

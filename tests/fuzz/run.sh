@@ -13,8 +13,8 @@ seconds="${1:-30}"
 shift || true
 top="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$top/build-fuzz"
-targets=(plan_text_fuzz workbook_reader_fuzz reader_answer_fuzz image_files_fuzz xls_saved_cells_fuzz
-  ods_table_scan_fuzz xlsx_part_scan_fuzz)
+targets=(plan_text_fuzz workbook_reader_fuzz reader_answer_fuzz image_files_fuzz image_plan_fuzz
+  xls_saved_cells_fuzz ods_table_scan_fuzz xlsx_part_scan_fuzz)
 
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
@@ -39,6 +39,13 @@ done
 "$build/bin/make-demo-factory-image" "$corpus/image_files_fuzz/Tv3ovl.dll" >/dev/null
 "$build/bin/make-demo-factory-image" --finder "$corpus/image_files_fuzz/qkovl.dat" >/dev/null
 head -c 100 "$corpus/image_files_fuzz/Tv3ovl.dll" >"$corpus/image_files_fuzz/short.dll"
+# A kind byte, the count field 00 01 and one record: the meter's (19.2 E
+# "SAT A1" 11494 H OFF 27500 9750), then the finder's (19.2 E "TEST" 11778 V
+# 27500 9750) for its two kinds.
+meter_record='\xC0\x00ESAT A1              \xFF\x00\xE6\x2CH\x6C\x6B\x16\x26'
+finder_record='\xC0\x00ETEST                \x00\x00\x02\x2EV\x6C\x6B\x16\x26'
+for kind in 0 1; do printf "\\x0$kind\\x00\\x01$meter_record" >"$corpus/image_plan_fuzz/meter$kind"; done
+for kind in 2 3; do printf "\\x0$kind\\x00\\x01$finder_record" >"$corpus/image_plan_fuzz/finder$kind"; done
 # The project's own parsers: the .xls files (their BIFF8 records lie in them
 # whole), the .ods files, and a relationships part.
 cp "$top"/tests/fixtures/finder/*.xls "$corpus/xls_saved_cells_fuzz/"

@@ -114,6 +114,8 @@ private slots:
     void importPlan_data();
     void importPlan();
     void cancelledImportEmptiesThePlanAndKeepsTheMessage();
+    void importPlanReadsTheDeviceImagesPlan_data();
+    void importPlanReadsTheDeviceImagesPlan();
 
     void clrEmptiesOnlyTheLog();
 
@@ -322,7 +324,7 @@ void FinderWindowTest::importPlan()
 
     QCOMPARE(m_dialogs.asked, QStringList({"open|Open Plan|Workbooks (*.xls;*.xlsx;*.ods)|*.xls;*.xlsx;*.ods|"
                                            "Excel 97-2003 (*.xls)|*.xls|Excel (*.xlsx)|*.xlsx|"
-                                           "OpenDocument (*.ods)|*.ods"}));
+                                           "OpenDocument (*.ods)|*.ods|Device images (*.dat;*.bin)|*.dat;*.bin|"}));
     QCOMPARE(window().plan().PlanCount, planCount);
     QCOMPARE(text1()->text(), QString(message).replace("%1", workbook));
     QCOMPARE(window().findChild<QProgressBar*>("ProgressBar1")->value(), 0);
@@ -380,6 +382,55 @@ static void saveButtonColumns()
     QTest::newRow("Save as Text") << "Command1" << false << "Plan.txt" << ExampleTextLine;
     QTest::newRow("Save as C") << "Command7" << false << "Plan.C" << ExampleCLine;
     QTest::newRow("Save as bin") << "Command2" << true << "Plan.bin" << ExampleRecord;
+}
+
+void FinderWindowTest::importPlanReadsTheDeviceImagesPlan_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");  // after the file's path; empty: "1 entry from" before it
+
+    QTest::newRow("Plan.bin") << "Plan.bin" << ExampleRecord << "";
+    QTest::newRow("qkovl.dat") << "qkovl.dat" << deviceImageWithExamplePlan() << "";
+    QByteArray noRecord = ExampleRecord;
+    noRecord[23] = 0x01;
+    QTest::newRow("refused slot") << "Plan.bin" << noRecord
+                                  << ", slot 1: byte 23 is 0x01, a channel record has 0x00 there";
+    QTest::newRow("meter image") << "temp.dat" << QByteArray(60000, 0)
+                                 << " is a meter image: this tool reads the finder's images (qkovl.dat, Plan.bin); "
+                                    "toolbox plan from-image turns it into a plan of this tool";
+}
+
+void FinderWindowTest::importPlanReadsTheDeviceImagesPlan()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    QVERIFY(QDir().mkpath(workFile("device")));
+    const QString image = workFile(qPrintable("device/" + name));
+    writeFile(image, file);
+    writeFile(programFile("qkovl.dat"), deviceImageFile());
+
+    importThroughDialog(image);
+
+    if (!message.isEmpty()) {
+        QCOMPARE(text1()->text(), image + message);
+        QCOMPARE(window().plan().PlanCount, 0);
+        button("Command1")->click();
+        QCOMPARE(text1()->text(), QString("Plan.txt not written: the last import was refused"));
+        return;
+    }
+    QCOMPARE(text1()->text(), "1 entry from " + image);
+    QCOMPARE(window().plan().PlanCount, 1);
+    button("Command1")->click();
+    QCOMPARE(readFile(workFile("Plan.txt")), ExampleTextLine);
+
+    // "Download" imports a workbook again: it sends nothing and says so.
+    button("Command4")->click();
+    QCOMPARE(text1()->text(), "Nothing was sent: Download sends a workbook, and the plan comes from " + image +
+                                  "; import a workbook first");
+    QCOMPARE(m_device->transfersStarted(), 0);
+    QCOMPARE(readFile(programFile("qkovl.dat")), deviceImageFile());
 }
 
 void FinderWindowTest::saveButtonsBeforeAnyImportWriteNoEntries_data()

@@ -37,6 +37,7 @@
 #include "ui/values_question_dialog.h"
 #include "plan_judgement_cases.h"
 #include "sample_meter_plan.h"
+#include "device_image_samples.h"
 #include "designed_controls.h"
 #include "scripted_dialogs.h"
 #include "sim/device_model.h"
@@ -68,6 +69,10 @@ char* toString(const Bytes& bytes)
 }  // namespace QTest
 
 namespace {
+
+// "Load File"'s dialog: text plans and device images.
+const QString OpenPlanDialog =
+    "open|Open plan|Data Files(*.txt)|*.txt|Device images (*.dll;*.bin;*.dat)|*.dll;*.bin;*.dat|";
 
 // The device end of a pseudo-terminal; the window opens the other end as its
 // serial port. The test keeps that end open too, so the master never sees a
@@ -222,6 +227,9 @@ private slots:
     // The plan buttons.
     void loadFileShowsTheChannelCountAndTheEditor();
     void cancelledLoadFileChangesNothing();
+    void loadFileReadsTheFactoryFilesPlan();
+    void loadFileRefusesAnImageWithoutAMeterPlan_data();
+    void loadFileRefusesAnImageWithoutAMeterPlan();
     void newFileShowsTheSameRowsAgain();
     void startDownloadsThePlan_data();
     void startDownloadsThePlan();
@@ -702,7 +710,7 @@ void MeterWindowTest::loadFileShowsTheChannelCountAndTheEditor()
 
     button(w, "Cmd_Import")->click();
 
-    QCOMPARE(m_dialogs.asked, QStringList{"open|Open plan|Data Files(*.txt)|*.txt|"});
+    QCOMPARE(m_dialogs.asked, QStringList{OpenPlanDialog});
     QCOMPARE(messageLine(w), QString("25"));
     QCOMPARE(w.plan().PlanCount, 25);
     QCOMPARE(w.plan().grid.rowCount(), 26);
@@ -710,6 +718,70 @@ void MeterWindowTest::loadFileShowsTheChannelCountAndTheEditor()
     QCOMPARE(w.plan().grid.cell(25, 3), std::string("SAT 25"));
     QVERIFY(w.editor().isVisible());
     QVERIFY(m_sim->line.sent().empty());
+}
+
+void MeterWindowTest::loadFileReadsTheFactoryFilesPlan()
+{
+    const QString factory = m_dataDir->filePath("Tv3ovl.dll");
+    toolbox::testing::writeFile(factory.toStdString(),
+                                toolbox::testing::meterFactoryFileHolding(toolbox::testing::meterRecords(), 4));
+    m_dialogs.fileNames = {factory};
+    MeterWindow& w = window();
+
+    button(w, "Cmd_Import")->click();
+
+    QCOMPARE(messageLine(w), "4 channels from " + factory);
+    QCOMPARE(w.plan().PlanCount, 4);
+    QCOMPARE(w.plan().grid.rowCount(), 5);
+    const std::vector<std::string> first = {"1", "19.2", "E", "SAT A1", "11494", "H", "OFF", "27500", "9750"};
+    const std::vector<std::string> last = {"4",     "3276.7", "W",  "Hot-Bird 13.0/b 9xyz", "65535",
+                                           "V",     "ON",     "65535", "65535"};
+    for (int column = 0; column < 9; ++column) {
+        QCOMPARE(w.plan().grid.cell(1, column), first[static_cast<std::size_t>(column)]);
+        QCOMPARE(w.plan().grid.cell(4, column), last[static_cast<std::size_t>(column)]);
+    }
+    QVERIFY(w.editor().isVisible());
+    // The editor judges the cells as it judges a text plan's: LO 65535 with
+    // Freq 65535 gives no intermediate frequency a receiver takes.
+    const QAbstractItemModel* cells = w.editor().findChild<QTableView*>("MSFlexGrid1")->model();
+    QVERIFY(cells->index(0, 3).data(Qt::ToolTipRole).toString().isEmpty());
+    QVERIFY(!cells->index(3, 3).data(Qt::ToolTipRole).toString().isEmpty());
+}
+
+void MeterWindowTest::loadFileRefusesAnImageWithoutAMeterPlan_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");  // after the file's path
+
+    toolbox::Bytes badSlot = toolbox::testing::meterRecords();
+    badSlot[32 + 23] = 0x5A;
+    const toolbox::Bytes factory = toolbox::testing::meterFactoryFileHolding(badSlot, 4);
+    QTest::newRow("slot 2 no record") << "Tv3ovl.dll" << QByteArray(reinterpret_cast<const char*>(factory.data()),
+                                                                     qsizetype(factory.size()))
+                                      << ", slot 2: byte 23 is 0x5A, a channel record has 0xFF there";
+    QTest::newRow("finder image") << "qkovl.dat" << QByteArray(64000, 0)
+                                  << " is a finder device image: this tool reads the meter's images (Tv3ovl.dll, "
+                                     "testtxt.bin, temp.dat); toolbox plan from-image turns it into a plan of this "
+                                     "tool";
+}
+
+void MeterWindowTest::loadFileRefusesAnImageWithoutAMeterPlan()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    const QString image = writePlanFile(qPrintable(name), file);
+    m_dialogs.fileNames = {writePlanFile("plan.txt", QByteArray::fromStdString(SamplePlanText)), image};
+    MeterWindow& w = window();
+    button(w, "Cmd_Import")->click();
+    const PlanGrid loaded = w.plan().grid;
+
+    button(w, "Cmd_Import")->click();
+
+    QCOMPARE(messageLine(w), image + message);
+    QVERIFY(w.plan().grid == loaded);
+    QCOMPARE(w.plan().PlanCount, 3);
 }
 
 void MeterWindowTest::cancelledLoadFileChangesNothing()
@@ -789,7 +861,7 @@ void MeterWindowTest::startDownloadsThePlan()
 
     button(w, "Cmd_Down")->click();
 
-    QCOMPARE(m_dialogs.asked, QStringList{"open|Open plan|Data Files(*.txt)|*.txt|"});
+    QCOMPARE(m_dialogs.asked, QStringList{OpenPlanDialog});
     QCOMPARE(messageLine(w), QString("Download Complete              "));
     QVERIFY(m_device->finished());
     QCOMPARE(m_device->blocksAccepted(), 479);
@@ -884,7 +956,7 @@ void MeterWindowTest::startAsksOnceAboutValuesThatLookWrong()
 
     button(w, "Cmd_Down")->click();
 
-    QCOMPARE(m_dialogs.asked, QStringList({"open|Open plan|Data Files(*.txt)|*.txt|",
+    QCOMPARE(m_dialogs.asked, QStringList({OpenPlanDialog,
                                            "values|Start|2 values look wrong. Send the plan anyway?"}));
     QCOMPARE(listedText(m_dialogs.listedValues),
              QStringList({"2|W/E|X|W/E \"X\" is neither E nor W", "2|Freq|11l78|Freq \"11l78\" is read as 11"}));
