@@ -93,6 +93,25 @@ TEST_F(QtLineOnPty, BytesGoBothWaysUntranslated)
     EXPECT_EQ(received, all);
 }
 
+TEST_F(QtLineOnPty, WhatTheDriverHadNoRoomForLeavesDuringTheWaitForTheAnswer)
+{
+    openLine();
+    // Far more than the driver's buffers hold while the device reads nothing.
+    const Bytes many(256 * 1024, 0x55);
+    EXPECT_EQ(line.write(many), LineStatus::Ok);
+    Micros answeredAt = 0;
+    std::size_t deviceGot = 0;
+    std::thread device = after(std::chrono::milliseconds(20), [&] {
+        deviceGot = deviceReceives(many.size(), millis(5000)).size();
+        deviceSends({0x06});
+    }, answeredAt);
+    Bytes answer;
+    EXPECT_EQ(line.read(answer, line.now() + millis(5000)), LineStatus::Ok);
+    device.join();
+    EXPECT_EQ(deviceGot, many.size());
+    EXPECT_EQ(answer, Bytes{0x06});
+}
+
 TEST_F(QtLineOnPty, BytesThatArriveDuringASleepWaitForTheNextRead)
 {
     openLine();
