@@ -251,10 +251,11 @@ TEST_F(QtLineOnPty, WorksOnAWorkerThreadWithoutQtWarnings)
 {
     static std::vector<std::string> warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            warnings.push_back(text.toStdString());
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings.push_back(text.toStdString());
+        });
     Bytes received;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         QtSerialLine workerLine;
