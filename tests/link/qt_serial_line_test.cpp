@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QSerialPort>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -197,6 +200,30 @@ TEST_F(QtLineOnPty, DeviceThatHangsUpLosesTheLine)
     Bytes received;
     EXPECT_EQ(line.read(received, line.now() + millis(5000)), LineStatus::Lost);
     EXPECT_EQ(line.write(Bytes{0x04}), LineStatus::Lost);
+    EXPECT_EQ(line.lostReason(), "the device hung up");
+}
+
+// Between transfers the line's thread runs its event loop with the line
+// open; a device that hangs up then must not keep that thread busy.
+TEST_F(QtLineOnPty, LineLeftOpenInAnEventLoopIdlesWhenTheDeviceHangsUp)
+{
+    openLine();
+    pty.hangUp();
+    const auto cpuNow = [] {
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        return static_cast<Micros>(cpu.tv_sec) * 1'000'000 + cpu.tv_nsec / 1000;
+    };
+    const Micros cpuBefore = cpuNow();
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    const Micros cpu = cpuNow() - cpuBefore;
+    std::printf("300 ms in the event loop after the hang-up took %.3f ms of CPU\n", static_cast<double>(cpu) / 1000.0);
+    EXPECT_LT(cpu, millis(100));
+    EXPECT_FALSE(line.isOpen());
+    Bytes received;
+    EXPECT_EQ(line.read(received, line.now() + millis(1000)), LineStatus::Lost);
     EXPECT_EQ(line.lostReason(), "the device hung up");
 }
 
