@@ -95,14 +95,43 @@ std::optional<OpenFailure> QtSerialLine::open(const PortChoice& port)
     m_port = std::move(serial);
     m_lostReason.clear();
     discardInput();
+    watchForHangUp();
     return std::nullopt;
 }
 
 void QtSerialLine::close()
 {
+    stopWatchingForHangUp();
     if (m_port)
         m_port->close();
     m_port.reset();
+}
+
+// The watch wakes only in an event loop, between calls. Bytes to read wake it
+// too; QSerialPort reads them.
+void QtSerialLine::watchForHangUp()
+{
+    m_watchedLine = ::fcntl(static_cast<int>(m_port->handle()), F_DUPFD_CLOEXEC, 0);
+    if (m_watchedLine < 0)
+        return;
+    m_hangUpWatch = std::make_unique<QSocketNotifier>(m_watchedLine, QSocketNotifier::Read);
+    QObject::connect(m_hangUpWatch.get(), &QSocketNotifier::activated, [this] {
+        if (!lineHungUp())
+            return;
+        // The watch and the port go at the next open() or close(), outside
+        // this call from the watch.
+        m_hangUpWatch->setEnabled(false);
+        m_port->close();
+        lose(HungUpReason);
+    });
+}
+
+void QtSerialLine::stopWatchingForHangUp()
+{
+    m_hangUpWatch.reset();
+    if (m_watchedLine >= 0)
+        ::close(m_watchedLine);
+    m_watchedLine = -1;
 }
 
 bool QtSerialLine::isOpen() const

@@ -4,9 +4,15 @@
 // descriptor, with the time left until its deadline; QSerialPort takes the
 // bytes once they are there. The port is made at open() on the thread that
 // runs the transfer and belongs to that thread until close().
+//
+// Between calls the thread may run its event loop with the line open;
+// QSerialPort then reads what arrives. A device that hangs up meanwhile
+// closes the line (QSerialPort would otherwise try to read it without end),
+// and the next call finds it lost.
 #pragma once
 
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <atomic>
 #include <memory>
 
@@ -46,11 +52,16 @@ private:
     // the device gone.
     LineStatus takeFromDriver();
     bool lineHungUp() const;
+    void watchForHangUp();
+    void stopWatchingForHangUp();
     LineStatus lose(std::string reason);
     // The status of a line that was lost or cancelled earlier, else Ok.
     LineStatus standing() const;
 
     std::unique_ptr<QSerialPort> m_port;
+    // A second descriptor of the open line, watched in the event loop.
+    int m_watchedLine = -1;
+    std::unique_ptr<QSocketNotifier> m_hangUpWatch;
     std::string m_lostReason;
     // cancel() sets the flag and wakes any wait through the descriptor.
     std::atomic<bool> m_cancelled = false;

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QSerialPort>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -91,6 +94,25 @@ TEST_F(QtLineOnPty, BytesGoBothWaysUntranslated)
     while (received.size() < all.size() && line.now() < deadline)
         ASSERT_EQ(line.read(received, deadline), LineStatus::Ok);
     EXPECT_EQ(received, all);
+}
+
+TEST_F(QtLineOnPty, WhatTheDriverHadNoRoomForLeavesDuringTheWaitForTheAnswer)
+{
+    openLine();
+    // Far more than the driver's buffers hold while the device reads nothing.
+    const Bytes many(256 * 1024, 0x55);
+    EXPECT_EQ(line.write(many), LineStatus::Ok);
+    Micros answeredAt = 0;
+    std::size_t deviceGot = 0;
+    std::thread device = after(std::chrono::milliseconds(20), [&] {
+        deviceGot = deviceReceives(many.size(), millis(5000)).size();
+        deviceSends({0x06});
+    }, answeredAt);
+    Bytes answer;
+    EXPECT_EQ(line.read(answer, line.now() + millis(5000)), LineStatus::Ok);
+    device.join();
+    EXPECT_EQ(deviceGot, many.size());
+    EXPECT_EQ(answer, Bytes{0x06});
 }
 
 TEST_F(QtLineOnPty, BytesThatArriveDuringASleepWaitForTheNextRead)
@@ -181,6 +203,30 @@ TEST_F(QtLineOnPty, DeviceThatHangsUpLosesTheLine)
     EXPECT_EQ(line.lostReason(), "the device hung up");
 }
 
+// Between transfers the line's thread runs its event loop with the line
+// open; a device that hangs up then must not keep that thread busy.
+TEST_F(QtLineOnPty, LineLeftOpenInAnEventLoopIdlesWhenTheDeviceHangsUp)
+{
+    openLine();
+    pty.hangUp();
+    const auto cpuNow = [] {
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        return static_cast<Micros>(cpu.tv_sec) * 1'000'000 + cpu.tv_nsec / 1000;
+    };
+    const Micros cpuBefore = cpuNow();
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    const Micros cpu = cpuNow() - cpuBefore;
+    std::printf("300 ms in the event loop after the hang-up took %.3f ms of CPU\n", static_cast<double>(cpu) / 1000.0);
+    EXPECT_LT(cpu, millis(100));
+    EXPECT_FALSE(line.isOpen());
+    Bytes received;
+    EXPECT_EQ(line.read(received, line.now() + millis(1000)), LineStatus::Lost);
+    EXPECT_EQ(line.lostReason(), "the device hung up");
+}
+
 TEST(QtSerialLine, DeviceThatHungUpBeforeACallLosesTheLine)
 {
     const std::pair<const char*, std::function<LineStatus(SerialLine&)>> calls[] = {
@@ -232,10 +278,11 @@ TEST_F(QtLineOnPty, WorksOnAWorkerThreadWithoutQtWarnings)
 {
     static std::vector<std::string> warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            warnings.push_back(text.toStdString());
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings.push_back(text.toStdString());
+        });
     Bytes received;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         QtSerialLine workerLine;
