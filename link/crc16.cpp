@@ -15,9 +15,4 @@ std::uint16_t crc16Xmodem(std::span<const std::uint8_t> bytes)
     return crc;
 }
 
-std::uint16_t CRC16A(const std::array<std::uint8_t, 130>& Buffer)
-{
-    return crc16Xmodem(std::span<const std::uint8_t>(Buffer).subspan(1, 128));
-}
-
 }  // namespace toolbox

@@ -3,15 +3,11 @@
 // no reflection, no final exclusive-or).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
 namespace toolbox {
 
 std::uint16_t crc16Xmodem(std::span<const std::uint8_t> bytes);
-
-// Over Buffer(1) to Buffer(128), the data bytes of BlockBuf.
-std::uint16_t CRC16A(const std::array<std::uint8_t, 130>& Buffer);
 
 }  // namespace toolbox

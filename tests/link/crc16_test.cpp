@@ -7,23 +7,14 @@
 
 using namespace toolbox;
 
-TEST(Crc16, PublishedCheckValues)
+TEST(Crc16, PublishedCheckValueAndHandWorkedBlocks)
 {
     constexpr std::string_view check = "123456789";
-    const std::vector<std::uint8_t> bytes(check.begin(), check.end());
-    EXPECT_EQ(crc16Xmodem(bytes), 0x31C3);
+    EXPECT_EQ(crc16Xmodem(std::vector<std::uint8_t>(check.begin(), check.end())), 0x31C3);
 
-    std::array<std::uint8_t, 130> zeros{};
-    EXPECT_EQ(CRC16A(zeros), 0);
-}
-
-TEST(Crc16, Crc16aReadsOnlyPositions1To128)
-{
-    std::array<std::uint8_t, 130> buffer{};
-    buffer[0] = 0xFF;    // unused
-    buffer[129] = 0xFF;  // unused
-    EXPECT_EQ(CRC16A(buffer), 0);
-    // One byte 0x01 at position 128 (the last data byte): CRC of 127 zeros then 0x01.
-    buffer[128] = 0x01;
-    EXPECT_EQ(CRC16A(buffer), 0x1021);
+    std::vector<std::uint8_t> block(128, 0);
+    EXPECT_EQ(crc16Xmodem(block), 0);
+    // 127 zeros, then 0x01: the polynomial itself.
+    block[127] = 0x01;
+    EXPECT_EQ(crc16Xmodem(block), 0x1021);
 }
