@@ -69,6 +69,8 @@ void TransferDisplay::finish(const TransferReport& report)
         m_view.showMessage(failure(m_texts.handshakeFailed, "did not answer the start byte"));
         return;
     case TransferOutcome::BlockUnanswered:
+        // The blocks the device took, whichever of them a view drew.
+        m_view.setProgress(report.blocksTaken);
         m_view.showMessage(failure(m_texts.blockFailed, "did not answer block " + std::to_string(report.block)));
         return;
     case TransferOutcome::DeviceSilent: {
@@ -82,6 +84,7 @@ void TransferDisplay::finish(const TransferReport& report)
         return;
     }
     case TransferOutcome::PortLost: {
+        m_view.setProgress(report.blocksTaken);  // as above
         const std::string lost = "Connection lost on " + m_port.label() + ": " + report.lostReason;
         m_view.showMessage(lost);
         // The designed failure of the phase, then what the port said.

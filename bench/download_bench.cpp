@@ -230,6 +230,23 @@ void printRun(const char* title, int blocks, const Run& run)
 
 }  // namespace
 
+// The window closed two seconds into a "Start": how long the close takes to
+// cancel the transfer, close the port and end the line's thread.
+double closeDuringStart(const QTemporaryDir& dir, const std::string& device)
+{
+    QtLinePlatform platform({{1, device}});
+    AnsweringDialogs dialogs(dir.filePath("plan.txt"));
+    meter::MeterWindow window(platform.platform(), dialogs, {dir.path().toStdString(), dir.filePath("user").toStdString()});
+    window.show();
+    window.findChild<QPushButton*>("Cmd_Down")->click();
+    const auto clicked = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - clicked < std::chrono::seconds(2))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    const auto closing = std::chrono::steady_clock::now();
+    window.close();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - closing).count();
+}
+
 int main(int argc, char** argv)
 {
     // The window is measured as it runs, without a display to show it on.
@@ -290,6 +307,12 @@ int main(int argc, char** argv)
         printRun("the window's Start (229 channels, load and build included)", DownloadBlocks, windowStart);
         const Run windowRestore = runAgainstDevsim(dir, inWindow("Command1"));
         printRun("the window's Restore (453 blocks)", RestoreBlocks, windowRestore);
+        runAgainstDevsim(dir, [&dir](const std::string& device, std::string&, std::function<void()>) {
+            std::printf("== the window closed 2 s into a Start\nclose took:     %.3f ms (cancel, close the port, "
+                        "end the line's thread)\n",
+                        closeDuringStart(dir, device) * 1000);
+            return true;
+        });
         return download.completed && start.completed && windowStart.completed && windowRestore.completed ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "download_bench: %s\n", error.what());

@@ -29,11 +29,17 @@ LinkWindow::~LinkWindow()
 
 namespace {
 
+// The window redraws the block count at most this often (and for the last
+// block): a bar moving ten times a second looks no different from one moving
+// at every block, and costs a fraction of the drawing.
+constexpr Micros ProgressInterval = millis(100);
+
 // Tells the window, on its thread, what a transfer on the line's worker tells.
 class EventsToWindow : public TransferEvents {
 public:
-    EventsToWindow(LineWorker& worker, std::shared_ptr<TransferDisplay> display)
-        : m_worker(worker), m_display(std::move(display))
+    EventsToWindow(LineWorker& worker, std::shared_ptr<TransferDisplay> display, const SerialLine& line,
+                   int blockCount)
+        : m_worker(worker), m_display(std::move(display)), m_line(line), m_blockCount(blockCount)
     {
     }
 
@@ -42,7 +48,13 @@ public:
     {
         m_worker.toWindow([display = m_display] { display->handshakeAnswered(); });
     }
-    void blockDone(int n) override { m_worker.toWindow([display = m_display, n] { display->blockDone(n); }); }
+    void blockDone(int n) override
+    {
+        if (n != m_blockCount && m_line.now() < m_nextProgressAt)
+            return;
+        m_nextProgressAt = m_line.now() + ProgressInterval;
+        m_worker.toWindow([display = m_display, n] { display->blockDone(n); });
+    }
     void received(std::span<const std::uint8_t> bytes) override
     {
         m_worker.toWindow([display = m_display, bytes = Bytes(bytes.begin(), bytes.end())] {
@@ -54,6 +66,9 @@ public:
 private:
     LineWorker& m_worker;
     std::shared_ptr<TransferDisplay> m_display;
+    const SerialLine& m_line;
+    int m_blockCount;
+    Micros m_nextProgressAt = 0;
 };
 
 }  // namespace
@@ -66,8 +81,9 @@ void LinkWindow::startTransfer(const TransferProfile& profile, Send send,
     auto display = std::make_shared<TransferDisplay>(*this, profile.texts, m_chosen, profile.settings.blockCount);
     auto result = std::make_shared<DownloadResult>();
     m_worker.run(
-        [this, display, result, send = std::move(send), port = m_chosen](SerialLine& line) {
-            EventsToWindow events(m_worker, display);
+        [this, display, result, send = std::move(send), port = m_chosen,
+         blockCount = profile.settings.blockCount](SerialLine& line) {
+            EventsToWindow events(m_worker, display, line, blockCount);
             *result = send(line, port, events);
         },
         [this, display, result, finished = std::move(finished)] {
