@@ -215,6 +215,20 @@ TEST(FactoryRestore, UnansweredBlockAfterARefusalIsSentAgain)
     EXPECT_EQ(f.view.lastMessage(), " Restore Complete                  ");
 }
 
+TEST(FactoryRestore, LostPortIsToldInThePortsWordsAlone)
+{
+    RestoreFixture f;
+    f.device.answerFor = [&](int index, const ReceivedFrame&) {
+        if (index == 7)
+            f.line.unplug();
+        return index == 7 ? Bytes{} : Bytes{6};
+    };
+    EXPECT_EQ(f.restore().outcome, TransferOutcome::PortLost);
+    EXPECT_EQ(f.view.lastMessage(), "Connection lost on COM1 (/dev/ttyS0): device disconnected");
+    EXPECT_EQ(f.view.lastProgress(), 7);
+    EXPECT_FALSE(f.line.isOpen());
+}
+
 TEST(FactoryRestore, HandshakeTimeoutLeavesThePortOpen)
 {
     RestoreFixture f;

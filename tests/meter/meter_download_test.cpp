@@ -43,6 +43,20 @@ TEST(MeterDownload, ProfileSends479BlocksWithTheMetersMessages)
         f.show(meterDownloadProfile());
         EXPECT_EQ(f.view.lastMessage(), "Download failed : the meter did not answer block 4");
     }
+    {
+        ShownTransferFixture f;
+        f.device.answerFor = [&](int index, const ReceivedFrame&) {
+            if (index == 3)
+                f.line.unplug();
+            return index == 3 ? Bytes{} : Bytes{6};
+        };
+        f.show(meterDownloadProfile());
+        EXPECT_EQ(f.view.messages.at(f.view.messages.size() - 2),
+                  "Connection lost on COM1 (/dev/ttyS0): device disconnected");
+        EXPECT_EQ(f.view.lastMessage(), "Download failed : Connection lost on COM1 (/dev/ttyS0): device disconnected");
+        EXPECT_EQ(f.view.lastProgress(), 3);
+        EXPECT_FALSE(f.view.lampOpen);
+    }
 }
 
 TEST(MeterDownload, DumpsTheSentBytesInPlace)
