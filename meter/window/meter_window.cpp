@@ -176,8 +176,8 @@ MeterWindow::LoadOutcome MeterWindow::loadFile()
     const PlanGrid before = m_plan.grid;
     if (hasDeviceImageExtension(filePath(name)))
         return loadDeviceImage(filePath(name), before);
-    const auto problem = m_plan.LoadFile(filePath(name),
-                                         [this](int value) { setProgress(value); });
+    const auto problem = m_plan.loadTextFile(filePath(name),
+                                             [this](int value) { setProgress(value); });
     setProgress(0);
     if (problem) {
         showMessage(*problem);
@@ -185,7 +185,7 @@ MeterWindow::LoadOutcome MeterWindow::loadFile()
     }
     planEditor.gridLoaded(before);
     planEditor.show();
-    showMessage(std::to_string(m_plan.PlanCount));
+    showMessage(std::to_string(m_plan.channelCount));
     return LoadOutcome::Loaded;
 }
 
@@ -197,11 +197,11 @@ MeterWindow::LoadOutcome MeterWindow::loadDeviceImage(const std::filesystem::pat
         return LoadOutcome::Refused;
     }
     m_plan.grid = planGridOf(image.channels);
-    m_plan.PlanCount = static_cast<int>(image.channels.size());
+    m_plan.channelCount = static_cast<int>(image.channels.size());
     PlanEditor& planEditor = editor();
     planEditor.gridLoaded(before);
     planEditor.show();
-    showMessage(std::to_string(m_plan.PlanCount) + (m_plan.PlanCount == 1 ? " channel" : " channels") + " from " +
+    showMessage(std::to_string(m_plan.channelCount) + (m_plan.channelCount == 1 ? " channel" : " channels") + " from " +
                 path.string());
     return LoadOutcome::Loaded;
 }
@@ -255,14 +255,14 @@ void MeterWindow::restore()
     const auto file = factoryFile();
     if (!file)
         return;
-    if (const auto refusal = prepareRestoreImage(*file, PlanImage)) {
+    if (const auto refusal = prepareRestoreImage(*file, m_image)) {
         showMessage(refusal->message);
         return;
     }
     // The image stays the window's: "Save bin" keeps it as it was sent. The
     // buttons that touch it are disabled until the transfer has ended.
     startTransfer(factoryRestoreProfile(), [this](SerialLine& line, const PortChoice& port, TransferEvents& events) {
-        return DownloadResult{sendRestoreImage(line, port, PlanImage, events), std::nullopt};
+        return DownloadResult{sendRestoreImage(line, port, m_image, events), std::nullopt};
     });
 }
 
@@ -280,7 +280,7 @@ void MeterWindow::start()
     const auto file = factoryFile();
     if (!file)
         return;
-    const auto refusal = prepareMeterImage(m_plan, std::nullopt, *file, PlanImage);
+    const auto refusal = prepareMeterImage(m_plan, std::nullopt, *file, m_image);
     setProgress(0);
     if (refusal) {
         showMessage(refusal->message);
@@ -300,7 +300,7 @@ void MeterWindow::start()
     startTransfer(
         meterDownloadProfile(),
         [this, folder = file->folder()](SerialLine& line, const PortChoice& port, TransferEvents& events) {
-            return sendMeterImage(line, port, PlanImage, folder, events);
+            return sendMeterImage(line, port, m_image, folder, events);
         },
         [this](const DownloadResult& result) {
             if (result.afterTransferFailure)
@@ -318,16 +318,16 @@ void MeterWindow::saveAs()
         showMessage(*folder.problem);
         return;
     }
-    const auto problem = m_plan.SaveAs(*file, PlanImage, folder.path);
+    const auto problem = m_plan.saveCSource(*file, m_image, folder.path);
     setProgress(0);
     showMessage(problem ? *problem : "Wrote " + (folder.path / CSourceFileName).string());
 }
 
 void MeterWindow::saveBin()
 {
-    const WorkingFolder folder = workingFolderFor(SaveBinFileName);
-    const auto problem = folder.problem ? folder.problem : SaveBin(PlanImage, folder.path);
-    showMessage(problem ? *problem : "Wrote " + (folder.path / SaveBinFileName).string());
+    const WorkingFolder folder = workingFolderFor(SavedImageFileName);
+    const auto problem = folder.problem ? folder.problem : saveImageFile(m_image, folder.path);
+    showMessage(problem ? *problem : "Wrote " + (folder.path / SavedImageFileName).string());
 }
 
 }  // namespace toolbox::meter

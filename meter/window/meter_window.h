@@ -3,7 +3,7 @@
 // start every operation, the message line, the progress bar and the status
 // bar with the factory image file's version. It owns the window-level state
 // of the tool: the serial link and its transfer (through LinkWindow) and
-// PlanImage.
+// the image it builds and sends.
 #pragma once
 
 #include <filesystem>
@@ -44,7 +44,7 @@ public:
 
     ~MeterWindow() override;
 
-    const Image& planImage() const { return PlanImage; }
+    const Image& image() const { return m_image; }
     const MeterPlan& plan() const { return m_plan; }
     // The plan editor "Plan", created on first use and then only shown and hidden.
     PlanEditor& editor();
@@ -113,7 +113,7 @@ private:
     DataFolders m_folders;
     MeterPlan m_plan;
     std::unique_ptr<PlanEditor> m_editor;
-    Image PlanImage{};
+    Image m_image{};
 };
 
 }  // namespace toolbox::meter
