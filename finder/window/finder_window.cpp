@@ -110,7 +110,7 @@ void FinderWindow::connectControls()
     onClick(Command7, [this] { exportToWorkingFolder(PlanCFileName, writePlanCListing); });
     onClick(Command2, [this] {
         exportPlan(filesFolder() / PlanBinFileName, [](const std::filesystem::path& path, FinderPlan& plan) {
-            return SaveBIN(plan, path);
+            return savePlanRecords(plan, path);
         });
     });
     // Clearing the log touches neither the port nor the plan, so it also
@@ -152,7 +152,7 @@ void FinderWindow::exportPlan(const std::filesystem::path& path, const PlanExpor
 
 void FinderWindow::importChosenWorkbook()
 {
-    m_plan.PlanCount = 0;
+    m_plan.entryCount = 0;
     const QString name = m_dialogs.openFileName(this, "Open Plan", QString::fromStdString(PlanFileFilter));
     if (name.isEmpty())
         return;
@@ -178,7 +178,7 @@ void FinderWindow::importDeviceImage(const std::filesystem::path& path)
         return;
     }
     m_plan = *image.plan;
-    showMessage(std::to_string(m_plan.PlanCount) + (m_plan.PlanCount == 1 ? " entry" : " entries") + " from " +
+    showMessage(std::to_string(m_plan.entryCount) + (m_plan.entryCount == 1 ? " entry" : " entries") + " from " +
                 path.string());
 }
 
@@ -201,7 +201,7 @@ void FinderWindow::download()
     if (!m_importedWorkbook)
         choice = chooseDownloadWorkbook(*folder);
     if (choice.error) {
-        m_plan.PlanCount = 0;  // as an import that failed to open its workbook
+        m_plan.entryCount = 0;  // as an import that failed to open its workbook
         showMessage(*choice.error);
         return;
     }
