@@ -244,7 +244,7 @@ private slots:
     void startSendsATypedPlanWithoutAskingForAFile();
     void loadFileOverUnsavedEditsAsksFirst();
     void buttonsAreDisabledAndTheBarCountsBlocksDuringATransfer();
-    void saveAsAndSaveBinWriteIntoTheWorkingDirectory();
+    void saveCSourceAndImageFileWriteIntoTheWorkingDirectory();
     void saveFailuresShowOnTheMessageLine_data();
     void saveFailuresShowOnTheMessageLine();
     void startRefusesADumpThatCannotBeWritten();
@@ -1220,7 +1220,7 @@ void MeterWindowTest::buttonsAreDisabledAndTheBarCountsBlocksDuringATransfer()
     QVERIFY(!w.findChild<QProgressBar*>("ProgressBar1")->isTextVisible());
 }
 
-void MeterWindowTest::saveAsAndSaveBinWriteIntoTheWorkingDirectory()
+void MeterWindowTest::saveCSourceAndImageFileWriteIntoTheWorkingDirectory()
 {
     writeSampleFactoryFile();
     const QString work = enterWorkingDirectory();
