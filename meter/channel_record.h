@@ -14,12 +14,12 @@
 namespace toolbox::meter {
 
 constexpr int ChannelRecordSize = 32;
-constexpr int PlanTableRows = 301;  // rows 1..300; row 0 unused
+constexpr int RecordTableRows = 301;  // rows 1..300; row 0 unused
 
 // The plan as the meter's channel records. Row r holds the record of grid
 // row r in fields 1..32 (field f is record byte f - 1); row 0 and field 0 are
 // unused.
-using PlanRecordTable = std::array<std::array<std::uint8_t, ChannelRecordSize + 1>, PlanTableRows>;
+using PlanRecordTable = std::array<std::array<std::uint8_t, ChannelRecordSize + 1>, RecordTableRows>;
 
 // A cell of the plan and what is said about it, without the row: "LO 70000 is
 // out of range 0..65535". Column 0 stands for the row as a whole.
