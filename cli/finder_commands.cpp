@@ -88,7 +88,7 @@ CommandOutcome runFinderCommand(const CommandLine& line)
         return written(path, writePlanCListing(path, *plan));
     }
     const auto path = line.outDir / PlanBinFileName;
-    return written(path, SaveBIN(*plan, path));
+    return written(path, savePlanRecords(*plan, path));
 }
 
 }  // namespace toolbox

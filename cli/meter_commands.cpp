@@ -26,19 +26,19 @@ SessionOptions sessionOptions(const CommandLine& line)
 CommandOutcome restore(const CommandLine& line, const FactoryImageFile& factoryFile)
 {
     TransferSession session(sessionOptions(line));
-    auto PlanImage = std::make_unique<Image>();
-    if (const auto refusal = prepareRestoreImage(factoryFile, *PlanImage))
+    auto image = std::make_unique<Image>();
+    if (const auto refusal = prepareRestoreImage(factoryFile, *image))
         return {BadInput, refusal->message};
     return session.run(factoryRestoreProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
-        return DownloadResult{sendRestoreImage(serial, port, *PlanImage, events), std::nullopt};
+        return DownloadResult{sendRestoreImage(serial, port, *image, events), std::nullopt};
     });
 }
 
 CommandOutcome download(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
 {
     TransferSession session(sessionOptions(line));
-    auto PlanImage = std::make_unique<Image>();
-    if (const auto refusal = prepareMeterImage(plan, line.input, factoryFile, *PlanImage))
+    auto image = std::make_unique<Image>();
+    if (const auto refusal = prepareMeterImage(plan, line.input, factoryFile, *image))
         return {BadInput, refusal->message};
     if (const auto questions = judgePlan(plan.grid).questions; !questions.empty() && !line.force)
         return {BadInput, questionList(findingLines(questions)) + "\n" + NotSentForQuestions};
@@ -46,7 +46,7 @@ CommandOutcome download(const CommandLine& line, const FactoryImageFile& factory
     if (const auto refusal = dumpFileRefusal(line.outDir))
         return {BadInput, *refusal};
     return session.run(meterDownloadProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
-        return sendMeterImage(serial, port, *PlanImage, line.outDir, events);
+        return sendMeterImage(serial, port, *image, line.outDir, events);
     });
 }
 
@@ -63,9 +63,9 @@ CommandOutcome check(const CommandLine& line, const MeterPlan& plan)
     std::string message = line.input.filename().string() + ": " + std::to_string(check.channels) +
                           (check.channels == 1 ? " channel" : " channels") + ", no faults";
     // A download takes the rows up to the first empty Longitude cell.
-    if (plan.PlanCount > check.channels) {
+    if (plan.channelCount > check.channels) {
         message += "; row " + std::to_string(check.channels + 1) + " has no Longitude, so rows " +
-                   std::to_string(check.channels + 1) + " to " + std::to_string(plan.PlanCount) +
+                   std::to_string(check.channels + 1) + " to " + std::to_string(plan.channelCount) +
                    " are not part of the plan";
     }
     if (!questions.empty())
@@ -75,20 +75,20 @@ CommandOutcome check(const CommandLine& line, const MeterPlan& plan)
 
 CommandOutcome exportC(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
 {
-    auto PlanImage = std::make_unique<Image>();
-    if (const auto problem = plan.SaveAs(factoryFile, *PlanImage, line.outDir))
+    auto image = std::make_unique<Image>();
+    if (const auto problem = plan.saveCSource(factoryFile, *image, line.outDir))
         return {BadInput, *problem};
     return {Done, "Wrote " + (line.outDir / CSourceFileName).string()};
 }
 
 CommandOutcome saveBin(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
 {
-    auto PlanImage = std::make_unique<Image>();
-    if (const auto refusal = prepareMeterImage(plan, line.input, factoryFile, *PlanImage))
+    auto image = std::make_unique<Image>();
+    if (const auto refusal = prepareMeterImage(plan, line.input, factoryFile, *image))
         return {BadInput, refusal->message};
-    if (const auto problem = SaveBin(*PlanImage, line.outDir))
+    if (const auto problem = saveImageFile(*image, line.outDir))
         return {BadInput, *problem};
-    return {Done, "Wrote " + (line.outDir / SaveBinFileName).string()};
+    return {Done, "Wrote " + (line.outDir / SavedImageFileName).string()};
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ CommandOutcome runMeterCommand(const CommandLine& line)
 {
     MeterPlan plan;
     if (line.command == "check") {
-        if (const auto problem = plan.LoadFile(line.input))
+        if (const auto problem = plan.loadTextFile(line.input))
             return {BadInput, *problem};
         return check(line, plan);
     }
@@ -113,7 +113,7 @@ CommandOutcome runMeterCommand(const CommandLine& line)
         return download(line, factoryFile, plan);
     if (line.command == "save-bin")
         return saveBin(line, factoryFile, plan);
-    if (const auto problem = plan.LoadFile(line.input))
+    if (const auto problem = plan.loadTextFile(line.input))
         return {BadInput, *problem};
     return exportC(line, factoryFile, plan);
 }

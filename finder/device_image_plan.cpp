@@ -28,7 +28,7 @@ RecordRules finderRecordRules()
 }
 
 // The record's values, low byte first, into the entry's fields, high byte
-// first: what SaveBIN writes, read backwards.
+// first: what savePlanRecords writes, read backwards.
 PlanEntry entryOfRecord(std::span<const std::uint8_t> record)
 {
     PlanEntry entry{};
@@ -77,13 +77,13 @@ FinderImagePlan finderPlanOfImage(std::span<const std::uint8_t> bytes, DeviceIma
     for (int slot = 0; slot < count; ++slot) {
         const auto record = records.subspan(static_cast<std::size_t>(slot) * FinderRecordSize, FinderRecordSize);
         if (const auto fault = firstRecordFault(record, FinderRecordRules, slot + 1)) {
-            result.plan->PlanCount = 0;
+            result.plan->entryCount = 0;
             result.problem = deviceImageProblem(DeviceImageFault::NotARecord, file, kind);
             result.problem->record = *fault;
             return result;
         }
-        result.plan->PlanTable[static_cast<std::size_t>(slot)] = entryOfRecord(record);
-        result.plan->PlanCount = slot + 1;
+        result.plan->table[static_cast<std::size_t>(slot)] = entryOfRecord(record);
+        result.plan->entryCount = slot + 1;
     }
     return result;
 }

@@ -14,9 +14,9 @@ std::optional<ImageRefusal> prepareFinderImage(const WorkbookReader& reader, Fin
     const std::filesystem::path planBin = deviceImage.parent_path() / PlanBinFileName;
     std::optional<std::string> problem = importPlanWorkbook(reader, workbook, plan, progress);
     if (!problem)
-        problem = SaveBIN(plan, planBin);
+        problem = savePlanRecords(plan, planBin);
     if (!problem)
-        problem = Composite(planBin, deviceImage, image);
+        problem = patchDeviceImage(planBin, deviceImage, image);
     if (problem)
         return ImageRefusal{std::move(*problem)};
     return std::nullopt;

@@ -16,9 +16,9 @@
 namespace toolbox::finder {
 
 // Imports `workbook` into the plan (read by the reader program), writes it to "Plan.bin" in the folder of
-// `deviceImage` (SaveBIN), patches that into the device image file
-// (Composite) and hands out the patched image. Stops at the first step that
-// fails, refused with its message.
+// `deviceImage` (savePlanRecords), patches that into the device image file
+// (patchDeviceImage) and hands out the patched image. Stops at the first step
+// that fails, refused with its message.
 std::optional<ImageRefusal> prepareFinderImage(const WorkbookReader& reader, FinderPlan& plan,
                                                const std::filesystem::path& workbook,
                                                const std::filesystem::path& deviceImage, Image& image,

@@ -13,7 +13,7 @@ namespace toolbox::finder {
 
 constexpr const char* PlanCFileName = "Plan.C";
 
-// Creates or replaces the file with one line per entry 0..PlanCount-1.
+// Creates or replaces the file with one line per entry 0..entryCount-1.
 std::optional<std::string> writePlanCListing(const std::filesystem::path& path, const FinderPlan& plan);
 
 }  // namespace toolbox::finder

@@ -32,15 +32,15 @@ constexpr int PlanNameLength = 20;
 using PlanEntry = std::array<std::uint8_t, PlanFields>;
 
 struct FinderPlan {
-    std::array<PlanEntry, PlanEntries> PlanTable{};
-    int PlanCount = 0;  // entries 0..PlanCount-1 form the plan
+    std::array<PlanEntry, PlanEntries> table{};
+    int entryCount = 0;  // entries 0..entryCount-1 form the plan
 
     // The entries that form the plan; a count outside 0..301 cannot reach
     // past the table.
-    std::span<PlanEntry> entries() { return std::span(PlanTable).first(std::clamp(PlanCount, 0, PlanEntries)); }
+    std::span<PlanEntry> entries() { return std::span(table).first(std::clamp(entryCount, 0, PlanEntries)); }
     std::span<const PlanEntry> entries() const
     {
-        return std::span(PlanTable).first(std::clamp(PlanCount, 0, PlanEntries));
+        return std::span(table).first(std::clamp(entryCount, 0, PlanEntries));
     }
 };
 

@@ -166,7 +166,7 @@ std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& p
         if (progress)
             progress(value);
     };
-    plan.PlanCount = 0;
+    plan.entryCount = 0;
     std::optional<std::string> problem = entryCountFault(planEntryCount(sheet));
     // Row 2 is converted whatever it holds; the plan ends before the first
     // later row whose column B is empty.
@@ -176,8 +176,8 @@ std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& p
             problem = std::move(converted.faults.front());
             break;
         }
-        plan.PlanTable[plan.PlanCount++] = converted.entry;
-        report(plan.PlanCount % 100);
+        plan.table[plan.entryCount++] = converted.entry;
+        report(plan.entryCount % 100);
         if (!planGoesOnAfter(sheet, row))
             break;
     }

@@ -16,14 +16,14 @@ namespace toolbox::finder {
 
 constexpr int FirstPlanRow = 2;  // entry 0; row 1 holds the titles
 
-// Receives PlanCount mod 100 after every entry and 0 when the import ends.
+// Receives entryCount mod 100 after every entry and 0 when the import ends.
 using ImportProgress = std::function<void(int)>;
 
 // Replaces the plan with the sheet's: row 2 always, then every row up to the
 // first one whose column B is empty. A plan of more entries than the finder
 // holds is refused with its count, and nothing is imported. A row that cannot
 // be converted ends the import with a message naming its row and column;
-// PlanCount then counts the entries completed before it.
+// entryCount then counts the entries completed before it.
 std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& plan,
                                            const ImportProgress& progress = {});
 

@@ -76,7 +76,7 @@ std::vector<std::string> planQuestionLines(const FinderPlan& plan)
     return lines;
 }
 
-std::optional<std::string> SaveBIN(FinderPlan& plan, const std::filesystem::path& planBin)
+std::optional<std::string> savePlanRecords(FinderPlan& plan, const std::filesystem::path& planBin)
 {
     const auto entries = plan.entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -100,8 +100,8 @@ std::optional<std::string> SaveBIN(FinderPlan& plan, const std::filesystem::path
     return std::nullopt;
 }
 
-std::optional<std::string> Composite(const std::filesystem::path& planBin, const std::filesystem::path& deviceImage,
-                                     Image& image)
+std::optional<std::string> patchDeviceImage(const std::filesystem::path& planBin,
+                                            const std::filesystem::path& deviceImage, Image& image)
 {
     const std::string cannot = "Cannot build the device image: ";
     // Writing in place would create a missing image file, and a short one

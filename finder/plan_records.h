@@ -43,19 +43,19 @@ struct PlanQuestion {
 std::vector<PlanQuestion> planQuestions(const FinderPlan& plan);
 std::vector<std::string> planQuestionLines(const FinderPlan& plan);
 
-// Writes entries 0..PlanCount-1 as records; the file then holds these records
+// Writes entries 0..entryCount-1 as records; the file then holds these records
 // only, whatever an earlier, longer plan left in it.
 // Sets the frequency fields 24..27 of those entries to their stored form
 // (0, 0, high, low). An entry whose frequency the record cannot hold stops
 // the save before anything is written or changed.
-std::optional<std::string> SaveBIN(FinderPlan& plan, const std::filesystem::path& planBin);
+std::optional<std::string> savePlanRecords(FinderPlan& plan, const std::filesystem::path& planBin);
 
 // Copies the record file's first 7233 bytes into the device image file's plan
 // area and a 0 after it, in place; where the record file is shorter or
 // missing, the rest of the area becomes zeros. The image file must exist and
 // hold at least 64000 bytes; it is never created. `image` receives the image
 // file's first 64000 bytes as patched: the image the download sends.
-std::optional<std::string> Composite(const std::filesystem::path& planBin, const std::filesystem::path& deviceImage,
-                                     Image& image);
+std::optional<std::string> patchDeviceImage(const std::filesystem::path& planBin,
+                                            const std::filesystem::path& deviceImage, Image& image);
 
 }  // namespace toolbox::finder

@@ -18,7 +18,7 @@ constexpr std::size_t PlanTextLineLength = 66;
 // ending ", " CR LF. Every number is 0..65535 and fits its field.
 std::string planTextLine(const PlanEntry& entry);
 
-// Creates or replaces the file with the lines of entries 0..PlanCount-1
+// Creates or replaces the file with the lines of entries 0..entryCount-1
 // (an empty file for an empty plan).
 std::optional<std::string> writePlanTextListing(const std::filesystem::path& path, const FinderPlan& plan);
 

@@ -200,7 +200,7 @@ OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesy
 std::optional<std::string> importPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook,
                                               FinderPlan& plan, const ImportProgress& progress)
 {
-    plan.PlanCount = 0;
+    plan.entryCount = 0;
     const OpenedPlanSheet opened = readPlanWorkbook(reader, workbook);
     if (!opened.sheet)
         return opened.error;

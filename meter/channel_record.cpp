@@ -27,8 +27,8 @@ class RowConverter {
 public:
     RowConverter(const PlanGrid& grid, int row) : m_grid(grid), m_row(row)
     {
-        if (row < 1 || row >= PlanTableRows) {
-            m_faults.push_back({row, 0, "is beyond the plan table's rows 1.." + std::to_string(PlanTableRows - 1)});
+        if (row < 1 || row >= RecordTableRows) {
+            m_faults.push_back({row, 0, "is beyond the plan table's rows 1.." + std::to_string(RecordTableRows - 1)});
             return;
         }
         position(&m_fields[1]);

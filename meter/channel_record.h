@@ -14,12 +14,12 @@
 namespace toolbox::meter {
 
 constexpr int ChannelRecordSize = 32;
-constexpr int PlanTableRows = 301;  // rows 1..300; row 0 unused
+constexpr int RecordTableRows = 301;  // rows 1..300; row 0 unused
 
-// The plan as records (the meter's PlanTable). Row r holds the record of grid
+// The plan as the meter's channel records. Row r holds the record of grid
 // row r in fields 1..32 (field f is record byte f - 1); row 0 and field 0 are
 // unused.
-using PlanRecordTable = std::array<std::array<std::uint8_t, ChannelRecordSize + 1>, PlanTableRows>;
+using PlanRecordTable = std::array<std::array<std::uint8_t, ChannelRecordSize + 1>, RecordTableRows>;
 
 // A cell of the plan and what is said about it, without the row: "LO 70000 is
 // out of range 0..65535". Column 0 stands for the row as a whole.
@@ -31,7 +31,7 @@ struct PlanCellNote {
     bool operator==(const PlanCellNote&) const = default;
 };
 
-// Converts columns 1..8 of grid row `row` into PlanTable row `row`. A cell
+// Converts columns 1..8 of grid row `row` into record row `row`. A cell
 // the record cannot hold (an empty W/E or H/V cell, a number out of range)
 // leaves the table row untouched and the first such cell, in column order, is
 // named in the message: "Row 12: LO 70000 is out of range 0..65535".

@@ -12,10 +12,10 @@
 namespace toolbox::meter {
 
 static_assert(FactoryImageFile::FileSize == MeterFactoryFileBytes);
-static_assert(SaveBinBytes == MeterSavedImageBytes);
+static_assert(SavedImageBytes == MeterSavedImageBytes);
 static_assert(ChannelRecordSize == DeviceRecordBytes);
 // Every image kind holds the channel table and the count field.
-static_assert(CountFieldOffset + 2 <= SaveBinBytes);
+static_assert(CountFieldOffset + 2 <= SavedImageBytes);
 
 namespace {
 

@@ -4,13 +4,13 @@
 namespace toolbox::meter {
 
 std::optional<ImageRefusal> prepareMeterImage(MeterPlan& plan, const std::optional<std::filesystem::path>& planFile,
-                                              const FactoryImageFile& factoryFile, Image& PlanImage)
+                                              const FactoryImageFile& factoryFile, Image& image)
 {
     if (planFile) {
-        if (auto problem = plan.LoadFile(*planFile))
+        if (auto problem = plan.loadTextFile(*planFile))
             return ImageRefusal{std::move(*problem)};
     }
-    if (auto problem = plan.ImportPlan(factoryFile, PlanImage))
+    if (auto problem = plan.buildImage(factoryFile, image))
         return ImageRefusal{std::move(*problem)};
     return std::nullopt;
 }

@@ -24,16 +24,16 @@ TransferProfile factoryRestoreProfile()
     return profile;
 }
 
-std::optional<ImageRefusal> prepareRestoreImage(const FactoryImageFile& factoryFile, Image& PlanImage)
+std::optional<ImageRefusal> prepareRestoreImage(const FactoryImageFile& factoryFile, Image& image)
 {
-    if (const auto problem = factoryFile.loadInto(PlanImage, RestoreImageBytes))
+    if (const auto problem = factoryFile.loadInto(image, RestoreImageBytes))
         return ImageRefusal{"Cannot restore: " + *problem};
     return std::nullopt;
 }
 
-TransferReport sendRestoreImage(SerialLine& line, const PortChoice& port, Image& PlanImage, TransferEvents& events)
+TransferReport sendRestoreImage(SerialLine& line, const PortChoice& port, Image& image, TransferEvents& events)
 {
-    return runTransfer(line, port, PlanImage, factoryRestoreProfile().settings, events);
+    return runTransfer(line, port, image, factoryRestoreProfile().settings, events);
 }
 
 }  // namespace toolbox::meter

@@ -20,11 +20,11 @@ constexpr int FactoryChannelCount = 229;
 // in a row end it.
 TransferProfile factoryRestoreProfile();
 
-// Fills PlanImage offsets 0..59999 from the factory file; a missing or short
+// Fills `image` offsets 0..59999 from the factory file; a missing or short
 // file leaves it untouched and is refused ("Cannot restore: Tv3ovl.dll missing").
-std::optional<ImageRefusal> prepareRestoreImage(const FactoryImageFile& factoryFile, Image& PlanImage);
+std::optional<ImageRefusal> prepareRestoreImage(const FactoryImageFile& factoryFile, Image& image);
 
-// Sends the prepared PlanImage on `line` through `port`.
-TransferReport sendRestoreImage(SerialLine& line, const PortChoice& port, Image& PlanImage, TransferEvents& events);
+// Sends the prepared image on `line` through `port`.
+TransferReport sendRestoreImage(SerialLine& line, const PortChoice& port, Image& image, TransferEvents& events);
 
 }  // namespace toolbox::meter

@@ -27,13 +27,13 @@ std::optional<std::string> dumpFileRefusal(const std::filesystem::path& programD
     return std::nullopt;
 }
 
-DownloadResult sendMeterImage(SerialLine& line, const PortChoice& port, Image& PlanImage,
+DownloadResult sendMeterImage(SerialLine& line, const PortChoice& port, Image& image,
                               const std::filesystem::path& programDir, TransferEvents& events)
 {
-    DownloadResult result{runTransfer(line, port, PlanImage, meterDownloadProfile().settings, events), std::nullopt};
+    DownloadResult result{runTransfer(line, port, image, meterDownloadProfile().settings, events), std::nullopt};
     if (result.report.outcome != TransferOutcome::Completed)
         return result;
-    const std::span<const std::uint8_t> sent(PlanImage.data(), MeterDownloadBytes);
+    const std::span<const std::uint8_t> sent(image.data(), MeterDownloadBytes);
     if (const auto problem = writeInPlace(programDir / DumpFileName, sent))
         result.afterTransferFailure = "Download complete, but " + *problem;
     return result;

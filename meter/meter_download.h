@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The meter download: sends PlanImage (479 blocks) and afterwards dumps the
+// The meter download: sends the plan image (479 blocks) and afterwards dumps the
 // bytes sent to "testtxt.bin" in the program directory.
 #pragma once
 
@@ -23,9 +23,9 @@ TransferProfile meterDownloadProfile();
 // file or directory".
 std::optional<std::string> dumpFileRefusal(const std::filesystem::path& programDir);
 
-// Sends PlanImage on `line` through `port`; a dump that cannot be written
+// Sends `image` on `line` through `port`; a dump that cannot be written
 // after a completed transfer is the result's failure after the transfer.
-DownloadResult sendMeterImage(SerialLine& line, const PortChoice& port, Image& PlanImage,
+DownloadResult sendMeterImage(SerialLine& line, const PortChoice& port, Image& image,
                               const std::filesystem::path& programDir, TransferEvents& events);
 
 }  // namespace toolbox::meter

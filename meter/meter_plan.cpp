@@ -31,8 +31,8 @@ CSourceChannel cSourceChannel(const std::array<std::uint8_t, ChannelRecordSize +
 
 }  // namespace
 
-std::optional<std::string> MeterPlan::LoadFile(const std::filesystem::path& path,
-                                               const std::function<void(int)>& progress)
+std::optional<std::string> MeterPlan::loadTextFile(const std::filesystem::path& path,
+                                                   const std::function<void(int)>& progress)
 {
     PlanTextRead read = readPlanTextFile(path, progress);
     if (read.message)
@@ -42,14 +42,14 @@ std::optional<std::string> MeterPlan::LoadFile(const std::filesystem::path& path
     // the records address.
     if (grid.columnCount() < PlanColumns::Count)
         grid.setColumnCount(PlanColumns::Count);
-    PlanCount = read.PlanCount;
+    channelCount = read.channelCount;
     return std::nullopt;
 }
 
-std::optional<std::string> MeterPlan::ImportPlan(const FactoryImageFile& factoryFile, Image& PlanImage)
+std::optional<std::string> MeterPlan::buildImage(const FactoryImageFile& factoryFile, Image& image)
 {
-    auto image = std::make_unique<Image>();
-    if (const auto problem = factoryFile.loadInto(*image, ImageSize))
+    auto built = std::make_unique<Image>();
+    if (const auto problem = factoryFile.loadInto(*built, ImageSize))
         return problem;
 
     // The first of the refusals a check of the plan lists: the plan as a
@@ -58,7 +58,7 @@ std::optional<std::string> MeterPlan::ImportPlan(const FactoryImageFile& factory
     if (!check.refusals.empty())
         return findingLine(check.refusals.front());
 
-    auto table = std::make_unique<PlanRecordTable>(PlanTable);
+    auto table = std::make_unique<PlanRecordTable>(records);
     for (int row = 1; row <= check.channels; ++row) {
         if (const auto problem = convertChannelRow(grid, row, *table))
             return problem;
@@ -67,27 +67,27 @@ std::optional<std::string> MeterPlan::ImportPlan(const FactoryImageFile& factory
     // The count is what was converted: an empty row inside the plan must not
     // make the meter read zero or stale records.
     const int channels = check.channels;
-    auto slots = image->begin() + ChannelTableOffset;
+    auto slots = built->begin() + ChannelTableOffset;
     std::fill(slots, slots + ChannelSlots * ChannelRecordSize, 0);
     for (int j = 1; j <= channels; ++j)
         std::copy((*table)[j].begin() + 1, (*table)[j].end(), slots + (j - 1) * ChannelRecordSize);
-    (*image)[CountFieldOffset] = static_cast<std::uint8_t>(channels / 256);
-    (*image)[CountFieldOffset + 1] = static_cast<std::uint8_t>(channels % 256);
+    (*built)[CountFieldOffset] = static_cast<std::uint8_t>(channels / 256);
+    (*built)[CountFieldOffset + 1] = static_cast<std::uint8_t>(channels % 256);
 
-    PlanTable = *table;
-    PlanRow = channels + 1;
-    PlanImage = *image;
+    records = *table;
+    builtRowEnd = channels + 1;
+    image = *built;
     return std::nullopt;
 }
 
-std::optional<std::string> MeterPlan::SaveAs(const FactoryImageFile& factoryFile, Image& PlanImage,
-                                             const std::filesystem::path& directory)
+std::optional<std::string> MeterPlan::saveCSource(const FactoryImageFile& factoryFile, Image& image,
+                                                  const std::filesystem::path& directory)
 {
-    if (const auto problem = ImportPlan(factoryFile, PlanImage))
+    if (const auto problem = buildImage(factoryFile, image))
         return problem;
     std::vector<CSourceChannel> channels;
-    for (int row = 1; row < PlanRow; ++row)
-        channels.push_back(cSourceChannel(PlanTable[row]));
+    for (int row = 1; row < builtRowEnd; ++row)
+        channels.push_back(cSourceChannel(records[row]));
     return writeCSourceFile(directory / CSourceFileName, channels);
 }
 

@@ -21,28 +21,28 @@ constexpr const char* CSourceFileName = "PagePlan.C";
 class MeterPlan {
 public:
     PlanGrid grid;
-    PlanRecordTable PlanTable{};
-    int PlanCount = 0;  // channel lines of the last loaded file
-    int PlanRow = 0;    // one past the last row the last build converted
+    PlanRecordTable records{};
+    int channelCount = 0;  // channel lines of the last loaded file
+    int builtRowEnd = 0;   // one past the last row the last build converted
 
-    // "Load File": the text plan file replaces the grid and sets PlanCount.
+    // "Load File": the text plan file replaces the grid and sets channelCount.
     // On failure nothing changes and the message says why.
-    std::optional<std::string> LoadFile(const std::filesystem::path& path,
-                                        const std::function<void(int)>& progress = {});
+    std::optional<std::string> loadTextFile(const std::filesystem::path& path,
+                                            const std::function<void(int)>& progress = {});
 
     // Builds the plan image: converts entry rows up to the first empty
-    // Longitude cell (the end of the grid reads as one), and fills PlanImage
+    // Longitude cell (the end of the grid reads as one), and fills `image`
     // from the factory file, the records and their count. Refuses a plan
     // without channels, with more than the meter's 229, or with a cell no
-    // record can hold, and a missing or short factory file; PlanImage,
-    // PlanTable and PlanRow then stay as they were. The grid is left as it
+    // record can hold, and a missing or short factory file; `image`,
+    // records and builtRowEnd then stay as they were. The grid is left as it
     // was: a build adds no row that a later save would write.
-    std::optional<std::string> ImportPlan(const FactoryImageFile& factoryFile, Image& PlanImage);
+    std::optional<std::string> buildImage(const FactoryImageFile& factoryFile, Image& image);
 
     // "Save as": builds the image again and writes its channels as C source
     // to "PagePlan.C" in `directory`.
-    std::optional<std::string> SaveAs(const FactoryImageFile& factoryFile, Image& PlanImage,
-                                      const std::filesystem::path& directory);
+    std::optional<std::string> saveCSource(const FactoryImageFile& factoryFile, Image& image,
+                                           const std::filesystem::path& directory);
 };
 
 }  // namespace toolbox::meter

@@ -5,7 +5,7 @@
 
 namespace toolbox::meter {
 
-PlanGrid::PlanGrid() : m_rows(DesignRows, std::vector<std::string>(PlanColumns::Count)) {}
+PlanGrid::PlanGrid() : m_rows(InitialRows, std::vector<std::string>(PlanColumns::Count)) {}
 
 const std::string& PlanGrid::cell(int row, int column) const
 {

@@ -31,9 +31,9 @@ struct PlanColumns {
 
 class PlanGrid {
 public:
-    static constexpr int DesignRows = 40;
+    static constexpr int InitialRows = 40;
 
-    // The editor's design-time grid: 40 rows of nine empty cells.
+    // A new grid: 40 rows of nine empty cells.
     PlanGrid();
 
     int rowCount() const { return static_cast<int>(m_rows.size()); }

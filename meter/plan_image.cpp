@@ -7,9 +7,9 @@
 
 namespace toolbox::meter {
 
-std::optional<std::string> SaveBin(const Image& PlanImage, const std::filesystem::path& directory)
+std::optional<std::string> saveImageFile(const Image& image, const std::filesystem::path& directory)
 {
-    return writeInPlace(directory / SaveBinFileName, std::span(PlanImage).first(SaveBinBytes));
+    return writeInPlace(directory / SavedImageFileName, std::span(image).first(SavedImageBytes));
 }
 
 }  // namespace toolbox::meter

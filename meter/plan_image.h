@@ -16,11 +16,11 @@ constexpr int ChannelSlots = 229;  // 32 bytes each, up to offset 8491
 constexpr int CountFieldOffset = 57342;  // high byte, then low byte
 static_assert(CountFieldOffset + 2 == HandshakeAnswerOffset);
 
-constexpr const char* SaveBinFileName = "temp.dat";
-constexpr int SaveBinBytes = 60000;  // offsets 0..59999
+constexpr const char* SavedImageFileName = "temp.dat";
+constexpr int SavedImageBytes = 60000;  // offsets 0..59999
 
 // "Save bin": image offsets 0..59999 to "temp.dat" in `directory`, written in
 // place (an existing longer file keeps its tail). The message when it fails.
-std::optional<std::string> SaveBin(const Image& PlanImage, const std::filesystem::path& directory);
+std::optional<std::string> saveImageFile(const Image& image, const std::filesystem::path& directory);
 
 }  // namespace toolbox::meter

@@ -135,7 +135,7 @@ PlanTextRead readPlanText(const std::string& text, const std::string& fileName,
         if (progress)
             progress((row + 1) % 100);
     }
-    result.PlanCount = channelLines;
+    result.channelCount = channelLines;
     return result;
 }
 

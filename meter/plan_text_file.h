@@ -19,7 +19,7 @@ constexpr std::uintmax_t MaxPlanFileBytes = 1024 * 1024;
 
 struct PlanTextRead {
     PlanGrid grid;
-    int PlanCount = 0;  // channel lines: lines read minus the header line
+    int channelCount = 0;  // channel lines: lines read minus the header line
     std::optional<std::string> message;  // why nothing was read; grid and count then mean nothing
 };
 

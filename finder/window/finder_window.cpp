@@ -52,70 +52,71 @@ FinderWindow::FinderWindow(LinePlatform platform, UserDialogs& dialogs, DataFold
 
 void FinderWindow::createControls()
 {
-    Frame1 = groupBox(this, "Frame1", "Download Firmware", twipsRect(120, 240, 4575, 855));
-    Shape1 = place<PortLamp>(Frame1, "Shape1", twipsRect(120, 240, 255, 375));
-    Combo1 = portChooser(Frame1, "Combo1", twipsRect(480, 240, 975, 300));
-    Command10 = button(Frame1, "Command10", "Open", twipsRect(1680, 240, 1095, 375));
-    Command9 = button(Frame1, "Command9", "Close", twipsRect(2880, 240, 1095, 375));
+    m_portBox = groupBox(this, "Frame1", "Download Firmware", twipsRect(120, 240, 4575, 855));
+    m_portLamp = place<PortLamp>(m_portBox, "Shape1", twipsRect(120, 240, 255, 375));
+    m_portChooser = portChooser(m_portBox, "Combo1", twipsRect(480, 240, 975, 300));
+    m_openButton = button(m_portBox, "Command10", "Open", twipsRect(1680, 240, 1095, 375));
+    m_closeButton = button(m_portBox, "Command9", "Close", twipsRect(2880, 240, 1095, 375));
 
     // "Satelliter" as the window has always spelt it.
-    Frame = groupBox(this, "Frame", "Satelliter Finder Plan", twipsRect(120, 1200, 4545, 945));
-    Command6 = button(Frame, "Command6", "ImportPlan", twipsRect(120, 360, 1365, 380));
-    Command1 = button(Frame, "Command1", "Save as Text", twipsRect(1560, 360, 1365, 380));
-    Command4 = button(Frame, "Command4", "Download", twipsRect(3000, 360, 1365, 380));
+    m_planBox = groupBox(this, "Frame", "Satelliter Finder Plan", twipsRect(120, 1200, 4545, 945));
+    m_importButton = button(m_planBox, "Command6", "ImportPlan", twipsRect(120, 360, 1365, 380));
+    m_saveTextButton = button(m_planBox, "Command1", "Save as Text", twipsRect(1560, 360, 1365, 380));
+    m_downloadButton = button(m_planBox, "Command4", "Download", twipsRect(3000, 360, 1365, 380));
 
-    Text1 = place<QLineEdit>(this, "Text1", twipsRect(120, 2280, 4575, 375));
-    ProgressBar1 = place<QProgressBar>(this, "ProgressBar1", twipsRect(120, 2760, 4575, 255));
+    m_messageLine = place<QLineEdit>(this, "Text1", twipsRect(120, 2280, 4575, 375));
+    m_progressBar = place<QProgressBar>(this, "ProgressBar1", twipsRect(120, 2760, 4575, 255));
 
     // "Save as C" and "Save as bin" in a row of their own above the status
     // bar, in the window, where the mouse reaches them too.
-    Command7 = button(this, "Command7", "Save as C", twipsRect(2280, 3120, 975, 375));
-    Command2 = button(this, "Command2", "Save as bin", twipsRect(3360, 3120, 1335, 375));
+    m_saveCButton = button(this, "Command7", "Save as C", twipsRect(2280, 3120, 975, 375));
+    m_saveRecordsButton = button(this, "Command2", "Save as bin", twipsRect(3360, 3120, 1335, 375));
 
-    StatusBar1 = place<QStatusBar>(this, "StatusBar1", twipsRect(0, 3615, 4800, 405));
-    StatusBar1->setSizeGripEnabled(false);
+    m_statusBar = place<QStatusBar>(this, "StatusBar1", twipsRect(0, 3615, 4800, 405));
+    m_statusBar->setSizeGripEnabled(false);
     for (const char* panel : {"Panel1", "Panel2"}) {
-        auto* label = new QLabel(StatusBar1);
+        auto* label = new QLabel(m_statusBar);
         label->setObjectName(panel);
-        StatusBar1->addWidget(label, 1);
+        m_statusBar->addWidget(label, 1);
     }
 
     // To the right of the client area: out of sight at the window's size, yet
     // reachable with the keyboard.
-    Text3 = place<QPlainTextEdit>(this, "Text3", twipsRect(5280, 360, 3495, 2175));
+    m_answerLog = place<QPlainTextEdit>(this, "Text3", twipsRect(5280, 360, 3495, 2175));
     // Tab moves on to "CLR", as in every other box of the window.
-    Text3->setTabChangesFocus(true);
-    Command3 = button(this, "Command3", "CLR", twipsRect(6000, 2640, 855, 375));
+    m_answerLog->setTabChangesFocus(true);
+    m_clearLogButton = button(this, "Command3", "CLR", twipsRect(6000, 2640, 855, 375));
 
-    attachPortControls(Combo1, Shape1, Command10, Command9);
-    attachMessageLine(Text1);
-    attachProgressBar(ProgressBar1);
+    attachPortControls(m_portChooser, m_portLamp, m_openButton, m_closeButton);
+    attachMessageLine(m_messageLine);
+    attachProgressBar(m_progressBar);
 }
 
 void FinderWindow::arrangeTabOrder()
 {
     // The design's order; the status bar, the frames and the progress bar
     // take no focus.
-    QWidget* const order[] = {Command6, Command1, Command4, Command7, Command9, Command10,
-                              Combo1,   Text1,    Command2, Text3,   Command3};
+    QWidget* const order[] = {m_importButton, m_saveTextButton,    m_downloadButton, m_saveCButton,
+                              m_closeButton,  m_openButton,        m_portChooser,    m_messageLine,
+                              m_saveRecordsButton, m_answerLog,    m_clearLogButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void FinderWindow::connectControls()
 {
-    onClick(Command6, [this] { importChosenWorkbook(); });
-    onClick(Command1, [this] { exportToWorkingFolder(PlanTextFileName, writePlanTextListing); });
-    onPortClick(Command4, [this] { download(); });
-    onClick(Command7, [this] { exportToWorkingFolder(PlanCFileName, writePlanCListing); });
-    onClick(Command2, [this] {
+    onClick(m_importButton, [this] { importChosenWorkbook(); });
+    onClick(m_saveTextButton, [this] { exportToWorkingFolder(PlanTextFileName, writePlanTextListing); });
+    onPortClick(m_downloadButton, [this] { download(); });
+    onClick(m_saveCButton, [this] { exportToWorkingFolder(PlanCFileName, writePlanCListing); });
+    onClick(m_saveRecordsButton, [this] {
         exportPlan(filesFolder() / PlanBinFileName, [](const std::filesystem::path& path, FinderPlan& plan) {
-            return SaveBIN(plan, path);
+            return savePlanRecords(plan, path);
         });
     });
     // Clearing the log touches neither the port nor the plan, so it also
     // works while a download waits for the device.
-    connect(Command3, &QPushButton::clicked, Text3, &QPlainTextEdit::clear);
+    connect(m_clearLogButton, &QPushButton::clicked, m_answerLog, &QPlainTextEdit::clear);
 }
 
 std::filesystem::path FinderWindow::filesFolder() const
@@ -152,7 +153,7 @@ void FinderWindow::exportPlan(const std::filesystem::path& path, const PlanExpor
 
 void FinderWindow::importChosenWorkbook()
 {
-    m_plan.PlanCount = 0;
+    m_plan.entryCount = 0;
     const QString name = m_dialogs.openFileName(this, "Open Plan", QString::fromStdString(PlanFileFilter));
     if (name.isEmpty())
         return;
@@ -178,7 +179,7 @@ void FinderWindow::importDeviceImage(const std::filesystem::path& path)
         return;
     }
     m_plan = *image.plan;
-    showMessage(std::to_string(m_plan.PlanCount) + (m_plan.PlanCount == 1 ? " entry" : " entries") + " from " +
+    showMessage(std::to_string(m_plan.entryCount) + (m_plan.entryCount == 1 ? " entry" : " entries") + " from " +
                 path.string());
 }
 
@@ -201,7 +202,7 @@ void FinderWindow::download()
     if (!m_importedWorkbook)
         choice = chooseDownloadWorkbook(*folder);
     if (choice.error) {
-        m_plan.PlanCount = 0;  // as an import that failed to open its workbook
+        m_plan.entryCount = 0;  // as an import that failed to open its workbook
         showMessage(*choice.error);
         return;
     }
@@ -244,7 +245,7 @@ bool FinderWindow::sendDespiteQuestions(const std::filesystem::path& workbook)
 void FinderWindow::logReplyByte(std::uint8_t byte)
 {
     // Appended at the end, never rebuilt: the log grows over a long day.
-    QTextCursor end(Text3->document());
+    QTextCursor end(m_answerLog->document());
     end.movePosition(QTextCursor::End);
     end.insertText(QString::number(byte, 16).toUpper() + " ");
 }

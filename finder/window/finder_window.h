@@ -72,22 +72,22 @@ private:
     // Shows the message when there is one; true when there was none.
     bool succeeded(const std::optional<std::string>& problem);
 
-    QGroupBox* Frame1;
-    PortLamp* Shape1;
-    PortChooser* Combo1;
-    QPushButton* Command10;
-    QPushButton* Command9;
-    QGroupBox* Frame;
-    QPushButton* Command6;
-    QPushButton* Command1;
-    QPushButton* Command4;
-    QLineEdit* Text1;
-    QProgressBar* ProgressBar1;
-    QStatusBar* StatusBar1;
-    QPushButton* Command7;
-    QPushButton* Command2;
-    QPlainTextEdit* Text3;
-    QPushButton* Command3;
+    QGroupBox* m_portBox;
+    PortLamp* m_portLamp;
+    PortChooser* m_portChooser;
+    QPushButton* m_openButton;
+    QPushButton* m_closeButton;
+    QGroupBox* m_planBox;
+    QPushButton* m_importButton;
+    QPushButton* m_saveTextButton;
+    QPushButton* m_downloadButton;
+    QLineEdit* m_messageLine;
+    QProgressBar* m_progressBar;
+    QStatusBar* m_statusBar;
+    QPushButton* m_saveCButton;
+    QPushButton* m_saveRecordsButton;
+    QPlainTextEdit* m_answerLog;
+    QPushButton* m_clearLogButton;
 
     UserDialogs& m_dialogs;
     DataFolders m_folders;

@@ -55,7 +55,7 @@ OpenedPlanSheet openPlanWorkbookContent(const std::filesystem::path& workbook, c
 std::optional<std::string> importPlanWorkbook(const std::filesystem::path& workbook, FinderPlan& plan,
                                               const ImportProgress& progress)
 {
-    plan.PlanCount = 0;
+    plan.entryCount = 0;
     const OpenedPlanSheet opened = openPlanWorkbook(workbook);
     if (!opened.sheet)
         return opened.error;

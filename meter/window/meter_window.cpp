@@ -57,12 +57,12 @@ void MeterWindow::showFactoryFile()
     const auto folder = m_folders.holding(FactoryImageFile::FileName);
     m_versionPanel->setText(QString::fromStdString(
         FactoryImageFile(folder.value_or(m_folders.program) / FactoryImageFile::FileName).versionReadout()));
-    m_copyFactoryFile->setVisible(!folder);
+    m_copyFactoryFileButton->setVisible(!folder);
 }
 
 void MeterWindow::copyFactoryFile()
 {
-    const QString name = m_dialogs.openFileName(this, m_copyFactoryFile->text(),
+    const QString name = m_dialogs.openFileName(this, m_copyFactoryFileButton->text(),
                                                 QString("%1|%1|All files|*").arg(FactoryImageFile::FileName));
     if (name.isEmpty())
         return;
@@ -81,67 +81,68 @@ void MeterWindow::createControls()
 {
     // "Save bin" and "Save as" stand beyond the right edge of the client area:
     // out of sight, yet reachable with the keyboard.
-    Command3 = button(this, "Command3", "Save bin", twipsRect(4440, 2280, 975, 495));
-    Command2 = button(this, "Command2", "Save as", twipsRect(4440, 1440, 975, 495));
+    m_saveImageButton = button(this, "Command3", "Save bin", twipsRect(4440, 2280, 975, 495));
+    m_saveCSourceButton = button(this, "Command2", "Save as", twipsRect(4440, 1440, 975, 495));
 
-    Frame2 = groupBox(this, "Frame2", "Restore factory state >>", twipsRect(120, 2040, 3615, 735));
-    Command1 = button(Frame2, "Command1", "Restore", twipsRect(2160, 240, 1095, 375));
+    m_restoreBox = groupBox(this, "Frame2", "Restore factory state >>", twipsRect(120, 2040, 3615, 735));
+    m_restoreButton = button(m_restoreBox, "Command1", "Restore", twipsRect(2160, 240, 1095, 375));
 
-    Frame = groupBox(this, "Frame", "Download channel plan to meter >>", twipsRect(120, 1080, 3615, 945));
-    Cmd_Import = button(Frame, "Cmd_Import", "Load File", twipsRect(1200, 360, 1005, 375));
-    cmd_Newplan = button(Frame, "cmd_Newplan", "New File", twipsRect(120, 360, 1035, 375));
-    Cmd_Down = button(Frame, "Cmd_Down", "Start", twipsRect(2280, 360, 1035, 380));
+    m_downloadBox = groupBox(this, "Frame", "Download channel plan to meter >>", twipsRect(120, 1080, 3615, 945));
+    m_loadFileButton = button(m_downloadBox, "Cmd_Import", "Load File", twipsRect(1200, 360, 1005, 375));
+    m_newFileButton = button(m_downloadBox, "cmd_Newplan", "New File", twipsRect(120, 360, 1035, 375));
+    m_startButton = button(m_downloadBox, "Cmd_Down", "Start", twipsRect(2280, 360, 1035, 380));
 
-    Frame1 = groupBox(this, "Frame1", "Select Com Port", twipsRect(120, 120, 3615, 855));
-    Cmd_Close = button(Frame1, "Cmd_Close", "Close", twipsRect(2520, 240, 735, 375));
-    Cmd_Open = button(Frame1, "Cmd_Open", "Open", twipsRect(1560, 240, 735, 375));
-    Combo1 = portChooser(Frame1, "Combo1", twipsRect(480, 240, 975, 345));
-    Shape1 = place<PortLamp>(Frame1, "Shape1", twipsRect(120, 240, 255, 255));
+    m_portBox = groupBox(this, "Frame1", "Select Com Port", twipsRect(120, 120, 3615, 855));
+    m_closeButton = button(m_portBox, "Cmd_Close", "Close", twipsRect(2520, 240, 735, 375));
+    m_openButton = button(m_portBox, "Cmd_Open", "Open", twipsRect(1560, 240, 735, 375));
+    m_portChooser = portChooser(m_portBox, "Combo1", twipsRect(480, 240, 975, 345));
+    m_portLamp = place<PortLamp>(m_portBox, "Shape1", twipsRect(120, 240, 255, 255));
 
-    Txt_Name = place<QLineEdit>(this, "Txt_Name", twipsRect(120, 2880, 3615, 375));
+    m_messageLine = place<QLineEdit>(this, "Txt_Name", twipsRect(120, 2880, 3615, 375));
 
-    StatusBar1 = place<QStatusBar>(this, "StatusBar1", twipsRect(0, 3720, 3855, 405));
-    StatusBar1->setSizeGripEnabled(false);
-    m_versionPanel = new QLabel(StatusBar1);
+    m_statusBar = place<QStatusBar>(this, "StatusBar1", twipsRect(0, 3720, 3855, 405));
+    m_statusBar->setSizeGripEnabled(false);
+    m_versionPanel = new QLabel(m_statusBar);
     m_versionPanel->setObjectName("Panel1");
-    StatusBar1->addWidget(m_versionPanel, 1);
-    m_copyFactoryFile = new QPushButton(QString("Copy %1...").arg(FactoryImageFile::FileName), StatusBar1);
-    m_copyFactoryFile->setObjectName("CopyFactoryFile");
-    StatusBar1->addPermanentWidget(m_copyFactoryFile);
+    m_statusBar->addWidget(m_versionPanel, 1);
+    m_copyFactoryFileButton = new QPushButton(QString("Copy %1...").arg(FactoryImageFile::FileName), m_statusBar);
+    m_copyFactoryFileButton->setObjectName("CopyFactoryFile");
+    m_statusBar->addPermanentWidget(m_copyFactoryFileButton);
 
-    ProgressBar1 = place<QProgressBar>(this, "ProgressBar1", twipsRect(120, 3360, 3615, 255));
+    m_progressBar = place<QProgressBar>(this, "ProgressBar1", twipsRect(120, 3360, 3615, 255));
 
-    attachPortControls(Combo1, Shape1, Cmd_Open, Cmd_Close);
-    attachMessageLine(Txt_Name);
-    attachProgressBar(ProgressBar1);
+    attachPortControls(m_portChooser, m_portLamp, m_openButton, m_closeButton);
+    attachMessageLine(m_messageLine);
+    attachProgressBar(m_progressBar);
 }
 
 void MeterWindow::arrangeTabOrder()
 {
     // The design's tab indexes 0..14; the status bar (0), the progress bar (2)
     // and the group boxes (3, 7, 11) take no focus.
-    QWidget* const order[] = {Txt_Name, Combo1, Cmd_Open, Cmd_Close, Cmd_Down, cmd_Newplan,
-                              Cmd_Import, Command1, Command2, Command3};
+    QWidget* const order[] = {m_messageLine,   m_portChooser,   m_openButton,        m_closeButton,
+                              m_startButton,   m_newFileButton, m_loadFileButton,    m_restoreButton,
+                              m_saveCSourceButton, m_saveImageButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void MeterWindow::connectControls()
 {
-    onPortClick(Command1, [this] { restore(); });
-    onClick(Cmd_Import, [this] {
+    onPortClick(m_restoreButton, [this] { restoreFactoryState(); });
+    onClick(m_loadFileButton, [this] {
         // Typed rows are not replaced unasked.
         if (m_editor && m_editor->hasUnsavedEdits() &&
             !m_dialogs.askYesNo(this, "Load File",
                                 "The plan has changes that are not saved. Replace it with another file?"))
             return;
-        loadFile();
+        loadPlanFile();
     });
-    onClick(cmd_Newplan, [this] { newFile(); });
-    onClick(m_copyFactoryFile, [this] { copyFactoryFile(); });
-    onPortClick(Cmd_Down, [this] { start(); });
-    onClick(Command2, [this] { saveAs(); });
-    onClick(Command3, [this] { saveBin(); });
+    onClick(m_newFileButton, [this] { newPlan(); });
+    onClick(m_copyFactoryFileButton, [this] { copyFactoryFile(); });
+    onPortClick(m_startButton, [this] { downloadPlan(); });
+    onClick(m_saveCSourceButton, [this] { saveCSource(); });
+    onClick(m_saveImageButton, [this] { saveImageFile(); });
 }
 
 PlanEditor& MeterWindow::editor()
@@ -164,7 +165,7 @@ bool MeterWindow::holdsPlan() const
     return false;
 }
 
-MeterWindow::LoadOutcome MeterWindow::loadFile()
+MeterWindow::LoadOutcome MeterWindow::loadPlanFile()
 {
     const QString name = m_dialogs.openFileName(this, "Open plan", PlanFileFilter);
     showMessage(name.toStdString());
@@ -176,8 +177,8 @@ MeterWindow::LoadOutcome MeterWindow::loadFile()
     const PlanGrid before = m_plan.grid;
     if (hasDeviceImageExtension(filePath(name)))
         return loadDeviceImage(filePath(name), before);
-    const auto problem = m_plan.LoadFile(filePath(name),
-                                         [this](int value) { setProgress(value); });
+    const auto problem = m_plan.loadTextFile(filePath(name),
+                                             [this](int value) { setProgress(value); });
     setProgress(0);
     if (problem) {
         showMessage(*problem);
@@ -185,7 +186,7 @@ MeterWindow::LoadOutcome MeterWindow::loadFile()
     }
     planEditor.gridLoaded(before);
     planEditor.show();
-    showMessage(std::to_string(m_plan.PlanCount));
+    showMessage(std::to_string(m_plan.channelCount));
     return LoadOutcome::Loaded;
 }
 
@@ -197,16 +198,16 @@ MeterWindow::LoadOutcome MeterWindow::loadDeviceImage(const std::filesystem::pat
         return LoadOutcome::Refused;
     }
     m_plan.grid = planGridOf(image.channels);
-    m_plan.PlanCount = static_cast<int>(image.channels.size());
+    m_plan.channelCount = static_cast<int>(image.channels.size());
     PlanEditor& planEditor = editor();
     planEditor.gridLoaded(before);
     planEditor.show();
-    showMessage(std::to_string(m_plan.PlanCount) + (m_plan.PlanCount == 1 ? " channel" : " channels") + " from " +
+    showMessage(std::to_string(m_plan.channelCount) + (m_plan.channelCount == 1 ? " channel" : " channels") + " from " +
                 path.string());
     return LoadOutcome::Loaded;
 }
 
-void MeterWindow::newFile()
+void MeterWindow::newPlan()
 {
     PlanEditor& planEditor = editor();
     planEditor.show();
@@ -250,28 +251,28 @@ void MeterWindow::showCell(const PlanFinding& cell)
     planEditor.selectCell(cell.row, std::max(cell.column, 1));
 }
 
-void MeterWindow::restore()
+void MeterWindow::restoreFactoryState()
 {
     const auto file = factoryFile();
     if (!file)
         return;
-    if (const auto refusal = prepareRestoreImage(*file, PlanImage)) {
+    if (const auto refusal = prepareRestoreImage(*file, m_image)) {
         showMessage(refusal->message);
         return;
     }
     // The image stays the window's: "Save bin" keeps it as it was sent. The
     // buttons that touch it are disabled until the transfer has ended.
     startTransfer(factoryRestoreProfile(), [this](SerialLine& line, const PortChoice& port, TransferEvents& events) {
-        return DownloadResult{sendRestoreImage(line, port, PlanImage, events), std::nullopt};
+        return DownloadResult{sendRestoreImage(line, port, m_image, events), std::nullopt};
     });
 }
 
-void MeterWindow::start()
+void MeterWindow::downloadPlan()
 {
     // A plan file is asked for only when the editor holds nothing to send;
     // a cancelled dialog or a refused file sends nothing.
     if (!holdsPlan()) {
-        const LoadOutcome loaded = loadFile();
+        const LoadOutcome loaded = loadPlanFile();
         if (loaded == LoadOutcome::Cancelled)
             showMessage(NothingSentText);
         if (loaded != LoadOutcome::Loaded)
@@ -280,7 +281,7 @@ void MeterWindow::start()
     const auto file = factoryFile();
     if (!file)
         return;
-    const auto refusal = prepareMeterImage(m_plan, std::nullopt, *file, PlanImage);
+    const auto refusal = prepareMeterImage(m_plan, std::nullopt, *file, m_image);
     setProgress(0);
     if (refusal) {
         showMessage(refusal->message);
@@ -300,7 +301,7 @@ void MeterWindow::start()
     startTransfer(
         meterDownloadProfile(),
         [this, folder = file->folder()](SerialLine& line, const PortChoice& port, TransferEvents& events) {
-            return sendMeterImage(line, port, PlanImage, folder, events);
+            return sendMeterImage(line, port, m_image, folder, events);
         },
         [this](const DownloadResult& result) {
             if (result.afterTransferFailure)
@@ -308,7 +309,7 @@ void MeterWindow::start()
         });
 }
 
-void MeterWindow::saveAs()
+void MeterWindow::saveCSource()
 {
     const auto file = factoryFile();
     if (!file)
@@ -318,16 +319,16 @@ void MeterWindow::saveAs()
         showMessage(*folder.problem);
         return;
     }
-    const auto problem = m_plan.SaveAs(*file, PlanImage, folder.path);
+    const auto problem = m_plan.saveCSource(*file, m_image, folder.path);
     setProgress(0);
     showMessage(problem ? *problem : "Wrote " + (folder.path / CSourceFileName).string());
 }
 
-void MeterWindow::saveBin()
+void MeterWindow::saveImageFile()
 {
-    const WorkingFolder folder = workingFolderFor(SaveBinFileName);
-    const auto problem = folder.problem ? folder.problem : SaveBin(PlanImage, folder.path);
-    showMessage(problem ? *problem : "Wrote " + (folder.path / SaveBinFileName).string());
+    const WorkingFolder folder = workingFolderFor(SavedImageFileName);
+    const auto problem = folder.problem ? folder.problem : meter::saveImageFile(m_image, folder.path);
+    showMessage(problem ? *problem : "Wrote " + (folder.path / SavedImageFileName).string());
 }
 
 }  // namespace toolbox::meter

@@ -3,7 +3,7 @@
 // start every operation, the message line, the progress bar and the status
 // bar with the factory image file's version. It owns the window-level state
 // of the tool: the serial link and its transfer (through LinkWindow) and
-// PlanImage.
+// the image it builds and sends.
 #pragma once
 
 #include <filesystem>
@@ -44,7 +44,7 @@ public:
 
     ~MeterWindow() override;
 
-    const Image& planImage() const { return PlanImage; }
+    const Image& image() const { return m_image; }
     const MeterPlan& plan() const { return m_plan; }
     // The plan editor "Plan", created on first use and then only shown and hidden.
     PlanEditor& editor();
@@ -58,14 +58,14 @@ private:
     // refused file (the message says why) or a cancelled dialog changes
     // nothing.
     enum class LoadOutcome { Loaded, Cancelled, Refused };
-    LoadOutcome loadFile();
+    LoadOutcome loadPlanFile();
     // A meter image's plan into the grid, replacing `before`.
     LoadOutcome loadDeviceImage(const std::filesystem::path& path, const PlanGrid& before);
     // Whether a row of the editor's grid holds text: a plan Start sends
     // without asking for a file.
     bool holdsPlan() const;
     // "New File": the editor on a labelled grid.
-    void newFile();
+    void newPlan();
     // The factory image file's version in the status bar; when the file is
     // nowhere, the button that copies one in.
     void showFactoryFile();
@@ -73,10 +73,10 @@ private:
     // factory image file.
     void copyFactoryFile();
     // "Restore": the factory image, unless its file is missing or short.
-    void restore();
+    void restoreFactoryState();
     // "Start": loads a file when the editor holds no plan, builds the image
     // and downloads it. A refused file or plan sends nothing.
-    void start();
+    void downloadPlan();
     // The factory image file where it is found; when it is nowhere, the
     // message line says where it was looked for.
     std::optional<FactoryImageFile> factoryFile();
@@ -86,34 +86,34 @@ private:
     // The editor shown with grid cell (row, column) open.
     void showCell(const PlanFinding& cell);
     // "Save as" and "Save bin": their files land in the working directory.
-    void saveAs();
-    void saveBin();
+    void saveCSource();
+    void saveImageFile();
 
     // Controls, in the order the window declares them.
-    QPushButton* Command3;
-    QPushButton* Command2;
-    QGroupBox* Frame2;
-    QPushButton* Command1;
-    QGroupBox* Frame;
-    QPushButton* Cmd_Import;
-    QPushButton* cmd_Newplan;
-    QPushButton* Cmd_Down;
-    QGroupBox* Frame1;
-    QPushButton* Cmd_Close;
-    QPushButton* Cmd_Open;
-    PortChooser* Combo1;
-    PortLamp* Shape1;
-    QLineEdit* Txt_Name;
-    QStatusBar* StatusBar1;
+    QPushButton* m_saveImageButton;
+    QPushButton* m_saveCSourceButton;
+    QGroupBox* m_restoreBox;
+    QPushButton* m_restoreButton;
+    QGroupBox* m_downloadBox;
+    QPushButton* m_loadFileButton;
+    QPushButton* m_newFileButton;
+    QPushButton* m_startButton;
+    QGroupBox* m_portBox;
+    QPushButton* m_closeButton;
+    QPushButton* m_openButton;
+    PortChooser* m_portChooser;
+    PortLamp* m_portLamp;
+    QLineEdit* m_messageLine;
+    QStatusBar* m_statusBar;
     QLabel* m_versionPanel;
-    QPushButton* m_copyFactoryFile;
-    QProgressBar* ProgressBar1;
+    QPushButton* m_copyFactoryFileButton;
+    QProgressBar* m_progressBar;
 
     UserDialogs& m_dialogs;
     DataFolders m_folders;
     MeterPlan m_plan;
     std::unique_ptr<PlanEditor> m_editor;
-    Image PlanImage{};
+    Image m_image{};
 };
 
 }  // namespace toolbox::meter

@@ -81,54 +81,54 @@ PlanEditor::PlanEditor(PlanGrid& grid, UserDialogs& dialogs, std::filesystem::pa
 
 void PlanEditor::createControls()
 {
-    MSFlexGrid1 = place<QTableView>(this, "MSFlexGrid1", twipsRect(0, 0, 8415, 6855));
-    MSFlexGrid1->setModel(m_model);
-    MSFlexGrid1->setFont(designedFont("Microsoft Sans Serif"));
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlexGrid1->horizontalHeader()->setHighlightSections(false);
-    MSFlexGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_gridView = place<QTableView>(this, "MSFlexGrid1", twipsRect(0, 0, 8415, 6855));
+    m_gridView->setModel(m_model);
+    m_gridView->setFont(designedFont("Microsoft Sans Serif"));
+    m_gridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_gridView->horizontalHeader()->setHighlightSections(false);
+    m_gridView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // One line of the grid's font a row, as a plan is read down the rows;
     // tall enough for the framed edit box.
-    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 8);
-    MSFlexGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_gridView->verticalHeader()->setDefaultSectionSize(m_gridView->fontMetrics().height() + 8);
+    m_gridView->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Hidden until a cell is opened: just below the visible client area.
-    Txt_Cell = place<QLineEdit>(this, "Txt_Cell", QRect(0, height(), 60, 20));
-    Txt_Cell->setFont(designedFont("Arial"));
-    Txt_Cell->hide();
+    m_cellEdit = place<QLineEdit>(this, "Txt_Cell", QRect(0, height(), 60, 20));
+    m_cellEdit->setFont(designedFont("Arial"));
+    m_cellEdit->hide();
 
-    Cmd_Add = place<QPushButton>(this, "Cmd_Add", twipsRect(1200, 6960, 1200, 495));
-    Cmd_Del = place<QPushButton>(this, "Cmd_Del", twipsRect(3360, 6960, 1200, 495));
-    Cmd_save = place<QPushButton>(this, "Cmd_save", twipsRect(5520, 6960, 1200, 495));
+    m_insertRowButton = place<QPushButton>(this, "Cmd_Add", twipsRect(1200, 6960, 1200, 495));
+    m_deleteRowButton = place<QPushButton>(this, "Cmd_Del", twipsRect(3360, 6960, 1200, 495));
+    m_saveButton = place<QPushButton>(this, "Cmd_save", twipsRect(5520, 6960, 1200, 495));
     // Despite their captions, "Add Cols" and "Delete Col" act on rows.
-    Cmd_Add->setText("Add Cols");
-    Cmd_Del->setText("Delete Col");
-    Cmd_save->setText("Save");
-    Cmd_Satellites = button(this, "Cmd_Satellites", "Satellites...", twipsRect(6840, 6960, 1560, 495));
-    for (QPushButton* button : {Cmd_Add, Cmd_Del, Cmd_save, Cmd_Satellites})
+    m_insertRowButton->setText("Add Cols");
+    m_deleteRowButton->setText("Delete Col");
+    m_saveButton->setText("Save");
+    m_satellitesButton = button(this, "Cmd_Satellites", "Satellites...", twipsRect(6840, 6960, 1560, 495));
+    for (QPushButton* button : {m_insertRowButton, m_deleteRowButton, m_saveButton, m_satellitesButton})
         button->setFont(designedFont("Verdana", true));
 
-    MSFlexGrid1->setCurrentIndex(m_model->index(0, 0));
+    m_gridView->setCurrentIndex(m_model->index(0, 0));
 }
 
 void PlanEditor::connectControls()
 {
     // A single click opens the cell, also the one that is current already.
-    connect(MSFlexGrid1, &QTableView::clicked, this, &PlanEditor::openCell);
-    connect(MSFlexGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(m_gridView, &QTableView::clicked, this, &PlanEditor::openCell);
+    connect(m_gridView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
                     openCell();
             });
-    connect(Txt_Cell, &QLineEdit::textChanged, this, &PlanEditor::cellTextEdited);
-    connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, Txt_Cell, &QWidget::hide);
-    connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, Txt_Cell, &QWidget::hide);
-    connect(Cmd_Add, &QPushButton::clicked, this, &PlanEditor::insertRow);
-    connect(Cmd_Del, &QPushButton::clicked, this, &PlanEditor::deleteRow);
-    connect(Cmd_save, &QPushButton::clicked, this, &PlanEditor::save);
-    Txt_Cell->installEventFilter(this);
-    MSFlexGrid1->installEventFilter(this);
-    connect(Cmd_Satellites, &QPushButton::clicked, this, &PlanEditor::openSatellites);
+    connect(m_cellEdit, &QLineEdit::textChanged, this, &PlanEditor::cellTextEdited);
+    connect(m_gridView->verticalScrollBar(), &QScrollBar::valueChanged, m_cellEdit, &QWidget::hide);
+    connect(m_gridView->horizontalScrollBar(), &QScrollBar::valueChanged, m_cellEdit, &QWidget::hide);
+    connect(m_insertRowButton, &QPushButton::clicked, this, &PlanEditor::insertRow);
+    connect(m_deleteRowButton, &QPushButton::clicked, this, &PlanEditor::deleteRow);
+    connect(m_saveButton, &QPushButton::clicked, this, &PlanEditor::save);
+    m_cellEdit->installEventFilter(this);
+    m_gridView->installEventFilter(this);
+    connect(m_satellitesButton, &QPushButton::clicked, this, &PlanEditor::openSatellites);
 }
 
 void PlanEditor::newPlan()
@@ -139,7 +139,7 @@ void PlanEditor::newPlan()
 
 void PlanEditor::gridLoaded(const PlanGrid& before)
 {
-    Txt_Cell->hide();
+    m_cellEdit->hide();
     m_model->gridReplaced();
     setColumnWidths();
     recordChange("Load File", before);
@@ -156,42 +156,42 @@ void PlanEditor::selectCell(int row, int column)
 {
     const QModelIndex cell = m_model->index(std::clamp(row - 1, 0, std::max(m_model->rowCount() - 1, 0)),
                                             std::clamp(column - 1, 0, std::max(m_model->columnCount() - 1, 0)));
-    MSFlexGrid1->scrollTo(cell);
-    MSFlexGrid1->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    m_gridView->scrollTo(cell);
+    m_gridView->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
     openCell();
 }
 
 void PlanEditor::layoutGrid()
 {
     m_model->numberGridRows();
-    MSFlexGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_gridView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     setColumnWidths();
     // Columns 1, 2 and 5 are centred by the model.
 }
 
 void PlanEditor::setColumnWidths()
 {
-    MSFlexGrid1->verticalHeader()->setFixedWidth(pixels(PlanColumns::WidthsTwips[0]));
+    m_gridView->verticalHeader()->setFixedWidth(pixels(PlanColumns::WidthsTwips[0]));
     for (int column = 1; column < PlanColumns::Count && column < m_model->grid().columnCount(); ++column) {
-        MSFlexGrid1->setColumnWidth(column - 1, pixels(PlanColumns::WidthsTwips[column]));
+        m_gridView->setColumnWidth(column - 1, pixels(PlanColumns::WidthsTwips[column]));
         fitColumnWidth(column - 1);
     }
     // The designed widths leave no room for the scroll bar: the last column,
     // LO, would be cut. Name, the widest, gives up what is missing, as far as
     // its own text allows.
-    const int room = MSFlexGrid1->width() - 2 * MSFlexGrid1->frameWidth() - MSFlexGrid1->verticalHeader()->width() -
-                     MSFlexGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int used = MSFlexGrid1->horizontalHeader()->length();
+    const int room = m_gridView->width() - 2 * m_gridView->frameWidth() - m_gridView->verticalHeader()->width() -
+                     m_gridView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int used = m_gridView->horizontalHeader()->length();
     const int name = PlanColumns::Name - 1;
     if (used > room && name < m_model->columnCount()) {
-        const int widest = MSFlexGrid1->columnWidth(name);
-        MSFlexGrid1->setColumnWidth(name, std::max(widest - (used - room), neededWidth(name)));
+        const int widest = m_gridView->columnWidth(name);
+        m_gridView->setColumnWidth(name, std::max(widest - (used - room), neededWidth(name)));
     }
 }
 
 int PlanEditor::neededWidth(int modelColumn) const
 {
-    const QFontMetrics metrics(MSFlexGrid1->font());
+    const QFontMetrics metrics(m_gridView->font());
     int needed = metrics.horizontalAdvance(m_model->headerData(modelColumn, Qt::Horizontal, Qt::DisplayRole).toString());
     for (int row = 0; row < m_model->rowCount(); ++row)
         needed = std::max(needed, metrics.horizontalAdvance(m_model->index(row, modelColumn).data().toString()));
@@ -201,34 +201,34 @@ int PlanEditor::neededWidth(int modelColumn) const
 void PlanEditor::fitColumnWidth(int modelColumn)
 {
     const int needed = neededWidth(modelColumn);
-    if (needed > MSFlexGrid1->columnWidth(modelColumn))
-        MSFlexGrid1->setColumnWidth(modelColumn, needed);
+    if (needed > m_gridView->columnWidth(modelColumn))
+        m_gridView->setColumnWidth(modelColumn, needed);
 }
 
 void PlanEditor::openCell()
 {
-    const QModelIndex current = MSFlexGrid1->currentIndex();
+    const QModelIndex current = m_gridView->currentIndex();
     if (!current.isValid())
         return;
     ++m_typingSession;
     m_applying = true;
-    Txt_Cell->setText(current.data(Qt::EditRole).toString());
+    m_cellEdit->setText(current.data(Qt::EditRole).toString());
     m_applying = false;
-    const QRect cell = MSFlexGrid1->visualRect(current);
-    const QPoint topLeft = MSFlexGrid1->viewport()->mapTo(this, cell.topLeft());
-    Txt_Cell->setGeometry(QRect(topLeft, cell.size()));
-    Txt_Cell->selectAll();
+    const QRect cell = m_gridView->visualRect(current);
+    const QPoint topLeft = m_gridView->viewport()->mapTo(this, cell.topLeft());
+    m_cellEdit->setGeometry(QRect(topLeft, cell.size()));
+    m_cellEdit->selectAll();
     markEditBox();
-    Txt_Cell->show();
-    Txt_Cell->raise();
+    m_cellEdit->show();
+    m_cellEdit->raise();
     // A single click opens the cell for typing.
     if (isVisible())
-        Txt_Cell->setFocus();
+        m_cellEdit->setFocus();
 }
 
 void PlanEditor::cellTextEdited(const QString& text)
 {
-    const QModelIndex current = MSFlexGrid1->currentIndex();
+    const QModelIndex current = m_gridView->currentIndex();
     if (m_applying || !current.isValid() || current.data(Qt::EditRole).toString() == text)
         return;
     const PlanGrid before = m_model->grid();
@@ -240,12 +240,12 @@ void PlanEditor::cellTextEdited(const QString& text)
 
 void PlanEditor::markEditBox()
 {
-    const QModelIndex current = MSFlexGrid1->currentIndex();
+    const QModelIndex current = m_gridView->currentIndex();
     const QVariant mark = current.data(Qt::BackgroundRole);
-    QPalette palette = Txt_Cell->palette();
-    palette.setColor(QPalette::Base, mark.isValid() ? mark.value<QColor>() : MSFlexGrid1->palette().color(QPalette::Base));
-    Txt_Cell->setPalette(palette);
-    Txt_Cell->setToolTip(current.data(Qt::ToolTipRole).toString());
+    QPalette palette = m_cellEdit->palette();
+    palette.setColor(QPalette::Base, mark.isValid() ? mark.value<QColor>() : m_gridView->palette().color(QPalette::Base));
+    m_cellEdit->setPalette(palette);
+    m_cellEdit->setToolTip(current.data(Qt::ToolTipRole).toString());
 }
 
 int PlanEditor::selectionEndRow() const
@@ -253,7 +253,7 @@ int PlanEditor::selectionEndRow() const
     // The view's current index is the moving end of a selection: it follows
     // the mouse while dragging, the shift-click and the shift-arrow keys,
     // while the selection's start stays where it began.
-    const QModelIndex current = MSFlexGrid1->currentIndex();
+    const QModelIndex current = m_gridView->currentIndex();
     return current.isValid() ? PlanGridModel::gridRow(current) : 1;
 }
 
@@ -262,8 +262,8 @@ void PlanEditor::insertRow()
     const PlanGrid before = m_model->grid();
     m_model->insertGridRowAfter(selectionEndRow());
     layoutGrid();
-    Txt_Cell->hide();
-    recordChange(Cmd_Add->text(), before);
+    m_cellEdit->hide();
+    recordChange(m_insertRowButton->text(), before);
 }
 
 void PlanEditor::deleteRow()
@@ -271,15 +271,15 @@ void PlanEditor::deleteRow()
     const PlanGrid before = m_model->grid();
     m_model->removeGridRow(selectionEndRow());
     layoutGrid();
-    Txt_Cell->hide();
-    recordChange(Cmd_Del->text(), before);
+    m_cellEdit->hide();
+    recordChange(m_deleteRowButton->text(), before);
 }
 
 void PlanEditor::recordChange(const QString& text, const PlanGrid& before, int typingSession)
 {
     if (before == m_model->grid())
         return;
-    const QModelIndex current = MSFlexGrid1->currentIndex();
+    const QModelIndex current = m_gridView->currentIndex();
     const int row = current.isValid() ? PlanGridModel::gridRow(current) : 1;
     const int column = current.isValid() ? PlanGridModel::gridColumn(current) : 1;
     m_undo->push(new PlanGridChange(text, before, m_model->grid(), row, column, typingSession,
@@ -297,27 +297,27 @@ void PlanEditor::applyGrid(const PlanGrid& grid, int row, int column)
 
 void PlanEditor::moveAlongRows(int step)
 {
-    const QModelIndex current = MSFlexGrid1->currentIndex();
+    const QModelIndex current = m_gridView->currentIndex();
     const int columns = m_model->columnCount();
     const int position = current.row() * columns + current.column() + step;
     if (!current.isValid() || position < 0 || position >= m_model->rowCount() * columns)
         return;
-    MSFlexGrid1->selectionModel()->setCurrentIndex(m_model->index(position / columns, position % columns),
+    m_gridView->selectionModel()->setCurrentIndex(m_model->index(position / columns, position % columns),
                                                    QItemSelectionModel::ClearAndSelect);
 }
 
 void PlanEditor::moveDown()
 {
-    const QModelIndex below = MSFlexGrid1->currentIndex().siblingAtRow(MSFlexGrid1->currentIndex().row() + 1);
+    const QModelIndex below = m_gridView->currentIndex().siblingAtRow(m_gridView->currentIndex().row() + 1);
     if (below.isValid())
-        MSFlexGrid1->selectionModel()->setCurrentIndex(below, QItemSelectionModel::ClearAndSelect);
+        m_gridView->selectionModel()->setCurrentIndex(below, QItemSelectionModel::ClearAndSelect);
 }
 
 void PlanEditor::copyCells()
 {
-    QModelIndexList cells = MSFlexGrid1->selectionModel()->selectedIndexes();
-    if (cells.isEmpty() && MSFlexGrid1->currentIndex().isValid())
-        cells.append(MSFlexGrid1->currentIndex());
+    QModelIndexList cells = m_gridView->selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && m_gridView->currentIndex().isValid())
+        cells.append(m_gridView->currentIndex());
     if (cells.isEmpty())
         return;
     int top = cells[0].row(), bottom = top, left = cells[0].column(), right = left;
@@ -343,8 +343,8 @@ bool PlanEditor::pasteCells()
     const QString withoutLastBreak = text.endsWith('\n') ? text.chopped(1) : text;
     if (!withoutLastBreak.contains('\t') && !withoutLastBreak.contains('\n'))
         return false;
-    const QModelIndex current = MSFlexGrid1->currentIndex();
-    const bool wholeRows = !MSFlexGrid1->selectionModel()->selectedRows().isEmpty();
+    const QModelIndex current = m_gridView->currentIndex();
+    const bool wholeRows = !m_gridView->selectionModel()->selectedRows().isEmpty();
     const int top = current.isValid() ? PlanGridModel::gridRow(current) : 1;
     const int left = current.isValid() && !wholeRows ? PlanGridModel::gridColumn(current) : 1;
 
@@ -371,7 +371,7 @@ bool PlanEditor::pasteCells()
 
 bool PlanEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || (watched != Txt_Cell && watched != MSFlexGrid1))
+    if (event->type() != QEvent::KeyPress || (watched != m_cellEdit && watched != m_gridView))
         return QWidget::eventFilter(watched, event);
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (key.matches(QKeySequence::Undo)) {
@@ -384,13 +384,13 @@ bool PlanEditor::eventFilter(QObject* watched, QEvent* event)
     }
     // In the edit box, copying one cell copies the text selected in it.
     if (key.matches(QKeySequence::Copy) &&
-        (watched == MSFlexGrid1 || MSFlexGrid1->selectionModel()->selectedIndexes().size() > 1)) {
+        (watched == m_gridView || m_gridView->selectionModel()->selectedIndexes().size() > 1)) {
         copyCells();
         return true;
     }
     if (key.matches(QKeySequence::Paste) && pasteCells())
         return true;
-    if (watched == Txt_Cell) {
+    if (watched == m_cellEdit) {
         switch (key.key()) {
         case Qt::Key_Tab:
             moveAlongRows(1);
@@ -443,7 +443,7 @@ void PlanEditor::openSatellites()
 void PlanEditor::addChannels(const std::vector<PlanChannel>& channels)
 {
     // Below the selected row, yet never below empty rows, where a build stops.
-    const bool selected = MSFlexGrid1->selectionModel()->hasSelection();
+    const bool selected = m_gridView->selectionModel()->hasSelection();
     const int lastFilled = lastFilledRow(m_model->grid());
     const int after = selected ? std::min(selectionEndRow(), lastFilled) : lastFilled;
     const PlanGrid before = m_model->grid();
@@ -462,7 +462,7 @@ void PlanEditor::addChannels(const std::vector<PlanChannel>& channels)
     }
     m_model->insertChannelsAfter(after, channels);
     layoutGrid();
-    Txt_Cell->hide();
+    m_cellEdit->hide();
     recordChange("Add", before);
 }
 

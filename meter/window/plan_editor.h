@@ -105,12 +105,12 @@ private:
     // Undo and redo: the grid as it was, with cell (row, column) current.
     void applyGrid(const PlanGrid& grid, int row, int column);
 
-    QTableView* MSFlexGrid1;
-    QLineEdit* Txt_Cell;
-    QPushButton* Cmd_Add;
-    QPushButton* Cmd_Del;
-    QPushButton* Cmd_save;
-    QPushButton* Cmd_Satellites;
+    QTableView* m_gridView;
+    QLineEdit* m_cellEdit;
+    QPushButton* m_insertRowButton;
+    QPushButton* m_deleteRowButton;
+    QPushButton* m_saveButton;
+    QPushButton* m_satellitesButton;
 
     PlanGridModel* m_model;
     UserDialogs& m_dialogs;

@@ -161,9 +161,9 @@ TEST_F(DevsimLink, FactoryRestoreSendsTheFactoryImageWithCountAndReply)
     const QString factoryPath = dir.filePath("Tv3ovl.dll");
     writeFile(factoryPath.toStdString(), factory);
 
-    Image planImage{};
-    ASSERT_EQ(prepareRestoreImage(FactoryImageFile(factoryPath.toStdString()), planImage), std::nullopt);
-    const TransferReport result = run(planImage, factoryRestoreProfile());
+    Image restoreImage{};
+    ASSERT_EQ(prepareRestoreImage(FactoryImageFile(factoryPath.toStdString()), restoreImage), std::nullopt);
+    const TransferReport result = run(restoreImage, factoryRestoreProfile());
 
     EXPECT_EQ(result.outcome, TransferOutcome::Completed) << view.lastMessage();
     EXPECT_EQ(result.unansweredBlocks, 0);

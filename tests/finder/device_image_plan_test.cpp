@@ -51,7 +51,7 @@ TEST(FinderImagePlan, BothKindsGiveTheRecordsUpToTheFirstEmptyOneAndSaveBackAsTh
         const FinderImagePlan image = readWritten(dir, c.name, c.file);
         ASSERT_FALSE(image.problem) << c.name;
         EXPECT_EQ(planChannelsOf(*image.plan), FinderRecordChannels) << c.name;
-        ASSERT_FALSE(SaveBIN(*image.plan, dir / "again.bin"));
+        ASSERT_FALSE(savePlanRecords(*image.plan, dir / "again.bin"));
         EXPECT_EQ(readFile(dir / "again.bin"), finderRecords()) << c.name;
     }
 }
@@ -64,7 +64,7 @@ TEST(FinderImagePlan, AFullPlanAreaGivesTheFindersWholePlan)
     TempDir dir;
     const FinderImagePlan image = readWritten(dir, "qkovl.dat", finderImageHolding(records));
     ASSERT_FALSE(image.problem);
-    EXPECT_EQ(image.plan->PlanCount, 226);
+    EXPECT_EQ(image.plan->entryCount, 226);
 
     // One more in Plan.bin is more than the finder holds.
     const FinderImagePlan longer = readWritten(dir, "Plan.bin", records + TestFinderRecord);
@@ -72,7 +72,7 @@ TEST(FinderImagePlan, AFullPlanAreaGivesTheFindersWholePlan)
     EXPECT_EQ(longer.problem->fault, DeviceImageFault::TooManyChannels);
     EXPECT_EQ(longer.problem->count, 227);
     EXPECT_EQ(longer.problem->slotCount, 226);
-    EXPECT_EQ(longer.plan->PlanCount, 0);
+    EXPECT_EQ(longer.plan->entryCount, 0);
 }
 
 TEST(FinderImagePlan, ARecordThatIsNoChannelIsRefusedWithItsByte)
@@ -99,7 +99,7 @@ TEST(FinderImagePlan, ARecordThatIsNoChannelIsRefusedWithItsByte)
         EXPECT_EQ(image.problem->fault, DeviceImageFault::NotARecord);
         EXPECT_EQ(image.problem->kind, DeviceImageKind::FinderRecords);
         EXPECT_EQ(image.problem->record, (RecordByteFault{c.slot, c.byte, c.value, c.expected}));
-        EXPECT_EQ(image.plan->PlanCount, 0);
+        EXPECT_EQ(image.plan->entryCount, 0);
     }
 }
 

@@ -36,7 +36,7 @@ TEST(PrepareFinderImage, PatchesThePlanIntoTheImageFileAndHandsOutWhatItHolds)
     auto image = imageOf(0x77);
     EXPECT_EQ(prepareFinderImage(BuiltReader, plan, FINDER_FIXTURES_DIR "/rows2to4.xls", dir / "qkovl.dat", *image),
               std::nullopt);
-    EXPECT_EQ(plan.PlanCount, 3);
+    EXPECT_EQ(plan.entryCount, 3);
 
     const Bytes records = readFile(dir / "Plan.bin");
     ASSERT_EQ(records.size(), 96u);

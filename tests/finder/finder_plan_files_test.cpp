@@ -58,7 +58,7 @@ FinderPlan planOf(std::initializer_list<PlanEntry> entries)
 {
     FinderPlan plan;
     for (const PlanEntry& e : entries)
-        plan.PlanTable[plan.PlanCount++] = e;
+        plan.table[plan.entryCount++] = e;
     return plan;
 }
 
@@ -82,44 +82,44 @@ std::string text(const Bytes& bytes)
 
 }  // namespace
 
-TEST(SaveBIN, ExampleEntryGivesThisRecord)
+TEST(SavePlanRecords, ExampleEntryGivesThisRecord)
 {
     TempDir dir;
     FinderPlan plan = planOf({exampleEntry()});
-    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
     EXPECT_EQ(readFile(dir / "Plan.bin"), ExampleRecord);
 }
 
-TEST(SaveBIN, SavingTwiceGivesTheSameFileAndTable)
+TEST(SavePlanRecords, SavingTwiceGivesTheSameFileAndTable)
 {
     TempDir dir;
     FinderPlan plan = planOf({exampleEntry(), entry(1800, 'W', "B", 40, 'H', 45000, 10600)});
-    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
     const Bytes first = readFile(dir / "Plan.bin");
-    const auto table = plan.PlanTable;
-    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    const auto table = plan.table;
+    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
     EXPECT_EQ(readFile(dir / "Plan.bin"), first);
-    EXPECT_EQ(plan.PlanTable, table);
+    EXPECT_EQ(plan.table, table);
     ASSERT_EQ(first.size(), 64u);
     EXPECT_EQ(slice(first, 0, 32), ExampleRecord);
     EXPECT_EQ(slice(first, 32, 3), (Bytes{0x08, 0x07, 'W'}));
     EXPECT_EQ(slice(first, 55, 9), (Bytes{0x00, 0x00, 0x28, 0x00, 'H', 0xC8, 0xAF, 0x68, 0x29}));
 }
 
-TEST(SaveBIN, StoresFieldsHoldingADifferenceAsTheFrequency)
+TEST(SavePlanRecords, StoresFieldsHoldingADifferenceAsTheFrequency)
 {
     // Fields 24..25 are subtracted from fields 26..27: 0x2E02 - 0x0001.
     TempDir dir;
     PlanEntry e = exampleEntry();
     e[25] = 0x01;
     FinderPlan plan = planOf({e});
-    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
     EXPECT_EQ(slice(readFile(dir / "Plan.bin"), 23, 4), (Bytes{0x00, 0x00, 0x01, 0x2E}));
-    EXPECT_EQ(slice(Bytes(plan.PlanTable[0].begin(), plan.PlanTable[0].end()), 24, 4),
+    EXPECT_EQ(slice(Bytes(plan.table[0].begin(), plan.table[0].end()), 24, 4),
               (Bytes{0x00, 0x00, 0x2E, 0x01}));
 }
 
-TEST(SaveBIN, FrequencyAbove32767WritesAndChangesNothing)
+TEST(SavePlanRecords, FrequencyAbove32767WritesAndChangesNothing)
 {
     TempDir dir;
     const Bytes earlier = pattern(320, 1);
@@ -127,42 +127,42 @@ TEST(SaveBIN, FrequencyAbove32767WritesAndChangesNothing)
     PlanEntry changed = exampleEntry();
     changed[25] = 0x01;  // would be rewritten by a save
     FinderPlan plan = planOf({changed, exampleEntry(), exampleEntry(), entry(0, 'E', "", 40000, 'H', 0, 0)});
-    const auto table = plan.PlanTable;
-    EXPECT_EQ(SaveBIN(plan, dir / "Plan.bin"),
+    const auto table = plan.table;
+    EXPECT_EQ(savePlanRecords(plan, dir / "Plan.bin"),
               "Row 5: frequency 40000 cannot be stored; the finder takes at most 32767");
     EXPECT_EQ(readFile(dir / "Plan.bin"), earlier);
-    EXPECT_EQ(plan.PlanTable, table);
+    EXPECT_EQ(plan.table, table);
 
-    plan.PlanTable[3] = entry(0, 'E', "", 32767, 'H', 0, 0);
-    EXPECT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    plan.table[3] = entry(0, 'E', "", 32767, 'H', 0, 0);
+    EXPECT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
 }
 
-TEST(SaveBIN, EmptyPlanLeavesAnEmptyFile)
+TEST(SavePlanRecords, EmptyPlanLeavesAnEmptyFile)
 {
     TempDir dir;
     FinderPlan plan;
-    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
     EXPECT_TRUE(std::filesystem::exists(dir / "Plan.bin"));
     EXPECT_EQ(readFile(dir / "Plan.bin"), Bytes{});
 
     writeFile(dir / "Plan.bin", pattern(100, 2));
-    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
     EXPECT_EQ(readFile(dir / "Plan.bin"), Bytes{});
 }
 
-TEST(SaveBIN, ReportsAFileItCannotWrite)
+TEST(SavePlanRecords, ReportsAFileItCannotWrite)
 {
     TempDir dir;
     FinderPlan plan = planOf({exampleEntry()});
     const auto path = dir / "missing-folder" / "Plan.bin";
-    const auto problem = SaveBIN(plan, path);
+    const auto problem = savePlanRecords(plan, path);
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->rfind("cannot write " + path.string(), 0), 0u) << *problem;
 }
 
 // A link planted at Plan.bin is not written through, a pipe there does not
 // block the save, and a full disk keeps the earlier records.
-TEST(SaveBIN, NeverWritesThroughALinkOrIntoAPipeAndKeepsTheEarlierFile)
+TEST(SavePlanRecords, NeverWritesThroughALinkOrIntoAPipeAndKeepsTheEarlierFile)
 {
     TempDir dir;
     FinderPlan plan = planOf({exampleEntry()});
@@ -171,9 +171,9 @@ TEST(SaveBIN, NeverWritesThroughALinkOrIntoAPipeAndKeepsTheEarlierFile)
     std::filesystem::create_symlink(dir / "other", dir / "linked" / "Plan.bin");
     std::filesystem::create_directory(dir / "piped");
     ASSERT_EQ(mkfifo((dir / "piped" / "Plan.bin").c_str(), 0600), 0);
-    EXPECT_EQ(SaveBIN(plan, dir / "linked" / "Plan.bin"),
+    EXPECT_EQ(savePlanRecords(plan, dir / "linked" / "Plan.bin"),
               "cannot write " + (dir / "linked" / "Plan.bin").string() + ": a symbolic link, which is not followed");
-    EXPECT_EQ(SaveBIN(plan, dir / "piped" / "Plan.bin"),
+    EXPECT_EQ(savePlanRecords(plan, dir / "piped" / "Plan.bin"),
               "cannot write " + (dir / "piped" / "Plan.bin").string() + ": not a regular file");
     EXPECT_EQ(readFile(dir / "other"), Bytes(500, 0x77));
 
@@ -181,14 +181,14 @@ TEST(SaveBIN, NeverWritesThroughALinkOrIntoAPipeAndKeepsTheEarlierFile)
     std::optional<std::string> problem;
     {
         FileSizeLimit full(16);
-        problem = SaveBIN(plan, dir / "Plan.bin");
+        problem = savePlanRecords(plan, dir / "Plan.bin");
     }
     EXPECT_EQ(problem, "cannot write " + (dir / "Plan.bin").string() + ": File too large; the earlier Plan.bin is kept");
     EXPECT_EQ(readFile(dir / "Plan.bin"), Bytes(7232, 0x55));
 }
 
 // Channels the user deleted must not come back on the finder.
-TEST(Composite, ShortPlanOverLongerFileLeavesZerosAfterItsRecords)
+TEST(PatchDeviceImage, ShortPlanOverLongerFileLeavesZerosAfterItsRecords)
 {
     TempDir dir;
     writeFile(dir / "Plan.bin", pattern(320, 3));  // ten records of an earlier plan
@@ -197,14 +197,14 @@ TEST(Composite, ShortPlanOverLongerFileLeavesZerosAfterItsRecords)
     writeFile(dir / "qkovl.dat", image);
 
     FinderPlan plan = planOf({exampleEntry(), exampleEntry(), exampleEntry()});
-    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
     Bytes threeRecords;
     for (int i = 0; i < 3; ++i)
         threeRecords.insert(threeRecords.end(), ExampleRecord.begin(), ExampleRecord.end());
     EXPECT_EQ(readFile(dir / "Plan.bin"), threeRecords) << "records 3..9 of the earlier plan are gone";
 
     auto composed = std::make_unique<Image>();
-    ASSERT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat", *composed), std::nullopt);
+    ASSERT_EQ(patchDeviceImage(dir / "Plan.bin", dir / "qkovl.dat", *composed), std::nullopt);
     const Bytes patched = readFile(dir / "qkovl.dat");
     ASSERT_EQ(patched.size(), 64000u);
     EXPECT_EQ(Bytes(composed->begin(), composed->end()), patched) << "the image to send is the patched file";
@@ -214,13 +214,13 @@ TEST(Composite, ShortPlanOverLongerFileLeavesZerosAfterItsRecords)
     EXPECT_EQ(slice(patched, 8384, 64000 - 8384), slice(image, 8384, 64000 - 8384));
 }
 
-TEST(Composite, FullPlanFillsTheAreaWithRecords0To225AndOneByte)
+TEST(PatchDeviceImage, FullPlanFillsTheAreaWithRecords0To225AndOneByte)
 {
     TempDir dir;
     FinderPlan plan;
     for (unsigned i = 0; i < 300; ++i)
-        plan.PlanTable[plan.PlanCount++] = entry(0x100 + i, 'E', "FULL", 11000 + i, 'H', 27500, 9750);
-    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+        plan.table[plan.entryCount++] = entry(0x100 + i, 'E', "FULL", 11000 + i, 'H', 27500, 9750);
+    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
     const Bytes records = readFile(dir / "Plan.bin");
     ASSERT_EQ(records.size(), 9600u);
     EXPECT_EQ(slice(records, 32 * 226, 2), (Bytes{0xE2, 0x01})) << "longitude 0x1E2, low byte first";
@@ -228,7 +228,7 @@ TEST(Composite, FullPlanFillsTheAreaWithRecords0To225AndOneByte)
     const Bytes image = pattern(64000, 5);
     writeFile(dir / "qkovl.dat", image);
     auto composed = std::make_unique<Image>();
-    ASSERT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat", *composed), std::nullopt);
+    ASSERT_EQ(patchDeviceImage(dir / "Plan.bin", dir / "qkovl.dat", *composed), std::nullopt);
     const Bytes patched = readFile(dir / "qkovl.dat");
     EXPECT_EQ(slice(patched, 1150, 7233), slice(records, 0, 7233));
     EXPECT_EQ(patched[8382], 0xE2);
@@ -237,13 +237,13 @@ TEST(Composite, FullPlanFillsTheAreaWithRecords0To225AndOneByte)
     EXPECT_EQ(slice(patched, 8384, 64000 - 8384), slice(image, 8384, 64000 - 8384));
 }
 
-TEST(Composite, MissingRecordFileGivesAZeroPlanArea)
+TEST(PatchDeviceImage, MissingRecordFileGivesAZeroPlanArea)
 {
     TempDir dir;
     const Bytes image = pattern(64100, 6);  // a longer file keeps its tail
     writeFile(dir / "qkovl.dat", image);
     auto composed = std::make_unique<Image>();
-    ASSERT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat", *composed), std::nullopt);
+    ASSERT_EQ(patchDeviceImage(dir / "Plan.bin", dir / "qkovl.dat", *composed), std::nullopt);
     const Bytes patched = readFile(dir / "qkovl.dat");
     ASSERT_EQ(patched.size(), 64100u);
     EXPECT_EQ(Bytes(composed->begin(), composed->end()), slice(patched, 0, 64000)) << "the tail is not sent";
@@ -252,18 +252,18 @@ TEST(Composite, MissingRecordFileGivesAZeroPlanArea)
     EXPECT_FALSE(std::filesystem::exists(dir / "Plan.bin"));
 }
 
-TEST(Composite, RefusesAMissingOrShortImageFile)
+TEST(PatchDeviceImage, RefusesAMissingOrShortImageFile)
 {
     TempDir dir;
     writeFile(dir / "Plan.bin", ExampleRecord);
     auto composed = std::make_unique<Image>();
-    EXPECT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat", *composed),
+    EXPECT_EQ(patchDeviceImage(dir / "Plan.bin", dir / "qkovl.dat", *composed),
               "Cannot build the device image: qkovl.dat missing");
     EXPECT_FALSE(std::filesystem::exists(dir / "qkovl.dat")) << "never created";
 
     const Bytes shortImage = pattern(63999, 7);
     writeFile(dir / "qkovl.dat", shortImage);
-    EXPECT_EQ(Composite(dir / "Plan.bin", dir / "qkovl.dat", *composed),
+    EXPECT_EQ(patchDeviceImage(dir / "Plan.bin", dir / "qkovl.dat", *composed),
               "Cannot build the device image: qkovl.dat too short (63999 of 64000 bytes)");
     EXPECT_EQ(readFile(dir / "qkovl.dat"), shortImage);
 }
@@ -319,7 +319,7 @@ TEST(PlanCSource, ValuesAreReadHighByteFirst)
     writeFile(path, Bytes(760, 'x'));
     FinderPlan plan = planOf({entry(192, 'E', "SAT A1", 11494, 'H', 27500, 9750),
                               entry(1800, 'W', "SAT B", 950, 'V', 45000, 10600)});
-    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);  // the listing reads the rewritten fields
+    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);  // the listing reads the rewritten fields
     ASSERT_EQ(writePlanCListing(path, plan), std::nullopt);
     EXPECT_EQ(text(readFile(path)),
               "192,    'E',\"SAT A1              \",  0xff, 0xff, 11494, 'H',27500,  9750, \r\n"

@@ -51,12 +51,12 @@ TEST(PlanImport, ExampleRowBecomesTheseFields)
     const FakeSheet sheet = sheetOfRows(1);
     FinderPlan plan;
     ASSERT_EQ(importPlanSheet(sheet, plan), std::nullopt);
-    ASSERT_EQ(plan.PlanCount, 1);
+    ASSERT_EQ(plan.entryCount, 1);
     // 192 high first, 'E', "TEST" + 16 blanks, 11778 as four bytes, 'V', 27500, 9750.
     const PlanEntry expected = entryOf({0x00, 0xC0, 0x45, 0x54, 0x45, 0x53, 0x54, 0x20, 0x20, 0x20, 0x20, 0x20,
                                         0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00,
                                         0x00, 0x2E, 0x02, 0x56, 0x6B, 0x6C, 0x26, 0x16});
-    EXPECT_EQ(plan.PlanTable[0], expected);
+    EXPECT_EQ(plan.table[0], expected);
 }
 
 TEST(PlanImport, NumbersAreScaledAndRoundedHalfToEven)
@@ -94,8 +94,8 @@ TEST(PlanImport, NumbersAreScaledAndRoundedHalfToEven)
         sheet.cells[{2, c.column}] = c.cell;
         FinderPlan plan;
         ASSERT_EQ(importPlanSheet(sheet, plan), std::nullopt);
-        EXPECT_EQ(std::vector<std::uint8_t>(plan.PlanTable[0].begin() + c.field,
-                                            plan.PlanTable[0].begin() + c.field + c.bytes.size()),
+        EXPECT_EQ(std::vector<std::uint8_t>(plan.table[0].begin() + c.field,
+                                            plan.table[0].begin() + c.field + c.bytes.size()),
                   c.bytes);
     }
 }
@@ -118,7 +118,7 @@ TEST(PlanImport, NamesAreFilteredCutAndPadded)
         sheet.cells[{2, 4}] = cell;
         FinderPlan plan;
         ASSERT_EQ(importPlanSheet(sheet, plan), std::nullopt);
-        EXPECT_EQ(nameOf(plan.PlanTable[0]), expected);
+        EXPECT_EQ(nameOf(plan.table[0]), expected);
     }
 }
 
@@ -129,8 +129,8 @@ TEST(PlanImport, CharacterColumnsTakeTheFirstCharacter)
     sheet.cells[{2, 6}] = 13.0;  // a number read as text: "13"
     FinderPlan plan;
     ASSERT_EQ(importPlanSheet(sheet, plan), std::nullopt);
-    EXPECT_EQ(plan.PlanTable[0][3], 'W');
-    EXPECT_EQ(plan.PlanTable[0][28], '1');
+    EXPECT_EQ(plan.table[0][3], 'W');
+    EXPECT_EQ(plan.table[0][28], '1');
 }
 
 TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
@@ -139,7 +139,7 @@ TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
         FakeSheet sheet = sheetOfRows(1);
         FinderPlan plan;
         EXPECT_EQ(importPlanSheet(sheet, plan), std::nullopt);
-        EXPECT_EQ(plan.PlanCount, 1);
+        EXPECT_EQ(plan.entryCount, 1);
     }
     {
         FakeSheet sheet = sheetOfRows(3);
@@ -148,7 +148,7 @@ TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
         sheet.cells[{5, 3}] = std::string("E");
         FinderPlan plan;
         EXPECT_EQ(importPlanSheet(sheet, plan), std::nullopt);
-        EXPECT_EQ(plan.PlanCount, 3);
+        EXPECT_EQ(plan.entryCount, 3);
         for (const auto& [row, column] : sheet.reads) {
             EXPECT_NE(column, 1) << "column A is never read";
             EXPECT_LE(row, 5);
@@ -160,9 +160,9 @@ TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
         sheet.cells.erase({2, 2});
         FinderPlan plan;
         EXPECT_EQ(importPlanSheet(sheet, plan), std::nullopt);
-        EXPECT_EQ(plan.PlanCount, 2);
-        EXPECT_EQ(plan.PlanTable[0][1], 0);
-        EXPECT_EQ(plan.PlanTable[0][2], 0);
+        EXPECT_EQ(plan.entryCount, 2);
+        EXPECT_EQ(plan.table[0][1], 0);
+        EXPECT_EQ(plan.table[0][2], 0);
     }
     {
         // A blank is not an empty cell: the row is read and refused.
@@ -170,7 +170,7 @@ TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
         sheet.cells[{3, 2}] = std::string(" ");
         FinderPlan plan;
         EXPECT_EQ(importPlanSheet(sheet, plan), "Row 3, column B: \" \" is not a number");
-        EXPECT_EQ(plan.PlanCount, 1);
+        EXPECT_EQ(plan.entryCount, 1);
     }
 }
 
@@ -180,7 +180,7 @@ TEST(PlanImport, ProgressCountsModulo100AndEndsAtZero)
     FinderPlan plan;
     std::vector<int> shown;
     ASSERT_EQ(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); }), std::nullopt);
-    EXPECT_EQ(plan.PlanCount, 205);
+    EXPECT_EQ(plan.entryCount, 205);
     ASSERT_EQ(shown.size(), 206u);
     EXPECT_EQ(shown[0], 1);
     EXPECT_EQ(shown[98], 99);
@@ -197,17 +197,17 @@ TEST(PlanImport, HoldsAtMostTheFindersEntries)
         const FakeSheet sheet = sheetOfRows(226);
         FinderPlan plan;
         EXPECT_EQ(importPlanSheet(sheet, plan), std::nullopt);
-        EXPECT_EQ(plan.PlanCount, 226);
+        EXPECT_EQ(plan.entryCount, 226);
     }
     for (const int entries : {227, 240, 400}) {
         SCOPED_TRACE(entries);
         const FakeSheet sheet = sheetOfRows(entries);
         FinderPlan plan;
-        plan.PlanCount = 5;  // an earlier plan
+        plan.entryCount = 5;  // an earlier plan
         std::vector<int> shown;
         EXPECT_EQ(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); }),
                   "The plan has " + std::to_string(entries) + " entries; the finder holds 226");
-        EXPECT_EQ(plan.PlanCount, 0);
+        EXPECT_EQ(plan.entryCount, 0);
         EXPECT_EQ(shown, std::vector<int>{0});
     }
 }
@@ -242,10 +242,10 @@ TEST(PlanImport, RefusesRowsItCannotConvert)
         FakeSheet sheet = sheetOfRows(8);
         sheet.cells[{c.row, c.column}] = c.cell;
         FinderPlan plan;
-        plan.PlanCount = 50;  // an earlier plan
+        plan.entryCount = 50;  // an earlier plan
         std::vector<int> shown;
         EXPECT_EQ(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); }), c.message);
-        EXPECT_EQ(plan.PlanCount, c.row - 2) << "the entries before the row stay";
+        EXPECT_EQ(plan.entryCount, c.row - 2) << "the entries before the row stay";
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back(), 0);
     }
@@ -256,7 +256,7 @@ TEST(PlanImport, EmptySheetIsRefused)
     const FakeSheet sheet;
     FinderPlan plan;
     EXPECT_EQ(importPlanSheet(sheet, plan), "Row 2, column C (W/E) is empty");
-    EXPECT_EQ(plan.PlanCount, 0);
+    EXPECT_EQ(plan.entryCount, 0);
 }
 
 TEST(Latin1Text, WorkbookTextBecomesSingleByte)

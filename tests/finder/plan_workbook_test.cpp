@@ -95,9 +95,9 @@ TEST_P(EveryFormat, RefusalsSayWhy)
     for (const auto& [workbook, message] : cases) {
         SCOPED_TRACE(workbook);
         FinderPlan plan;
-        plan.PlanCount = 5;  // an earlier plan
+        plan.entryCount = 5;  // an earlier plan
         EXPECT_EQ(importPlanWorkbook(workbook, plan), message);
-        EXPECT_EQ(plan.PlanCount, 0);
+        EXPECT_EQ(plan.entryCount, 0);
     }
 }
 
@@ -136,7 +136,7 @@ TEST_P(EveryFormat, FormulasGiveTheirSavedResults)
     TempDir dir;
     FinderPlan plan;
     ASSERT_EQ(importPlanWorkbook(fixture("formulas_every_column"), plan), std::nullopt);
-    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
     // 192 = C0 00, 'E', "TEST", 0 0, 11778 = 02 2E low first, 'V', 27500 = 6C 6B, 9750 = 16 26;
     // 130 = 82 00, 'W', "SAT B1", 0 0, 12000 = E0 2E, 'H', 30000 = 30 75, 10600 = 68 29.
     const std::vector<std::uint8_t> records = {
@@ -162,9 +162,9 @@ TEST_P(EveryFormat, ErrorResultsAndLongPlansAreRefused)
     for (const auto& [name, message] : cases) {
         SCOPED_TRACE(name);
         FinderPlan plan;
-        plan.PlanCount = 5;  // an earlier plan
+        plan.entryCount = 5;  // an earlier plan
         EXPECT_EQ(importPlanWorkbook(fixture(name), plan), message);
-        EXPECT_EQ(plan.PlanCount, 0);
+        EXPECT_EQ(plan.entryCount, 0);
     }
 }
 
@@ -178,9 +178,9 @@ TEST(WorkbookImport, RowTwoOnlyGivesTheExampleRecord)
     std::vector<int> shown;
     ASSERT_EQ(importPlanWorkbook(Fixtures / "row2_only.xls", plan, [&](int value) { shown.push_back(value); }),
               std::nullopt);
-    EXPECT_EQ(plan.PlanCount, 1);
+    EXPECT_EQ(plan.entryCount, 1);
     EXPECT_EQ(shown, (std::vector<int>{1, 0}));
-    ASSERT_EQ(SaveBIN(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
     EXPECT_EQ(readFile(dir / "Plan.bin"),
               (std::vector<std::uint8_t>{0xC0, 0x00, 0x45, 0x54, 0x45, 0x53, 0x54, 0x20, 0x20, 0x20, 0x20,
                                          0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
@@ -201,7 +201,7 @@ TEST(WorkbookFormat, TheContentDecidesNotTheName)
         std::filesystem::copy_file(Fixtures / fixture, dir / name);
         FinderPlan plan;
         ASSERT_EQ(importPlanWorkbook(dir / name, plan), std::nullopt);
-        EXPECT_EQ(plan.PlanCount, 3);
+        EXPECT_EQ(plan.entryCount, 3);
         std::filesystem::remove(dir / name);
     }
 }
@@ -239,9 +239,9 @@ TEST(WorkbookFormat, FilesThatAreNoWorkbookAreNamedAsTheirNameSays)
     for (const auto& [workbook, reason] : cases) {
         SCOPED_TRACE(workbook);
         FinderPlan plan;
-        plan.PlanCount = 5;  // an earlier plan
+        plan.entryCount = 5;  // an earlier plan
         EXPECT_EQ(importPlanWorkbook(workbook, plan), "Cannot open " + workbook.string() + ": " + reason);
-        EXPECT_EQ(plan.PlanCount, 0);
+        EXPECT_EQ(plan.entryCount, 0);
     }
 }
 
@@ -279,10 +279,10 @@ TEST(XlsxOdsPlanSheet, WorkbooksTheLibraryCannotReadAreRefused)
     for (const auto& [file, reason] : cases) {
         SCOPED_TRACE(file);
         FinderPlan plan;
-        plan.PlanCount = 5;
+        plan.entryCount = 5;
         EXPECT_EQ(importPlanWorkbook(Fixtures / file, plan),
                   "Cannot import " + (Fixtures / file).string() + ": " + reason);
-        EXPECT_EQ(plan.PlanCount, 0);
+        EXPECT_EQ(plan.entryCount, 0);
     }
 
     const std::string cutOff = (Fixtures / "sheet_cut_off.xlsx").string();

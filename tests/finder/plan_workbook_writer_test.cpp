@@ -37,16 +37,16 @@ TEST(PlanWorkbookWriter, WorkbookReadsBackIntoTheRecordsWorkedByHand)
     ASSERT_FALSE(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels));
     auto plan = std::make_unique<FinderPlan>();
     ASSERT_FALSE(importPlanWorkbook(dir / "Plan.xlsx", *plan));
-    ASSERT_EQ(plan->PlanCount, 2);
+    ASSERT_EQ(plan->entryCount, 2);
     // Position (tenths), W/E, name padded to 20, frequency 0 0 high low, H/V,
     // symbol rate and LO, high bytes first; no 22K. The name's "é" is dropped
     // by the name rule, as from any workbook.
-    EXPECT_EQ(plan->PlanTable[0], entry({0x00, 0x82, 'E', 'T', 'e', 's', 't', 's', 'a', 't', ' ', '1', '0', '7', '1',
-                                         '9', 'V', ' ', ' ', ' ', ' ', ' ', ' ', 0x00, 0x00, 0x29, 0xDF, 'V', 0x6B,
-                                         0x6C, 0x26, 0x16}));
-    EXPECT_EQ(plan->PlanTable[1], entry({0x00, 0x32, 'W', 'S', 'k', 'y', ' ', 'M', 'x', 'i', 'c', 'o', ' ', '1', '1',
-                                         '7', '7', '8', 'H', ' ', ' ', ' ', ' ', 0x00, 0x00, 0x2E, 0x02, 'H', 0x6B,
-                                         0x6C, 0x29, 0x68}));
+    EXPECT_EQ(plan->table[0], entry({0x00, 0x82, 'E', 'T', 'e', 's', 't', 's', 'a', 't', ' ', '1', '0', '7', '1',
+                                    '9', 'V', ' ', ' ', ' ', ' ', ' ', ' ', 0x00, 0x00, 0x29, 0xDF, 'V', 0x6B,
+                                    0x6C, 0x26, 0x16}));
+    EXPECT_EQ(plan->table[1], entry({0x00, 0x32, 'W', 'S', 'k', 'y', ' ', 'M', 'x', 'i', 'c', 'o', ' ', '1', '1',
+                                    '7', '7', '8', 'H', ' ', ' ', ' ', ' ', 0x00, 0x00, 0x2E, 0x02, 'H', 0x6B,
+                                    0x6C, 0x29, 0x68}));
 }
 
 TEST(PlanWorkbookWriter, ImportedPlanGivesBackItsChannelsWithoutTone)

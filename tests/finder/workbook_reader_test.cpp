@@ -159,9 +159,9 @@ TEST(WorkbookReader, GivesThePlanAsReadInThisProcess)
         SCOPED_TRACE(file.path().filename());
         FinderPlan here;
         FinderPlan apart;
-        apart.PlanCount = 5;  // an earlier plan
+        apart.entryCount = 5;  // an earlier plan
         EXPECT_EQ(importPlanWorkbook(BuiltReader, file.path(), apart), importPlanWorkbook(file.path(), here));
-        EXPECT_EQ(apart.PlanCount, here.PlanCount);
+        EXPECT_EQ(apart.entryCount, here.entryCount);
         EXPECT_EQ(listing(apart), listing(here));
     }
 }
@@ -176,13 +176,13 @@ TEST(WorkbookReader, WorkbooksThatCrashOrExhaustTheLibrariesAreRefused)
     for (const auto& file : std::filesystem::directory_iterator(FUZZ_FIXTURES_DIR)) {
         SCOPED_TRACE(file.path().filename());
         FinderPlan plan;
-        plan.PlanCount = 5;
+        plan.entryCount = 5;
         const std::optional<std::string> message = importPlanWorkbook(BuiltReader, file.path(), plan);
         ASSERT_TRUE(message);
         EXPECT_TRUE(message->starts_with("Cannot open " + file.path().string() + ": ") ||
                     message->starts_with("Cannot import " + file.path().string() + ": "))
             << *message;
-        EXPECT_EQ(plan.PlanCount, 0);
+        EXPECT_EQ(plan.entryCount, 0);
     }
 }
 
@@ -240,10 +240,10 @@ TEST(WorkbookReader, AReaderThatFailsEndsInAMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         FinderPlan plan;
-        plan.PlanCount = 5;
+        plan.entryCount = 5;
         EXPECT_EQ(importPlanWorkbook(scriptReader(dir, c.lines, std::chrono::milliseconds(1000)), workbook, plan),
                   "Cannot import " + workbook.string() + ": the workbook cannot be read (" + c.reason + ")");
-        EXPECT_EQ(plan.PlanCount, 0);
+        EXPECT_EQ(plan.entryCount, 0);
     }
 
     const std::pair<std::filesystem::path, std::string> programs[] = {

@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Plan.bin takes the input's end, the device image file all of it.
     const std::size_t records = size / 2;
     const std::filesystem::path planBin = fuzz::writeInput("Plan.bin", data + size - records, records);
-    finder::Composite(planBin, fuzz::writeInput("qkovl.dat", data, size), *image);
+    finder::patchDeviceImage(planBin, fuzz::writeInput("qkovl.dat", data, size), *image);
     return 0;
 }

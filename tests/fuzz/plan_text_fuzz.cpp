@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     judgePlan(read.grid);
     auto plan = std::make_unique<MeterPlan>();
     plan->grid = std::move(read.grid);
-    plan->PlanCount = read.PlanCount;
+    plan->channelCount = read.channelCount;
     auto image = std::make_unique<Image>();
-    plan->ImportPlan(FactoryImageFile(factory), *image);
+    plan->buildImage(FactoryImageFile(factory), *image);
     return 0;
 }

@@ -26,14 +26,14 @@ TEST(PrepareMeterImage, BuildsTheNamedPlanFileOrTheGridAsItIs)
         meter::MeterPlan plan;
         std::optional<std::filesystem::path> planFile = dir / "plan.txt";
         if (!fileNamed) {
-            ASSERT_EQ(plan.LoadFile(*planFile), std::nullopt);
+            ASSERT_EQ(plan.loadTextFile(*planFile), std::nullopt);
             std::filesystem::remove(*planFile);
             planFile.reset();
         }
         auto image = imageOf(0x77);
         EXPECT_EQ(prepareMeterImage(plan, planFile, meter::FactoryImageFile(dir / "Tv3ovl.dll"), *image), std::nullopt);
         EXPECT_EQ(Bytes(image->begin(), image->end()), samplePlanImage());
-        EXPECT_EQ(plan.PlanCount, SampleChannels);
+        EXPECT_EQ(plan.channelCount, SampleChannels);
     }
 }
 

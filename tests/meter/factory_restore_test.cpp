@@ -50,19 +50,19 @@ Bytes factoryFileBytes(const Image& image)
 struct RestoreFixture : ShownTransferFixture {
     TempDir dir;
     std::filesystem::path factoryPath = dir / "Tv3ovl.dll";
-    std::unique_ptr<Image> PlanImage = std::make_unique<Image>();
+    std::unique_ptr<Image> image = std::make_unique<Image>();
 
     RestoreFixture()
     {
         const Bytes file = factoryFileBytes(*factoryImage());
         writeFile(factoryPath, file);
-        PlanImage->fill(0x77);  // what an earlier build left
+        image->fill(0x77);  // what an earlier build left
     }
     TransferReport restore()
     {
-        EXPECT_EQ(prepareRestoreImage(FactoryImageFile(factoryPath), *PlanImage), std::nullopt);
+        EXPECT_EQ(prepareRestoreImage(FactoryImageFile(factoryPath), *image), std::nullopt);
         return show(factoryRestoreProfile(),
-                    [&](TransferEvents& shown) { return sendRestoreImage(line, Com1, *PlanImage, shown); });
+                    [&](TransferEvents& shown) { return sendRestoreImage(line, Com1, *image, shown); });
     }
 };
 
@@ -79,7 +79,7 @@ TEST(FactoryRestore, SendsTheFactoryImageWithTheMetersReplyAndCount229)
     expected[57343] = 229;
     const Bytes reply = sampleReply();
     std::copy(reply.begin(), reply.end(), expected.begin() + 57344);
-    EXPECT_EQ(*f.PlanImage, expected);
+    EXPECT_EQ(*f.image, expected);
 
     ASSERT_EQ(f.device.frames.size(), 453u);
     Bytes sentData;
@@ -238,7 +238,7 @@ TEST(FactoryRestore, HandshakeTimeoutLeavesThePortOpen)
     EXPECT_EQ(f.view.lastMessage(), "Download failed : the meter did not answer the start byte");
     EXPECT_EQ(f.line.sentBytes(), Bytes{100});
     EXPECT_TRUE(f.line.isOpen());
-    EXPECT_EQ((*f.PlanImage)[57342], transformFactoryByte(factoryFileBytes(*factoryImage())[128 + 57342]))
+    EXPECT_EQ((*f.image)[57342], transformFactoryByte(factoryFileBytes(*factoryImage())[128 + 57342]))
         << "the count field is written only after the handshake";
 }
 
@@ -258,10 +258,10 @@ TEST(FactoryRestore, MissingOrShortFactoryFileIsRefused)
         std::filesystem::remove(f.factoryPath);
         if (c.fileSize > 0)
             writeFile(f.factoryPath, Bytes(c.fileSize, 0xAA));
-        const auto refusal = prepareRestoreImage(FactoryImageFile(f.factoryPath), *f.PlanImage);
+        const auto refusal = prepareRestoreImage(FactoryImageFile(f.factoryPath), *f.image);
         ASSERT_TRUE(refusal.has_value()) << c.fileSize;
         EXPECT_EQ(refusal->message, c.message);
-        EXPECT_EQ((*f.PlanImage)[0], 0x77) << "the image is untouched";
+        EXPECT_EQ((*f.image)[0], 0x77) << "the image is untouched";
     }
 }
 

@@ -46,7 +46,7 @@ struct PlanFixture {
     TempDir dir;
     FactoryImageFile factory{dir / "Tv3ovl.dll"};
     MeterPlan plan;
-    std::unique_ptr<Image> PlanImage = std::make_unique<Image>();
+    std::unique_ptr<Image> image = std::make_unique<Image>();
 
     PlanFixture()
     {
@@ -88,20 +88,20 @@ struct PlanFixture {
 
     Bytes slot(int s) const
     {
-        const auto at = PlanImage->begin() + 1164 + 32 * s;
+        const auto at = image->begin() + 1164 + 32 * s;
         return Bytes(at, at + 32);
     }
-    Bytes countField() const { return Bytes{(*PlanImage)[57342], (*PlanImage)[57343]}; }
+    Bytes countField() const { return Bytes{(*image)[57342], (*image)[57343]}; }
 };
 
 }  // namespace
 
-TEST(ImportPlan, ThreeChannels)
+TEST(BuildImage, ThreeChannels)
 {
     PlanFixture f;
-    f.PlanImage->fill(0x77);
+    f.image->fill(0x77);
     f.typeChannels(3);
-    ASSERT_EQ(f.plan.ImportPlan(f.factory, *f.PlanImage), std::nullopt);
+    ASSERT_EQ(f.plan.buildImage(f.factory, *f.image), std::nullopt);
 
     auto expected = PlanFixture::factoryImage();
     const Bytes records = channelRecord(0x11, 0x27) + channelRecord(0x12, 0x27) + channelRecord(0x13, 0x27);
@@ -109,15 +109,15 @@ TEST(ImportPlan, ThreeChannels)
     std::fill(expected->begin() + 1260, expected->begin() + 8492, 0x00);
     (*expected)[57342] = 0x00;
     (*expected)[57343] = 0x03;
-    EXPECT_TRUE(*f.PlanImage == *expected);
+    EXPECT_TRUE(*f.image == *expected);
     EXPECT_EQ(f.countField(), (Bytes{0x00, 0x03}));
     EXPECT_EQ(f.slot(3), Bytes(32, 0));
-    EXPECT_EQ(f.plan.PlanRow, 4);
+    EXPECT_EQ(f.plan.builtRowEnd, 4);
     EXPECT_EQ(f.plan.grid.rowCount(), 40) << "no row is left behind";
-    EXPECT_EQ(Bytes(f.plan.PlanTable[2].begin() + 1, f.plan.PlanTable[2].end()), channelRecord(0x12, 0x27));
+    EXPECT_EQ(Bytes(f.plan.records[2].begin() + 1, f.plan.records[2].end()), channelRecord(0x12, 0x27));
 }
 
-TEST(ImportPlan, SlotsAndCountField)
+TEST(BuildImage, SlotsAndCountField)
 {
     struct Case {
         int channels;
@@ -131,19 +131,19 @@ TEST(ImportPlan, SlotsAndCountField)
     for (const Case& c : cases) {
         PlanFixture f;
         f.typeChannels(c.channels);
-        ASSERT_EQ(f.plan.ImportPlan(f.factory, *f.PlanImage), std::nullopt) << c.channels;
+        ASSERT_EQ(f.plan.buildImage(f.factory, *f.image), std::nullopt) << c.channels;
         EXPECT_EQ(f.countField(), c.count);
         EXPECT_EQ(f.slot(0), channelRecord(0x11, 0x27));
         EXPECT_EQ(f.slot(c.channels - 1), c.lastRecord);
         for (int s = c.channels; s < 229; ++s)
             ASSERT_EQ(f.slot(s), Bytes(32, 0)) << s;
-        EXPECT_EQ((*f.PlanImage)[1163], 0xDE) << "factory data before the table";
-        EXPECT_EQ((*f.PlanImage)[8492], 0xDE) << "factory data after the table";
-        EXPECT_EQ(f.plan.PlanRow, c.channels + 1);
+        EXPECT_EQ((*f.image)[1163], 0xDE) << "factory data before the table";
+        EXPECT_EQ((*f.image)[8492], 0xDE) << "factory data after the table";
+        EXPECT_EQ(f.plan.builtRowEnd, c.channels + 1);
     }
 }
 
-TEST(ImportPlan, RefusesAndLeavesEverythingAsItWas)
+TEST(BuildImage, RefusesAndLeavesEverythingAsItWas)
 {
     struct Case {
         const char* name;
@@ -181,27 +181,27 @@ TEST(ImportPlan, RefusesAndLeavesEverythingAsItWas)
         PlanFixture f;
         // An earlier build of two channels.
         f.typeChannels(2);
-        ASSERT_EQ(f.plan.ImportPlan(f.factory, *f.PlanImage), std::nullopt);
-        f.PlanImage->fill(0x77);
-        const PlanRecordTable tableBefore = f.plan.PlanTable;
+        ASSERT_EQ(f.plan.buildImage(f.factory, *f.image), std::nullopt);
+        f.image->fill(0x77);
+        const PlanRecordTable tableBefore = f.plan.records;
         f.plan.grid = PlanGrid();
         c.arrange(f);
         const int rowsBefore = f.plan.grid.rowCount();
 
-        EXPECT_EQ(f.plan.ImportPlan(f.factory, *f.PlanImage), c.message) << c.name;
-        EXPECT_EQ(*std::min_element(f.PlanImage->begin(), f.PlanImage->end()), 0x77) << c.name;
-        EXPECT_EQ(*std::max_element(f.PlanImage->begin(), f.PlanImage->end()), 0x77) << c.name;
-        EXPECT_TRUE(f.plan.PlanTable == tableBefore) << c.name;
-        EXPECT_EQ(f.plan.PlanRow, 3) << c.name;
+        EXPECT_EQ(f.plan.buildImage(f.factory, *f.image), c.message) << c.name;
+        EXPECT_EQ(*std::min_element(f.image->begin(), f.image->end()), 0x77) << c.name;
+        EXPECT_EQ(*std::max_element(f.image->begin(), f.image->end()), 0x77) << c.name;
+        EXPECT_TRUE(f.plan.records == tableBefore) << c.name;
+        EXPECT_EQ(f.plan.builtRowEnd, 3) << c.name;
         EXPECT_EQ(f.plan.grid.rowCount(), rowsBefore) << c.name;
     }
 }
 
-TEST(ImportPlan, CountFollowsTheConvertedRows)
+TEST(BuildImage, CountFollowsTheConvertedRows)
 {
     PlanFixture f;
     f.typeChannels(5);
-    ASSERT_EQ(f.plan.ImportPlan(f.factory, *f.PlanImage), std::nullopt);
+    ASSERT_EQ(f.plan.buildImage(f.factory, *f.image), std::nullopt);
     ASSERT_EQ(f.countField(), (Bytes{0x00, 0x05}));
 
     // A file with an empty line between channels is refused; empty lines
@@ -210,55 +210,55 @@ TEST(ImportPlan, CountFollowsTheConvertedRows)
     const std::string twoChannels = "1,19.2,E,SAT A1,10001,H,OFF,27500,9750\r\n"
                                     "2,19.2,E,SAT A1,10002,H,OFF,27500,9750\r\n";
     writeText(f.dir / "plan.txt", header + twoChannels + "\r\n4,19.2,E,SAT A1,10004,H,OFF,27500,9750\r\n");
-    ASSERT_EQ(f.plan.LoadFile(f.dir / "plan.txt"), std::nullopt);
-    const Image before = *f.PlanImage;
-    EXPECT_EQ(f.plan.ImportPlan(f.factory, *f.PlanImage), "Row 3 is empty, but rows after it hold channels");
-    EXPECT_EQ(*f.PlanImage, before);
+    ASSERT_EQ(f.plan.loadTextFile(f.dir / "plan.txt"), std::nullopt);
+    const Image before = *f.image;
+    EXPECT_EQ(f.plan.buildImage(f.factory, *f.image), "Row 3 is empty, but rows after it hold channels");
+    EXPECT_EQ(*f.image, before);
 
     writeText(f.dir / "plan.txt", header + twoChannels + "\r\n,,,,,,,, \r\n");
-    ASSERT_EQ(f.plan.LoadFile(f.dir / "plan.txt"), std::nullopt);
-    ASSERT_EQ(f.plan.PlanCount, 2) << "empty rows after the last channel are not counted";
-    ASSERT_EQ(f.plan.ImportPlan(f.factory, *f.PlanImage), std::nullopt);
+    ASSERT_EQ(f.plan.loadTextFile(f.dir / "plan.txt"), std::nullopt);
+    ASSERT_EQ(f.plan.channelCount, 2) << "empty rows after the last channel are not counted";
+    ASSERT_EQ(f.plan.buildImage(f.factory, *f.image), std::nullopt);
     EXPECT_EQ(f.countField(), (Bytes{0x00, 0x02}));
     EXPECT_EQ(f.slot(1), channelRecord(0x12, 0x27));
     EXPECT_EQ(f.slot(2), Bytes(32, 0)) << "no stale record of the earlier plan";
-    EXPECT_EQ(f.plan.PlanRow, 3);
+    EXPECT_EQ(f.plan.builtRowEnd, 3);
 
     // A build leaves the grid as it was; the next one finds the same channels.
     const PlanGrid gridBefore = f.plan.grid;
-    ASSERT_EQ(f.plan.ImportPlan(f.factory, *f.PlanImage), std::nullopt);
+    ASSERT_EQ(f.plan.buildImage(f.factory, *f.image), std::nullopt);
     EXPECT_TRUE(f.plan.grid == gridBefore);
     EXPECT_EQ(f.countField(), (Bytes{0x00, 0x02}));
 }
 
-TEST(LoadFile, ReplacesTheGridOnlyWhenTheFileIsRead)
+TEST(LoadTextFile, ReplacesTheGridOnlyWhenTheFileIsRead)
 {
     PlanFixture f;
     writeText(f.dir / "plan.txt", "NO.,Longitude\r\n1,19.2\r\n2,13");
-    ASSERT_EQ(f.plan.LoadFile(f.dir / "plan.txt"), std::nullopt);
-    EXPECT_EQ(f.plan.PlanCount, 2);
+    ASSERT_EQ(f.plan.loadTextFile(f.dir / "plan.txt"), std::nullopt);
+    EXPECT_EQ(f.plan.channelCount, 2);
     EXPECT_EQ(f.plan.grid.rowCount(), 3);
     EXPECT_EQ(f.plan.grid.cell(2, 1), "13");
     EXPECT_EQ(f.plan.grid.columnCount(), 9) << "a narrow file still gives the nine plan columns";
 
     const PlanGrid before = f.plan.grid;
     writeText(f.dir / "empty.txt", "");
-    EXPECT_EQ(f.plan.LoadFile(f.dir / "empty.txt"), "empty.txt is empty");
+    EXPECT_EQ(f.plan.loadTextFile(f.dir / "empty.txt"), "empty.txt is empty");
     EXPECT_EQ(f.plan.grid, before);
-    EXPECT_EQ(f.plan.PlanCount, 2);
+    EXPECT_EQ(f.plan.channelCount, 2);
 }
 
-TEST(SaveBin, WritesTheFirst60000BytesInPlace)
+TEST(SaveImageFile, WritesTheFirst60000BytesInPlace)
 {
     TempDir dir;
     auto image = std::make_unique<Image>();
-    ASSERT_EQ(SaveBin(*image, dir.path()), std::nullopt);
+    ASSERT_EQ(saveImageFile(*image, dir.path()), std::nullopt);
     EXPECT_EQ(readFile(dir / "temp.dat"), Bytes(60000, 0x00)) << "before any build: all zero";
 
     writeFile(dir / "temp.dat", Bytes(70000, 0xEE));
     for (int o = 0; o < ImageSize; ++o)
         (*image)[o] = static_cast<std::uint8_t>(o % 251);
-    ASSERT_EQ(SaveBin(*image, dir.path()), std::nullopt);
+    ASSERT_EQ(saveImageFile(*image, dir.path()), std::nullopt);
     const Bytes file = readFile(dir / "temp.dat");
     ASSERT_EQ(file.size(), 70000u) << "not shortened";
     EXPECT_EQ(file[0], 0);
@@ -266,10 +266,10 @@ TEST(SaveBin, WritesTheFirst60000BytesInPlace)
     EXPECT_EQ(file[60000], 0xEE);
     EXPECT_TRUE(std::equal(image->begin(), image->begin() + 60000, file.begin()));
 
-    EXPECT_TRUE(SaveBin(*image, dir / "missing").has_value());
+    EXPECT_TRUE(saveImageFile(*image, dir / "missing").has_value());
 }
 
-TEST(SaveAs, WritesTheConvertedChannelsAsCSource)
+TEST(SaveCSource, WritesTheConvertedChannelsAsCSource)
 {
     PlanFixture f;
     f.typeChannels(2);
@@ -281,7 +281,7 @@ TEST(SaveAs, WritesTheConvertedChannelsAsCSource)
     f.plan.grid.setCell(2, 8, "10600");
     TempDir out;
     writeText(out / "PagePlan.C", std::string(500, 'x'));
-    ASSERT_EQ(f.plan.SaveAs(f.factory, *f.PlanImage, out.path()), std::nullopt);
+    ASSERT_EQ(f.plan.saveCSource(f.factory, *f.image, out.path()), std::nullopt);
     const Bytes file = readFile(out / "PagePlan.C");
     EXPECT_EQ(std::string(file.begin(), file.end()),
               "192,    'E',\"SAT A1              \",  0xff, 0xff, 10001, 'H',27500,  9750, \r\n"
@@ -289,6 +289,6 @@ TEST(SaveAs, WritesTheConvertedChannelsAsCSource)
     EXPECT_EQ(f.countField(), (Bytes{0x00, 0x02})) << "the image is built again";
 
     f.plan.grid.setCell(1, 5, "");
-    EXPECT_EQ(f.plan.SaveAs(f.factory, *f.PlanImage, out.path()), "Row 1: H/V is empty");
+    EXPECT_EQ(f.plan.saveCSource(f.factory, *f.image, out.path()), "Row 1: H/V is empty");
     EXPECT_EQ(readFile(out / "PagePlan.C"), file) << "a refused build writes nothing";
 }

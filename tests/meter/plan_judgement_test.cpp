@@ -70,7 +70,7 @@ TEST(MeterPlanJudgement, JudgesEveryCellOfEveryRowThatHoldsText)
         const auto factory = std::filesystem::path(::testing::TempDir()) / "Tv3ovl.dll";
         writeFile(factory, std::vector<std::uint8_t>(FactoryImageFile::FileSize, 0));
         Image image{};
-        const auto refusal = plan.ImportPlan(FactoryImageFile(factory), image);
+        const auto refusal = plan.buildImage(FactoryImageFile(factory), image);
         if (judgement.refusals.empty())
             EXPECT_EQ(refusal, std::nullopt) << c.name;
         else

@@ -52,7 +52,7 @@ TEST(PlanTextFile, LoadsEveryLineAsAGridRow)
     std::vector<int> progress;
     const PlanTextRead read = readPlanTextFile(dir / "plan.txt", [&](int value) { progress.push_back(value); });
     ASSERT_EQ(read.message, std::nullopt);
-    EXPECT_EQ(read.PlanCount, 4);
+    EXPECT_EQ(read.channelCount, 4);
     EXPECT_EQ(read.grid.rowCount(), 5);
     EXPECT_EQ(read.grid.columnCount(), 9);
     EXPECT_EQ(row(read.grid, 0), (Cells{"NO.", "Longitude", "W/E", "Name", "Freq", "H/V", "22K", "SR", "LO"}));
@@ -75,7 +75,7 @@ TEST(PlanTextFile, EmptyLinesAfterTheLastChannelBecomeNoRows)
     writeText(dir / "plan.txt", text);
     const PlanTextRead read = readPlanTextFile(dir / "plan.txt");
     ASSERT_EQ(read.message, std::nullopt);
-    EXPECT_EQ(read.PlanCount, 1);
+    EXPECT_EQ(read.channelCount, 1);
     EXPECT_EQ(read.grid.rowCount(), 2);
 
     // Empty lines between channels count: this plan has more lines than any plan.
@@ -88,7 +88,7 @@ TEST(PlanTextFile, LineEndsAndColumnCount)
 {
     struct Case {
         const char* text;
-        int rows, columns, PlanCount;
+        int rows, columns, channelCount;
         const char* lastCell;  // last column of the last row
     };
     const Case cases[] = {
@@ -108,7 +108,7 @@ TEST(PlanTextFile, LineEndsAndColumnCount)
         ASSERT_EQ(read.message, std::nullopt) << c.text;
         EXPECT_EQ(read.grid.rowCount(), c.rows) << c.text;
         EXPECT_EQ(read.grid.columnCount(), c.columns) << c.text;
-        EXPECT_EQ(read.PlanCount, c.PlanCount) << c.text;
+        EXPECT_EQ(read.channelCount, c.channelCount) << c.text;
         EXPECT_EQ(read.grid.cell(c.rows - 1, c.columns - 1), c.lastCell) << c.text;
     }
 }
@@ -123,7 +123,7 @@ TEST(PlanTextFile, ProgressCountsLinesModulo100)
     std::vector<int> progress;
     const PlanTextRead read = readPlanTextFile(dir / "plan.txt", [&](int value) { progress.push_back(value); });
     ASSERT_EQ(read.message, std::nullopt);
-    EXPECT_EQ(read.PlanCount, 150);
+    EXPECT_EQ(read.channelCount, 150);
     ASSERT_EQ(progress.size(), 151u);
     EXPECT_EQ(progress[98], 99);
     EXPECT_EQ(progress[99], 0);
@@ -161,7 +161,7 @@ TEST(PlanTextFile, RefusesWhatTheGridCannotHold)
 
     TempDir dir;
     writeText(dir / "plan.txt", linesOf(300));
-    EXPECT_EQ(readPlanTextFile(dir / "plan.txt").PlanCount, 300) << "300 channel lines fit";
+    EXPECT_EQ(readPlanTextFile(dir / "plan.txt").channelCount, 300) << "300 channel lines fit";
     const auto missing = readPlanTextFile(dir / "none.txt").message;
     ASSERT_TRUE(missing.has_value());
     EXPECT_NE(missing->find("none.txt"), std::string::npos) << *missing;
@@ -202,7 +202,7 @@ TEST(PlanTextFile, SavesAnUntouchedNewPlan)
     // numbered rows become no rows.
     writeText(dir / "old.txt", UntouchedPlanTextOfOldSaves);
     const PlanTextRead read = readPlanTextFile(dir / "old.txt");
-    EXPECT_EQ(read.PlanCount, 0);
+    EXPECT_EQ(read.channelCount, 0);
     EXPECT_EQ(read.grid.rowCount(), 1);
 }
 
@@ -219,7 +219,7 @@ TEST(PlanTextFile, SavesNoEmptyRowsAfterTheLastChannel)
                                           "1,19.2,,,,,,, \r\n"
                                           "2,,,,,,,, \r\n"
                                           "3,,,,,,,,9750 ");
-    EXPECT_EQ(readPlanTextFile(dir / "plan.txt").PlanCount, 3);
+    EXPECT_EQ(readPlanTextFile(dir / "plan.txt").channelCount, 3);
 }
 
 TEST(PlanTextFile, SavedFileLoadsBackUnchanged)
@@ -239,7 +239,7 @@ TEST(PlanTextFile, SavedFileLoadsBackUnchanged)
     EXPECT_EQ(readText(dir / "b.txt"), saved) << "byte for byte";
     const PlanTextRead second = readPlanTextFile(dir / "b.txt");
     EXPECT_EQ(second.grid, first.grid);
-    EXPECT_EQ(second.PlanCount, 3);
+    EXPECT_EQ(second.channelCount, 3);
 }
 
 TEST(PlanTextFile, SaveReplacesTheWholeFile)

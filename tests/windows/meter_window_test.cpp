@@ -244,7 +244,7 @@ private slots:
     void startSendsATypedPlanWithoutAskingForAFile();
     void loadFileOverUnsavedEditsAsksFirst();
     void buttonsAreDisabledAndTheBarCountsBlocksDuringATransfer();
-    void saveAsAndSaveBinWriteIntoTheWorkingDirectory();
+    void saveCSourceAndImageFileWriteIntoTheWorkingDirectory();
     void saveFailuresShowOnTheMessageLine_data();
     void saveFailuresShowOnTheMessageLine();
     void startRefusesADumpThatCannotBeWritten();
@@ -420,7 +420,7 @@ void MeterWindowTest::windowStartsAsDesigned()
     auto* progress = w.findChild<QProgressBar*>("ProgressBar1");
     QCOMPARE(progress->minimum(), 0);
     QCOMPARE(progress->maximum(), 100);
-    QVERIFY(std::all_of(w.planImage().begin(), w.planImage().end(), [](std::uint8_t b) { return b == 0; }));
+    QVERIFY(std::all_of(w.image().begin(), w.image().end(), [](std::uint8_t b) { return b == 0; }));
 }
 
 void MeterWindowTest::tabKeyFollowsDesignedOrder()
@@ -712,7 +712,7 @@ void MeterWindowTest::loadFileShowsTheChannelCountAndTheEditor()
 
     QCOMPARE(m_dialogs.asked, QStringList{OpenPlanDialog});
     QCOMPARE(messageLine(w), QString("25"));
-    QCOMPARE(w.plan().PlanCount, 25);
+    QCOMPARE(w.plan().channelCount, 25);
     QCOMPARE(w.plan().grid.rowCount(), 26);
     QCOMPARE(w.plan().grid.cell(25, 0), std::string("25"));
     QCOMPARE(w.plan().grid.cell(25, 3), std::string("SAT 25"));
@@ -731,7 +731,7 @@ void MeterWindowTest::loadFileReadsTheFactoryFilesPlan()
     button(w, "Cmd_Import")->click();
 
     QCOMPARE(messageLine(w), "4 channels from " + factory);
-    QCOMPARE(w.plan().PlanCount, 4);
+    QCOMPARE(w.plan().channelCount, 4);
     QCOMPARE(w.plan().grid.rowCount(), 5);
     const std::vector<std::string> first = {"1", "19.2", "E", "SAT A1", "11494", "H", "OFF", "27500", "9750"};
     const std::vector<std::string> last = {"4",     "3276.7", "W",  "Hot-Bird 13.0/b 9xyz", "65535",
@@ -781,7 +781,7 @@ void MeterWindowTest::loadFileRefusesAnImageWithoutAMeterPlan()
 
     QCOMPARE(messageLine(w), image + message);
     QVERIFY(w.plan().grid == loaded);
-    QCOMPARE(w.plan().PlanCount, 3);
+    QCOMPARE(w.plan().channelCount, 3);
 }
 
 void MeterWindowTest::cancelledLoadFileChangesNothing()
@@ -797,7 +797,7 @@ void MeterWindowTest::cancelledLoadFileChangesNothing()
     QCOMPARE(m_dialogs.asked.size(), 2);
     QCOMPARE(messageLine(w), QString());
     QVERIFY(w.plan().grid == loaded);
-    QCOMPARE(w.plan().PlanCount, 3);
+    QCOMPARE(w.plan().channelCount, 3);
 }
 
 // "New File" after a load relabels row 0 and keeps the rows with the file's
@@ -916,7 +916,7 @@ void MeterWindowTest::startRefusesAndSendsNothing()
     QCOMPARE(messageLine(w), QString(message).replace("%1", m_programDir->path()));
     QVERIFY(m_sim->line.sent().empty());
     QCOMPARE(m_device->transfersStarted(), 0);
-    QVERIFY(std::all_of(w.planImage().begin(), w.planImage().end(), [](std::uint8_t b) { return b == 0; }));
+    QVERIFY(std::all_of(w.image().begin(), w.image().end(), [](std::uint8_t b) { return b == 0; }));
     QVERIFY(!QFile::exists(programFile("testtxt.bin")));
 }
 
@@ -1172,7 +1172,7 @@ void MeterWindowTest::loadFileOverUnsavedEditsAsksFirst()
     m_dialogs.answers = {true};
     button(w, "Cmd_Import")->click();
     QCOMPARE(messageLine(w), QString("5"));
-    QCOMPARE(w.plan().PlanCount, 5);
+    QCOMPARE(w.plan().channelCount, 5);
 
     // Saved edits are not asked about; Save says where it wrote.
     QTest::keyClicks(w.editor().findChild<QLineEdit*>("Txt_Cell"), "X");
@@ -1220,7 +1220,7 @@ void MeterWindowTest::buttonsAreDisabledAndTheBarCountsBlocksDuringATransfer()
     QVERIFY(!w.findChild<QProgressBar*>("ProgressBar1")->isTextVisible());
 }
 
-void MeterWindowTest::saveAsAndSaveBinWriteIntoTheWorkingDirectory()
+void MeterWindowTest::saveCSourceAndImageFileWriteIntoTheWorkingDirectory()
 {
     writeSampleFactoryFile();
     const QString work = enterWorkingDirectory();

@@ -354,7 +354,7 @@ void PlanEditorTest::loadSaveLoadKeepsTheGrid()
     writeContents(path("sample.txt"), QByteArray::fromStdString(toolbox::testing::SamplePlanText));
     editor();
     PlanGrid before = m_plan->grid;
-    auto problem = m_plan->LoadFile(path("sample.txt").toStdString());
+    auto problem = m_plan->loadTextFile(path("sample.txt").toStdString());
     QVERIFY2(!problem, problem.value_or("").c_str());
     editor().gridLoaded(before);
 
@@ -366,13 +366,13 @@ void PlanEditorTest::loadSaveLoadKeepsTheGrid()
     QCOMPARE(contents(path("saved.txt")), saved);
 
     MeterPlan reloaded;
-    problem = reloaded.LoadFile(path("saved.txt").toStdString());
+    problem = reloaded.loadTextFile(path("saved.txt").toStdString());
     QVERIFY2(!problem, problem.value_or("").c_str());
     QVERIFY(reloaded.grid == planGrid());
-    QCOMPARE(reloaded.PlanCount, 3);
+    QCOMPARE(reloaded.channelCount, 3);
 
     before = m_plan->grid;
-    problem = m_plan->LoadFile(path("saved.txt").toStdString());
+    problem = m_plan->loadTextFile(path("saved.txt").toStdString());
     QVERIFY2(!problem, problem.value_or("").c_str());
     editor().gridLoaded(before);
     save(path("saved again.txt"));
