@@ -26,8 +26,9 @@ CommandOutcome written(const std::filesystem::path& path, const std::optional<st
     return {Done, "Wrote " + path.string()};
 }
 
-// "Download": the plan goes to Plan.bin beside the device image file, is
-// patched into that file, and the file is sent.
+// "Download": the workbook is read once; the plan is asked about, goes to
+// Plan.bin beside the device image file, is patched into that file, and the
+// file is sent.
 CommandOutcome download(const CommandLine& line)
 {
     TransferSession session({line.port, line.portOverrides, line.trace, line.quiet});
@@ -35,14 +36,15 @@ CommandOutcome download(const CommandLine& line)
     if (deviceImage.missing)
         return {BadInput, *deviceImage.missing};
     auto plan = std::make_unique<FinderPlan>();
-    // Asked before any file is written; a workbook the import refuses is
-    // refused below in the words of the download.
-    if (!line.force && !importPlanWorkbook({line.workbookReader}, line.input, *plan)) {
+    if (const auto problem = importPlanWorkbook({line.workbookReader}, line.input, *plan))
+        return {BadInput, *problem};
+    // Asked before any file is written.
+    if (!line.force) {
         if (const auto questions = planQuestionLines(*plan); !questions.empty())
             return {BadInput, questionList(questions) + "\n" + NotSentForQuestions};
     }
     auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareFinderImage({line.workbookReader}, *plan, line.input, deviceImage.path, *image))
+    if (const auto refusal = prepareFinderImage(*plan, deviceImage.path, *image))
         return {BadInput, refusal->message};
     return session.run(finderDownloadProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
         return DownloadResult{sendFinderImage(serial, port, *image, events), std::nullopt};

@@ -2,21 +2,18 @@
 #include "download_image.h"
 
 #include "finder/plan_records.h"
-#include "finder/workbook_reader.h"
 
 namespace toolbox::finder {
 
-std::optional<ImageRefusal> prepareFinderImage(const WorkbookReader& reader, FinderPlan& plan,
-                                               const std::filesystem::path& workbook,
-                                               const std::filesystem::path& deviceImage, Image& image,
-                                               const ImportProgress& progress)
+std::optional<ImageRefusal> prepareFinderImage(const FinderPlan& plan, const std::filesystem::path& deviceImage,
+                                               Image& image)
 {
-    const std::filesystem::path planBin = deviceImage.parent_path() / PlanBinFileName;
-    std::optional<std::string> problem = importPlanWorkbook(reader, workbook, plan, progress);
+    const PlanRecordBytes records = planRecordBytes(plan);
+    std::optional<std::string> problem = records.fault;
     if (!problem)
-        problem = savePlanRecords(plan, planBin);
+        problem = writeRecordFile(records.bytes, deviceImage.parent_path() / PlanBinFileName);
     if (!problem)
-        problem = patchDeviceImage(planBin, deviceImage, image);
+        problem = patchDeviceImage(records.bytes, deviceImage, image);
     if (problem)
         return ImageRefusal{std::move(*problem)};
     return std::nullopt;

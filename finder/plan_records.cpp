@@ -6,7 +6,7 @@
 
 #include "plan/file_in_place.h"
 #include "plan/file_replacement.h"
-#include "plan/file_start.h"
+#include "plan/input_file.h"
 #include "plan/intermediate_frequency.h"
 
 namespace toolbox::finder {
@@ -14,25 +14,27 @@ namespace toolbox::finder {
 namespace {
 
 // The frequency as the fields hold it: fields 26..27 less fields 24..25. After
-// an import fields 24..25 are 0; after a save too, so saving again changes nothing.
+// an import fields 24..25 are 0.
 int storedFrequency(const PlanEntry& entry)
 {
     const int whole = static_cast<int>(highFirst(entry, FinderField::Frequency + 2));
     return whole - static_cast<int>(highFirst(entry, FinderField::Frequency));
 }
 
-// The record holds every 16-bit value low byte first.
+// The record holds every 16-bit value low byte first, and the frequency as
+// it is stored: bytes 23..24 zero, then its low and high byte.
 void appendRecord(const PlanEntry& entry, std::vector<std::uint8_t>& records)
 {
+    const int frequency = storedFrequency(entry);
     records.push_back(entry[FinderField::Longitude + 1]);
     records.push_back(entry[FinderField::Longitude]);
     records.push_back(entry[FinderField::Hemisphere]);
     const auto name = entry.begin() + FinderField::Name;
     records.insert(records.end(), name, name + PlanNameLength);
-    records.push_back(entry[FinderField::Frequency]);
-    records.push_back(entry[FinderField::Frequency + 1]);
-    records.push_back(entry[FinderField::Frequency + 3]);
-    records.push_back(entry[FinderField::Frequency + 2]);
+    records.push_back(0);
+    records.push_back(0);
+    records.push_back(static_cast<std::uint8_t>(frequency % 256));
+    records.push_back(static_cast<std::uint8_t>(frequency / 256));
     records.push_back(entry[FinderField::Polarisation]);
     records.push_back(entry[FinderField::SymbolRate + 1]);
     records.push_back(entry[FinderField::SymbolRate]);
@@ -76,23 +78,23 @@ std::vector<std::string> planQuestionLines(const FinderPlan& plan)
     return lines;
 }
 
-std::optional<std::string> savePlanRecords(FinderPlan& plan, const std::filesystem::path& planBin)
+PlanRecordBytes planRecordBytes(const FinderPlan& plan)
 {
     const auto entries = plan.entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (auto fault = recordFrequencyFault(entries[i], i))
-            return fault;
+            return {{}, std::move(fault)};
     }
-    std::vector<std::uint8_t> records;
-    records.reserve(entries.size() * FinderRecordSize);
-    for (PlanEntry& entry : entries) {
-        const int frequency = storedFrequency(entry);
-        entry[FinderField::Frequency] = 0;
-        entry[FinderField::Frequency + 1] = 0;
-        entry[FinderField::Frequency + 2] = static_cast<std::uint8_t>(frequency / 256);
-        entry[FinderField::Frequency + 3] = static_cast<std::uint8_t>(frequency % 256);
-        appendRecord(entry, records);
-    }
+    PlanRecordBytes records;
+    records.bytes.reserve(entries.size() * FinderRecordSize);
+    for (const PlanEntry& entry : entries)
+        appendRecord(entry, records.bytes);
+    return records;
+}
+
+std::optional<std::string> writeRecordFile(std::span<const std::uint8_t> records,
+                                           const std::filesystem::path& planBin)
+{
     // Replaced whole: records an earlier, longer plan left beyond these would
     // reach the finder as channels the user deleted.
     if (const auto failure = replaceFile(planBin, records))
@@ -100,28 +102,48 @@ std::optional<std::string> savePlanRecords(FinderPlan& plan, const std::filesyst
     return std::nullopt;
 }
 
-std::optional<std::string> patchDeviceImage(const std::filesystem::path& planBin,
+std::optional<std::string> savePlanRecords(const FinderPlan& plan, const std::filesystem::path& planBin)
+{
+    const PlanRecordBytes records = planRecordBytes(plan);
+    if (records.fault)
+        return records.fault;
+    return writeRecordFile(records.bytes, planBin);
+}
+
+std::optional<std::string> patchDeviceImage(std::span<const std::uint8_t> records,
                                             const std::filesystem::path& deviceImage, Image& image)
 {
     const std::string cannot = "Cannot build the device image: ";
-    // Writing in place would create a missing image file, and a short one
-    // would be downloaded with zeros in place of the device's own bytes.
-    const FileStart imageFile = readFileStart(deviceImage, ImageSize);
-    if (imageFile.status != FileStartStatus::Read)
-        return cannot + imageFile.problem;
+    // Read whole once: the bytes beyond the image are the file's too. A
+    // missing image file is never created, and a short one would be
+    // downloaded with zeros in place of the device's own bytes.
+    InputFileBytes file = readInputFile(deviceImage, MaxInPlaceFileBytes, "a data file written in place");
+    if (file.refusal) {
+        switch (file.refusal->problem) {
+        case InputFileProblem::Missing:
+            return cannot + deviceImage.filename().string() + " missing";
+        case InputFileProblem::TooLarge:
+            return cannot + describe({deviceImage, "the earlier file cannot be read: " + file.refusal->reason, true});
+        case InputFileProblem::NotRegular:
+        case InputFileProblem::Unreadable:
+            break;
+        }
+        return cannot + "cannot read " + deviceImage.string() + ": " + file.refusal->reason;
+    }
+    std::vector<std::uint8_t>& content = file.bytes;
+    if (content.size() < static_cast<std::size_t>(ImageSize))
+        return cannot + deviceImage.filename().string() + " too short (" + std::to_string(content.size()) + " of " +
+               std::to_string(ImageSize) + " bytes)";
 
-    // The plan area and the 0 after it. The area always takes 7233 bytes; where
-    // the record file is shorter or missing, the rest of the area is zeros.
-    std::vector<std::uint8_t> area(PlanAreaLength + 1, 0);
-    const FileStart records = readFileStart(planBin, PlanAreaLength);
-    if (records.status == FileStartStatus::Unreadable)
-        return cannot + records.problem;
-    std::copy(records.bytes.begin(), records.bytes.end(), area.begin());
+    // The plan area and the 0 after it. The area always takes 7233 bytes;
+    // where the records are fewer, the rest of the area is zeros.
+    const auto area = content.begin() + PlanAreaOffset;
+    std::fill(area, area + PlanAreaLength + 1, 0);
+    std::copy_n(records.begin(), std::min<std::size_t>(records.size(), PlanAreaLength), area);
 
-    if (const auto problem = writeInPlace(deviceImage, area, PlanAreaOffset))
-        return cannot + *problem;
-    std::copy(imageFile.bytes.begin(), imageFile.bytes.end(), image.begin());
-    std::copy(area.begin(), area.end(), image.begin() + PlanAreaOffset);
+    if (const auto failure = replaceFile(deviceImage, content))
+        return cannot + describe(*failure);
+    std::copy_n(content.begin(), ImageSize, image.begin());
     return std::nullopt;
 }
 

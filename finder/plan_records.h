@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,19 +44,32 @@ struct PlanQuestion {
 std::vector<PlanQuestion> planQuestions(const FinderPlan& plan);
 std::vector<std::string> planQuestionLines(const FinderPlan& plan);
 
-// Writes entries 0..entryCount-1 as records; the file then holds these records
-// only, whatever an earlier, longer plan left in it.
-// Sets the frequency fields 24..27 of those entries to their stored form
-// (0, 0, high, low). An entry whose frequency the record cannot hold stops
-// the save before anything is written or changed.
-std::optional<std::string> savePlanRecords(FinderPlan& plan, const std::filesystem::path& planBin);
+// The plan's entries 0..entryCount-1 as records back to back, the frequency
+// fields 24..27 stored as (0, 0, high, low) of their frequency; or the
+// refusal of the first entry whose frequency the record cannot hold. The
+// plan is not changed.
+struct PlanRecordBytes {
+    std::vector<std::uint8_t> bytes;
+    std::optional<std::string> fault;  // then no bytes
+};
+PlanRecordBytes planRecordBytes(const FinderPlan& plan);
 
-// Copies the record file's first 7233 bytes into the device image file's plan
-// area and a 0 after it, in place; where the record file is shorter or
-// missing, the rest of the area becomes zeros. The image file must exist and
-// hold at least 64000 bytes; it is never created. `image` receives the image
-// file's first 64000 bytes as patched: the image the download sends.
-std::optional<std::string> patchDeviceImage(const std::filesystem::path& planBin,
+// Writes the records as the whole file: it then holds these records only,
+// whatever an earlier, longer plan left in it.
+std::optional<std::string> writeRecordFile(std::span<const std::uint8_t> records,
+                                           const std::filesystem::path& planBin);
+
+// planRecordBytes written with writeRecordFile; an entry whose frequency the
+// record cannot hold stops the save before anything is written.
+std::optional<std::string> savePlanRecords(const FinderPlan& plan, const std::filesystem::path& planBin);
+
+// Copies the records' first 7233 bytes into the device image file's plan
+// area and a 0 after it; where the records are fewer, the rest of the area
+// becomes zeros. The image file must exist and hold at least 64000 bytes; it
+// is never created, and is replaced whole with every byte outside the area
+// kept. `image` receives its first 64000 bytes as patched: the image the
+// download sends.
+std::optional<std::string> patchDeviceImage(std::span<const std::uint8_t> records,
                                             const std::filesystem::path& deviceImage, Image& image);
 
 }  // namespace toolbox::finder

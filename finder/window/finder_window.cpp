@@ -110,7 +110,7 @@ void FinderWindow::connectControls()
     onPortClick(m_downloadButton, [this] { download(); });
     onClick(m_saveCButton, [this] { exportToWorkingFolder(PlanCFileName, writePlanCListing); });
     onClick(m_saveRecordsButton, [this] {
-        exportPlan(filesFolder() / PlanBinFileName, [](const std::filesystem::path& path, FinderPlan& plan) {
+        exportPlan(filesFolder() / PlanBinFileName, [](const std::filesystem::path& path, const FinderPlan& plan) {
             return savePlanRecords(plan, path);
         });
     });
@@ -207,14 +207,23 @@ void FinderWindow::download()
         return;
     }
     showMessage(" " + fileNameText(choice.workbook).toStdString());
-    if (!sendDespiteQuestions(choice.workbook)) {
+    // Read once: the questions, Plan.bin and the image all come from this plan.
+    auto plan = std::make_unique<FinderPlan>();
+    if (const auto problem =
+            importPlanWorkbook(m_reader, choice.workbook, *plan, [this](int value) { setProgress(value); })) {
+        m_plan = *plan;  // as an import that was refused
+        m_importRefused = true;
+        showMessage(*problem);
+        return;
+    }
+    if (!sendDespiteQuestions(*plan)) {
         showMessage("Nothing was sent: " + fileNameText(choice.workbook).toStdString() +
                     " holds values that look wrong");
         return;
     }
+    m_plan = *plan;
     auto image = std::make_unique<Image>();
-    const auto refusal = prepareFinderImage(m_reader, m_plan, choice.workbook, *folder / DeviceImageFileName,
-                                            *image, [this](int value) { setProgress(value); });
+    const auto refusal = prepareFinderImage(m_plan, *folder / DeviceImageFileName, *image);
     m_importRefused = refusal.has_value();
     if (refusal) {
         showMessage(refusal->message);
@@ -226,14 +235,10 @@ void FinderWindow::download()
     });
 }
 
-bool FinderWindow::sendDespiteQuestions(const std::filesystem::path& workbook)
+bool FinderWindow::sendDespiteQuestions(const FinderPlan& plan)
 {
-    // A workbook the import refuses is refused by the download in its words.
-    auto plan = std::make_unique<FinderPlan>();
-    if (importPlanWorkbook(m_reader, workbook, *plan))
-        return true;
     QList<QuestionedValue> values;
-    for (const PlanQuestion& question : planQuestions(*plan)) {
+    for (const PlanQuestion& question : planQuestions(plan)) {
         values.append({question.row, "E (frequency)", QString::number(question.frequency),
                        QString::fromStdString(question.reason)});
     }

@@ -57,13 +57,13 @@ private:
     // "qkovl.dat" and downloads it; stops at the first step that fails.
     void download();
     using PlanExport =
-        std::function<std::optional<std::string>(const std::filesystem::path&, FinderPlan&)>;
+        std::function<std::optional<std::string>(const std::filesystem::path&, const FinderPlan&)>;
     // "Save as Text", "Save as C", "Save as bin": the file written, with its
     // full path on the message line; nothing after a refused import.
     void exportPlan(const std::filesystem::path& path, const PlanExport& write);
     // Entries whose intermediate frequency looks wrong are asked about once,
     // before any file is written; false when the user declines.
-    bool sendDespiteQuestions(const std::filesystem::path& workbook);
+    bool sendDespiteQuestions(const FinderPlan& plan);
     // "Save as Text" and "Save as C": the listing goes to the working folder,
     // which may have been removed meanwhile.
     void exportToWorkingFolder(const char* fileName, const PlanExport& write);

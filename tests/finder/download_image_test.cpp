@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The image the finder's "Download" and the command line prepare alike:
-// import, Plan.bin, the patched device image; refused at the first step that
-// fails.
+// import (through the reader, once), Plan.bin, the patched device image;
+// refused at the first step that fails.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "byte_text.h"
 #include "finder/download_image.h"
+#include "finder/workbook_reader.h"
 #include "finder_fixtures.h"
 #include "temp_dir.h"
 #include "line_fixture.h"
@@ -22,6 +23,18 @@ Bytes slice(const Bytes& bytes, std::size_t offset, std::size_t length)
     return Bytes(bytes.begin() + offset, bytes.begin() + offset + length);
 }
 
+// What a download does before it asks and sends: the workbook imported
+// through the reader, then the image prepared from that plan.
+std::optional<std::string> importAndPrepare(finder::FinderPlan& plan, const std::filesystem::path& workbook,
+                                            const std::filesystem::path& deviceImage, Image& image)
+{
+    if (auto problem = finder::importPlanWorkbook(BuiltReader, workbook, plan))
+        return problem;
+    if (auto refusal = finder::prepareFinderImage(plan, deviceImage, image))
+        return refusal->message;
+    return std::nullopt;
+}
+
 }  // namespace
 
 TEST(PrepareFinderImage, PatchesThePlanIntoTheImageFileAndHandsOutWhatItHolds)
@@ -34,8 +47,7 @@ TEST(PrepareFinderImage, PatchesThePlanIntoTheImageFileAndHandsOutWhatItHolds)
 
     finder::FinderPlan plan;
     auto image = imageOf(0x77);
-    EXPECT_EQ(prepareFinderImage(BuiltReader, plan, FINDER_FIXTURES_DIR "/rows2to4.xls", dir / "qkovl.dat", *image),
-              std::nullopt);
+    EXPECT_EQ(importAndPrepare(plan, FINDER_FIXTURES_DIR "/rows2to4.xls", dir / "qkovl.dat", *image), std::nullopt);
     EXPECT_EQ(plan.entryCount, 3);
 
     const Bytes records = readFile(dir / "Plan.bin");
@@ -73,10 +85,9 @@ TEST(PrepareFinderImage, StopsAtTheFirstStepThatFails)
         writeFile(dir / "qkovl.dat", deviceImage);
         finder::FinderPlan plan;
         auto image = imageOf(0x77);
-        const auto refusal =
-            prepareFinderImage(BuiltReader, plan, fixtures + "/" + c.workbook, dir / "qkovl.dat", *image);
+        const auto refusal = importAndPrepare(plan, fixtures + "/" + c.workbook, dir / "qkovl.dat", *image);
         ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->message, c.message);
+        EXPECT_EQ(*refusal, c.message);
         EXPECT_EQ(std::filesystem::exists(dir / "Plan.bin"), c.planBinWritten);
         EXPECT_EQ(readFile(dir / "qkovl.dat"), deviceImage) << "not patched";
         EXPECT_EQ(Bytes(image->begin(), image->end()), Bytes(ImageSize, 0x77));

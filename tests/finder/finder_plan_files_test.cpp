@@ -115,8 +115,7 @@ TEST(SavePlanRecords, StoresFieldsHoldingADifferenceAsTheFrequency)
     FinderPlan plan = planOf({e});
     ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
     EXPECT_EQ(slice(readFile(dir / "Plan.bin"), 23, 4), (Bytes{0x00, 0x00, 0x01, 0x2E}));
-    EXPECT_EQ(slice(Bytes(plan.table[0].begin(), plan.table[0].end()), 24, 4),
-              (Bytes{0x00, 0x00, 0x2E, 0x01}));
+    EXPECT_EQ(plan.table[0], e) << "saving never changes the plan";
 }
 
 TEST(SavePlanRecords, FrequencyAbove32767WritesAndChangesNothing)
@@ -204,7 +203,7 @@ TEST(PatchDeviceImage, ShortPlanOverLongerFileLeavesZerosAfterItsRecords)
     EXPECT_EQ(readFile(dir / "Plan.bin"), threeRecords) << "records 3..9 of the earlier plan are gone";
 
     auto composed = std::make_unique<Image>();
-    ASSERT_EQ(patchDeviceImage(dir / "Plan.bin", dir / "qkovl.dat", *composed), std::nullopt);
+    ASSERT_EQ(patchDeviceImage(planRecordBytes(plan).bytes, dir / "qkovl.dat", *composed), std::nullopt);
     const Bytes patched = readFile(dir / "qkovl.dat");
     ASSERT_EQ(patched.size(), 64000u);
     EXPECT_EQ(Bytes(composed->begin(), composed->end()), patched) << "the image to send is the patched file";
@@ -228,7 +227,7 @@ TEST(PatchDeviceImage, FullPlanFillsTheAreaWithRecords0To225AndOneByte)
     const Bytes image = pattern(64000, 5);
     writeFile(dir / "qkovl.dat", image);
     auto composed = std::make_unique<Image>();
-    ASSERT_EQ(patchDeviceImage(dir / "Plan.bin", dir / "qkovl.dat", *composed), std::nullopt);
+    ASSERT_EQ(patchDeviceImage(records, dir / "qkovl.dat", *composed), std::nullopt);
     const Bytes patched = readFile(dir / "qkovl.dat");
     EXPECT_EQ(slice(patched, 1150, 7233), slice(records, 0, 7233));
     EXPECT_EQ(patched[8382], 0xE2);
@@ -237,13 +236,13 @@ TEST(PatchDeviceImage, FullPlanFillsTheAreaWithRecords0To225AndOneByte)
     EXPECT_EQ(slice(patched, 8384, 64000 - 8384), slice(image, 8384, 64000 - 8384));
 }
 
-TEST(PatchDeviceImage, MissingRecordFileGivesAZeroPlanArea)
+TEST(PatchDeviceImage, NoRecordsGiveAZeroPlanArea)
 {
     TempDir dir;
     const Bytes image = pattern(64100, 6);  // a longer file keeps its tail
     writeFile(dir / "qkovl.dat", image);
     auto composed = std::make_unique<Image>();
-    ASSERT_EQ(patchDeviceImage(dir / "Plan.bin", dir / "qkovl.dat", *composed), std::nullopt);
+    ASSERT_EQ(patchDeviceImage(Bytes{}, dir / "qkovl.dat", *composed), std::nullopt);
     const Bytes patched = readFile(dir / "qkovl.dat");
     ASSERT_EQ(patched.size(), 64100u);
     EXPECT_EQ(Bytes(composed->begin(), composed->end()), slice(patched, 0, 64000)) << "the tail is not sent";
@@ -255,15 +254,14 @@ TEST(PatchDeviceImage, MissingRecordFileGivesAZeroPlanArea)
 TEST(PatchDeviceImage, RefusesAMissingOrShortImageFile)
 {
     TempDir dir;
-    writeFile(dir / "Plan.bin", ExampleRecord);
     auto composed = std::make_unique<Image>();
-    EXPECT_EQ(patchDeviceImage(dir / "Plan.bin", dir / "qkovl.dat", *composed),
+    EXPECT_EQ(patchDeviceImage(ExampleRecord, dir / "qkovl.dat", *composed),
               "Cannot build the device image: qkovl.dat missing");
     EXPECT_FALSE(std::filesystem::exists(dir / "qkovl.dat")) << "never created";
 
     const Bytes shortImage = pattern(63999, 7);
     writeFile(dir / "qkovl.dat", shortImage);
-    EXPECT_EQ(patchDeviceImage(dir / "Plan.bin", dir / "qkovl.dat", *composed),
+    EXPECT_EQ(patchDeviceImage(ExampleRecord, dir / "qkovl.dat", *composed),
               "Cannot build the device image: qkovl.dat too short (63999 of 64000 bytes)");
     EXPECT_EQ(readFile(dir / "qkovl.dat"), shortImage);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The image file loaders: any bytes as the meter's factory image file, and as
-// the finder's device image file and "Plan.bin" patched together.
+// the finder's device image file with records patched into it.
 #include <memory>
 
 #include "finder/plan_records.h"
@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     factory.versionReadout();
     factory.loadInto(*image, ImageSize);
 
-    // Plan.bin takes the input's end, the device image file all of it.
+    // The records take the input's end, the device image file all of it.
     const std::size_t records = size / 2;
-    const std::filesystem::path planBin = fuzz::writeInput("Plan.bin", data + size - records, records);
-    finder::patchDeviceImage(planBin, fuzz::writeInput("qkovl.dat", data, size), *image);
+    finder::patchDeviceImage(std::span(data + size - records, records), fuzz::writeInput("qkovl.dat", data, size),
+                             *image);
     return 0;
 }
