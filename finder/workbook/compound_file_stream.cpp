@@ -3,7 +3,7 @@
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input.h>
 
 #include <memory>
@@ -28,10 +28,12 @@ std::string problemOf(GError* error)
 
 }  // namespace
 
-CompoundFileStream readCompoundFileStream(const std::filesystem::path& file, const char* streamName)
+CompoundFileStream readCompoundFileStream(std::span<const std::uint8_t> file, const char* streamName)
 {
     GError* error = nullptr;
-    GsfHandle<GsfInput> input(gsf_input_stdio_new(file.c_str(), &error));
+    // Read in place: the bytes outlive the input, which does not free them.
+    GsfHandle<GsfInput> input(
+        gsf_input_memory_new(file.data(), static_cast<gsf_off_t>(file.size()), FALSE));
     if (!input)
         return {std::nullopt, problemOf(error)};
     GsfHandle<GsfInfile> compound(gsf_infile_msole_new(input.get(), &error));
@@ -42,9 +44,7 @@ CompoundFileStream readCompoundFileStream(const std::filesystem::path& file, con
         return {};
     const gsf_off_t size = gsf_input_size(stream.get());
     // A stream lies within its file; a damaged one may claim any size.
-    std::error_code sizeError;
-    const std::uintmax_t fileSize = std::filesystem::file_size(file, sizeError);
-    if (size < 0 || sizeError || static_cast<std::uintmax_t>(size) > fileSize)
+    if (size < 0 || static_cast<std::uintmax_t>(size) > file.size())
         return {std::nullopt, "its " + std::string(streamName) + " stream is damaged"};
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (size > 0 && !gsf_input_read(stream.get(), static_cast<std::size_t>(size), bytes.data()))

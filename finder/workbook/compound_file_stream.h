@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One stream of an OLE2 compound file (the "Workbook" stream of an .xls),
-// read whole with libgsf.
+// read whole with libgsf from the file's bytes as read already.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,6 @@ struct CompoundFileStream {
     std::optional<std::string> problem;              // the file cannot be read as a compound file
 };
 
-CompoundFileStream readCompoundFileStream(const std::filesystem::path& file, const char* streamName);
+CompoundFileStream readCompoundFileStream(std::span<const std::uint8_t> file, const char* streamName);
 
 }  // namespace toolbox::finder

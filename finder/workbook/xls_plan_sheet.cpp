@@ -126,8 +126,10 @@ std::optional<std::string> cellWithoutValue(const XlsSavedCells& saved)
 OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook, std::string_view content)
 {
     const std::string cannotOpen = "Cannot open " + workbook.string() + ": ";
-    // FreeXL and the stream reader open a name: they get the bytes read.
-    const PrivateFileCopy copy(std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
+    // FreeXL opens only a name: it gets a private copy of the bytes read. The
+    // stream reader reads them where they are.
+    const PrivateFileCopy copy(bytes);
     if (copy.problem())
         return {nullptr, cannotOpen + *copy.problem()};
     const void* handle = nullptr;
@@ -144,7 +146,7 @@ OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook, std::str
     std::unique_ptr<const void, void (*)(const void*)> workbookHandle(handle, [](const void* h) { freexl_close(h); });
     if (!selectPlanSheet(handle))
         return {nullptr, cannotImport + "the workbook has no sheet \"" + PlanSheetName + "\""};
-    const CompoundFileStream stream = readCompoundFileStream(copy.path(), "Workbook");
+    const CompoundFileStream stream = readCompoundFileStream(bytes, "Workbook");
     if (stream.problem)
         return {nullptr, cannotOpen + "the workbook cannot be read (" + *stream.problem + ")"};
     XlsSavedCells saved = stream.bytes ? xlsSavedCells(*stream.bytes, PlanSheetName) : XlsSavedCells{};
