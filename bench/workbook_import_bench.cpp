@@ -51,7 +51,7 @@ int main()
         FinderPlan plan;
         std::optional<std::string> problem;
         const Timing apart = timed([&] { problem = importPlanWorkbook(reader, workbook, plan); });
-        const Timing here = timed([&] { importPlanWorkbook(workbook, plan); });
+        const Timing here = timed([&] { importPlanWorkbookInProcess(workbook, plan); });
         const std::string outcome = problem ? *problem : std::to_string(plan.entryCount) + " entries";
         std::printf("%-13s %-30.30s %12.1f %12.1f %12.1f%s\n", name, outcome.c_str(), apart.median, apart.slowest,
                     here.median, apart.slowest > TargetMs ? "  above 100 ms" : "");

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "download_workbook.h"
 
-#include "finder/workbook/workbook_import.h"
-
 namespace toolbox::finder {
 
 DownloadWorkbook chooseDownloadWorkbook(const std::filesystem::path& programDir)

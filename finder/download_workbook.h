@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// "Download"'s plan workbook beside the program: "Plan.xls" as ever, or, when
-// there is none, the one "Plan.xlsx" or "Plan.ods" that is there.
+// The plan workbook's names and kinds, and "Download"'s plan workbook beside
+// the program: "Plan.xls" as ever, or, when there is none, the one
+// "Plan.xlsx" or "Plan.ods" that is there.
 #pragma once
 
 #include <filesystem>
@@ -9,8 +10,16 @@
 
 namespace toolbox::finder {
 
+constexpr const char* PlanWorkbookFileName = "Plan.xls";
 constexpr const char* PlanXlsxFileName = "Plan.xlsx";
 constexpr const char* PlanOdsFileName = "Plan.ods";
+
+// The "ImportPlan" dialog's choice of files, "description|pattern|..." with
+// the patterns of one entry separated by ";".
+constexpr const char* PlanWorkbookFilter = "Workbooks (*.xls;*.xlsx;*.ods)|*.xls;*.xlsx;*.ods|"
+                                           "Excel 97-2003 (*.xls)|*.xls|"
+                                           "Excel (*.xlsx)|*.xlsx|"
+                                           "OpenDocument (*.ods)|*.ods";
 
 struct DownloadWorkbook {
     std::filesystem::path workbook;    // the one to import

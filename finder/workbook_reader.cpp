@@ -14,8 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "finder/reader_answer.h"
-#include "plan/input_file.h"
+#include "finder/reader_exchange.h"
 #include "plan/private_file_copy.h"
 
 namespace toolbox::finder {
@@ -175,9 +174,9 @@ OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesy
 {
     // Read once, here, through the bounded door; the reader is handed these
     // bytes and never opens the workbook's name.
-    const InputFileBytes file = readInputFile(workbook, MaxWorkbookBytes, "a plan workbook");
+    const WorkbookBytes file = readWorkbookBytes(workbook, workbook);
     if (file.refusal)
-        return {nullptr, "Cannot open " + workbook.string() + ": " + file.refusal->reason};
+        return {nullptr, *file.refusal};
     const std::string cannotRead = "Cannot import " + workbook.string() + ": the workbook cannot be read (";
     const std::string cannotStart = cannotRead + "its reader " + reader.program.string() + " cannot be started: ";
     struct stat program {};

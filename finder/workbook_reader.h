@@ -16,29 +16,17 @@
 #include "finder/finder_plan.h"
 #include "finder/plan_import.h"
 #include "finder/plan_sheet.h"
+#include "finder/reader_exchange.h"
 
 namespace toolbox::finder {
 
 // Installed beside the programs that start it.
 constexpr const char* WorkbookReaderProgramName = "toolbox-workbook-reader";
 
-// No plan workbook comes near these: a plan of 301 rows takes tens of
-// kilobytes and a few milliseconds.
-constexpr std::uintmax_t MaxWorkbookBytes = 16 * 1024 * 1024;
+// No reader comes near these: a plan of 301 rows takes a few milliseconds.
 constexpr std::uintmax_t ReaderAddressSpaceBytes = 512 * 1024 * 1024;
 constexpr int ReaderProcessorSeconds = 10;
 
-// AddressSanitizer reserves terabytes of address space; its builds cannot
-// run under a limit on it. There the sanitizer ends the reader beyond the
-// same total of memory (hard_rss_limit_mb), and its allocator refuses any
-// single request beyond it.
-#if defined(__SANITIZE_ADDRESS__)
-#define TOOLBOX_ADDRESS_SANITIZED
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TOOLBOX_ADDRESS_SANITIZED
-#endif
-#endif
 #ifdef TOOLBOX_ADDRESS_SANITIZED
 constexpr bool ReaderAddressSpaceLimited = false;
 #else

@@ -21,7 +21,6 @@
 #include "finder/finder_download.h"
 #include "finder/plan_records.h"
 #include "finder/plan_text_listing.h"
-#include "finder/workbook/workbook_import.h"
 #include "ui/port_lamp.h"
 #include "ui/send_anyway_question.h"
 #include "ui/twips.h"

@@ -11,10 +11,8 @@
 #include <exception>
 #include <string>
 
-#include "finder/reader_answer.h"
+#include "finder/reader_exchange.h"
 #include "finder/workbook/workbook_import.h"
-#include "finder/workbook_reader.h"
-#include "plan/input_file.h"
 
 #ifdef TOOLBOX_ADDRESS_SANITIZED
 // Without the limit on address space, a single request of the size a zip
@@ -36,11 +34,10 @@ int main(int argc, char* argv[])
     std::string answer;
     try {
         // Opened anew by its descriptor's name: read from its start.
-        const toolbox::InputFileBytes file =
-            toolbox::readInputFile("/proc/self/fd/0", MaxWorkbookBytes, "a plan workbook");
-        answer = writeReaderAnswer(
-            file.refusal ? OpenedPlanSheet{nullptr, "Cannot open " + workbook + ": " + file.refusal->reason}
-                         : openPlanWorkbookContent(workbook, std::string(file.bytes.begin(), file.bytes.end())));
+        const WorkbookBytes file = readWorkbookBytes("/proc/self/fd/0", workbook);
+        answer = writeReaderAnswer(file.refusal ? OpenedPlanSheet{nullptr, *file.refusal}
+                                                : openPlanWorkbookContentInProcess(
+                                                      workbook, std::string(file.bytes.begin(), file.bytes.end())));
     } catch (const std::exception& error) {
         answer = writeReaderAnswer(
             {nullptr, "Cannot import " + workbook + ": the workbook cannot be read (" + error.what() + ")"});

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "finder/workbook_reader.h"
+#include "finder/reader_exchange.h"
 #include "finder/workbook/workbook_format.h"
 #include "finder/workbook/xlsx_ods_plan_sheet.h"
-#include "plan/input_file.h"
 
 namespace toolbox::finder {
 
@@ -29,15 +28,15 @@ std::string notAWorkbook(const std::filesystem::path& workbook)
 
 }  // namespace
 
-OpenedPlanSheet openPlanWorkbook(const std::filesystem::path& workbook)
+OpenedPlanSheet openPlanWorkbookInProcess(const std::filesystem::path& workbook)
 {
-    const InputFileBytes file = readInputFile(workbook, MaxWorkbookBytes, "a plan workbook");
+    const WorkbookBytes file = readWorkbookBytes(workbook, workbook);
     if (file.refusal)
-        return {nullptr, "Cannot open " + workbook.string() + ": " + file.refusal->reason};
-    return openPlanWorkbookContent(workbook, std::string(file.bytes.begin(), file.bytes.end()));
+        return {nullptr, *file.refusal};
+    return openPlanWorkbookContentInProcess(workbook, std::string(file.bytes.begin(), file.bytes.end()));
 }
 
-OpenedPlanSheet openPlanWorkbookContent(const std::filesystem::path& workbook, const std::string& content)
+OpenedPlanSheet openPlanWorkbookContentInProcess(const std::filesystem::path& workbook, const std::string& content)
 {
     const std::string cannotOpen = "Cannot open " + workbook.string() + ": ";
     switch (const WorkbookFormat format = workbookFormat(content)) {
@@ -52,11 +51,11 @@ OpenedPlanSheet openPlanWorkbookContent(const std::filesystem::path& workbook, c
     return {nullptr, cannotOpen + notAWorkbook(workbook)};
 }
 
-std::optional<std::string> importPlanWorkbook(const std::filesystem::path& workbook, FinderPlan& plan,
-                                              const ImportProgress& progress)
+std::optional<std::string> importPlanWorkbookInProcess(const std::filesystem::path& workbook, FinderPlan& plan,
+                                                       const ImportProgress& progress)
 {
     plan.entryCount = 0;
-    const OpenedPlanSheet opened = openPlanWorkbook(workbook);
+    const OpenedPlanSheet opened = openPlanWorkbookInProcess(workbook);
     if (!opened.sheet)
         return opened.error;
     return importPlanSheet(*opened.sheet, plan, progress);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Importing the plan from a workbook file: the "ImportPlan" button's chosen
-// workbook, or the plan workbook beside the program before every download.
+// Reading a plan workbook in the calling process, with the libraries that
+// parse it: the reader program's work. Only the reader program, the fuzz
+// targets and the tests use it; the tools read workbooks through the reader
+// program (readPlanWorkbook, importPlanWorkbook), apart from themselves.
 // Excel 97-2003 (.xls), Excel (.xlsx) and OpenDocument (.ods) workbooks are
 // read, each as its content says, whatever its name.
 #pragma once
@@ -15,28 +17,18 @@
 
 namespace toolbox::finder {
 
-constexpr const char* PlanWorkbookFileName = "Plan.xls";
-
-// The "ImportPlan" dialog's choice of files, "description|pattern|..." with
-// the patterns of one entry separated by ";".
-constexpr const char* PlanWorkbookFilter = "Workbooks (*.xls;*.xlsx;*.ods)|*.xls;*.xlsx;*.ods|"
-                                           "Excel 97-2003 (*.xls)|*.xls|"
-                                           "Excel (*.xlsx)|*.xlsx|"
-                                           "OpenDocument (*.ods)|*.ods";
-
 // The sheet "Sheet1" of the workbook, or why there is none, read in this
-// process: the reader program's work (the tools read workbooks through it,
-// with readPlanWorkbook).
-OpenedPlanSheet openPlanWorkbook(const std::filesystem::path& workbook);
+// process.
+OpenedPlanSheet openPlanWorkbookInProcess(const std::filesystem::path& workbook);
 
 // The same for the workbook's bytes as read already; `workbook` names it in
 // the messages.
-OpenedPlanSheet openPlanWorkbookContent(const std::filesystem::path& workbook, const std::string& content);
+OpenedPlanSheet openPlanWorkbookContentInProcess(const std::filesystem::path& workbook, const std::string& content);
 
 // Empties the plan first, then reads the workbook's sheet "Sheet1" into it
 // in this process; the message says why the workbook or a row of it could
 // not be imported.
-std::optional<std::string> importPlanWorkbook(const std::filesystem::path& workbook, FinderPlan& plan,
-                                              const ImportProgress& progress = {});
+std::optional<std::string> importPlanWorkbookInProcess(const std::filesystem::path& workbook, FinderPlan& plan,
+                                                       const ImportProgress& progress = {});
 
 }  // namespace toolbox::finder

@@ -36,7 +36,7 @@ TEST(PlanWorkbookWriter, WorkbookReadsBackIntoTheRecordsWorkedByHand)
     TempDir dir;
     ASSERT_FALSE(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels));
     auto plan = std::make_unique<FinderPlan>();
-    ASSERT_FALSE(importPlanWorkbook(dir / "Plan.xlsx", *plan));
+    ASSERT_FALSE(importPlanWorkbookInProcess(dir / "Plan.xlsx", *plan));
     ASSERT_EQ(plan->entryCount, 2);
     // Position (tenths), W/E, name padded to 20, frequency 0 0 high low, H/V,
     // symbol rate and LO, high bytes first; no 22K. The name's "é" is dropped
@@ -54,7 +54,7 @@ TEST(PlanWorkbookWriter, ImportedPlanGivesBackItsChannelsWithoutTone)
     TempDir dir;
     ASSERT_FALSE(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels));
     auto plan = std::make_unique<FinderPlan>();
-    ASSERT_FALSE(importPlanWorkbook(dir / "Plan.xlsx", *plan));
+    ASSERT_FALSE(importPlanWorkbookInProcess(dir / "Plan.xlsx", *plan));
     const std::vector<PlanChannel> expected = {
         {"13.0", 'E', "Testsat 10719V", 10719, 'V', false, 27500, 9750},
         {"5.0", 'W', "Sky Mxico 11778H", 11778, 'H', false, 27500, 10600},

@@ -10,7 +10,7 @@
 
 #include "fake_sheet.h"
 #include "finder/plan_import.h"
-#include "finder/reader_answer.h"
+#include "finder/reader_exchange.h"
 #include "finder/workbook/ods_table_scan.h"
 #include "finder/workbook/workbook_import.h"
 #include "finder_fixtures.h"
@@ -160,7 +160,7 @@ TEST(WorkbookReader, GivesThePlanAsReadInThisProcess)
         FinderPlan here;
         FinderPlan apart;
         apart.entryCount = 5;  // an earlier plan
-        EXPECT_EQ(importPlanWorkbook(BuiltReader, file.path(), apart), importPlanWorkbook(file.path(), here));
+        EXPECT_EQ(importPlanWorkbook(BuiltReader, file.path(), apart), importPlanWorkbookInProcess(file.path(), here));
         EXPECT_EQ(apart.entryCount, here.entryCount);
         EXPECT_EQ(listing(apart), listing(here));
     }

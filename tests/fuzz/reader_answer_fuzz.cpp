@@ -7,7 +7,7 @@
 
 #include "finder/plan_import.h"
 #include "finder/plan_sheet_check.h"
-#include "finder/reader_answer.h"
+#include "finder/reader_exchange.h"
 
 using namespace toolbox::finder;
 

@@ -17,9 +17,9 @@
 #include <QTest>
 #include <memory>
 
+#include "finder/download_workbook.h"
 #include "finder/plan_workbook_writer.h"
 #include "finder/window/finder_window.h"
-#include "finder/workbook/workbook_import.h"
 #include "designed_controls.h"
 #include "finder_fixtures.h"
 #include "scripted_dialogs.h"

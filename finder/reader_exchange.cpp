@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "reader_answer.h"
+#include "reader_exchange.h"
 
 #include <array>
 #include <charconv>
@@ -7,8 +7,17 @@
 #include <vector>
 
 #include "finder/plan_import.h"
+#include "plan/input_file.h"
 
 namespace toolbox::finder {
+
+WorkbookBytes readWorkbookBytes(const std::filesystem::path& file, const std::filesystem::path& workbook)
+{
+    InputFileBytes read = readInputFile(file, MaxWorkbookBytes, "a plan workbook");
+    if (read.refusal)
+        return {{}, "Cannot open " + workbook.string() + ": " + read.refusal->reason};
+    return {std::move(read.bytes), std::nullopt};
+}
 
 namespace {
 

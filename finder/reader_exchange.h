@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the workbook reader program hands back: the plan sheet's cells, or why
-// the workbook cannot be imported, in a small text form of our own that the
-// caller reads strictly (the reader may be anything that crashed half-way).
+// What the tools and the workbook reader program share: the workbook's
+// bytes, read whole and bounded, refused alike on both sides; and what the
+// reader hands back: the plan sheet's cells, or why the workbook cannot be
+// imported, in a small text form of our own that the caller reads strictly
+// (the reader may be anything that crashed half-way).
 //
 //   toolbox-sheet-cells 1
 //   N <row> <column> <number>              a number, shortest round-trip decimal
@@ -15,13 +17,40 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "finder/plan_sheet.h"
 
 namespace toolbox::finder {
+
+// No plan workbook comes near it: a plan of 301 rows takes tens of kilobytes.
+constexpr std::uintmax_t MaxWorkbookBytes = 16 * 1024 * 1024;
+
+// The whole of `file`, or its refusal naming the workbook as `workbook`:
+// "Cannot open /x/Plan.xls: not a regular file" when it is missing, not a
+// regular file, unreadable or larger than MaxWorkbookBytes.
+struct WorkbookBytes {
+    std::vector<std::uint8_t> bytes;
+    std::optional<std::string> refusal;  // then no bytes
+};
+WorkbookBytes readWorkbookBytes(const std::filesystem::path& file, const std::filesystem::path& workbook);
+
+// AddressSanitizer reserves terabytes of address space; its builds cannot
+// run under a limit on it. There the sanitizer ends the reader beyond the
+// same total of memory (hard_rss_limit_mb), and its allocator refuses any
+// single request beyond it.
+#if defined(__SANITIZE_ADDRESS__)
+#define TOOLBOX_ADDRESS_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOOLBOX_ADDRESS_SANITIZED
+#endif
+#endif
 
 // The cells the import and the check read: columns A..H of rows 1 to the
 // first row after row 2 whose column B is empty, at most the title row, the
