@@ -88,10 +88,9 @@ constexpr const char* TextNotSaved = " holds a formula whose text result was not
                                      "saved by LibreOffice holds none); save the workbook as .xlsx or .ods, or put "
                                      "the value itself there";
 
-// Every cell of the plan's columns must have a value to read: an error, or a
-// text result that cannot be read, would otherwise import as an empty cell
-// or as 0.
-std::optional<std::string> cellWithoutValue(const XlsSavedCells& saved)
+}  // namespace
+
+std::optional<std::string> xlsCellWithoutValue(const XlsSavedCells& saved)
 {
     for (const auto& [at, cell] : saved.cells) {
         const auto& [row, column] = at;
@@ -100,10 +99,11 @@ std::optional<std::string> cellWithoutValue(const XlsSavedCells& saved)
         const std::string place = cellPlace(row, column);
         switch (cell.kind) {
         case XlsSavedCell::Kind::Value:
-            // W/E, name and H/V are texts: a formula there whose result the
-            // workbook saved as a number most likely had a text result that
-            // was not saved (LibreOffice saves none in an .xls).
-            if (cell.formula && std::holds_alternative<double>(cell.value) &&
+            // W/E, name and H/V are texts, and a number there reads as the
+            // text of its number. Only a formula's result of 0 most likely
+            // stands for a text result that was not saved (LibreOffice saves
+            // none in an .xls, and puts 0 in its place).
+            if (cell.formula && cell.value == SheetCell(0.0) &&
                 (column == TextColumns[0] || column == TextColumns[1] || column == TextColumns[2]))
                 return place + TextNotSaved;
             break;
@@ -120,8 +120,6 @@ std::optional<std::string> cellWithoutValue(const XlsSavedCells& saved)
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook, std::string_view content)
 {
@@ -152,7 +150,7 @@ OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook, std::str
     XlsSavedCells saved = stream.bytes ? xlsSavedCells(*stream.bytes, PlanSheetName) : XlsSavedCells{};
     if (saved.problem)
         return {nullptr, cannotOpen + "the workbook cannot be read (" + *saved.problem + ")"};
-    if (auto fault = cellWithoutValue(saved))
+    if (auto fault = xlsCellWithoutValue(saved))
         return {nullptr, cannotImport + *fault};
     return {std::make_unique<XlsPlanSheet>(workbookHandle.release(), std::move(saved)), std::nullopt};
 }

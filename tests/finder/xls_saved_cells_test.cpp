@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "finder/workbook/xls_plan_sheet.h"
 #include "finder/workbook/xls_saved_cells.h"
 
 using namespace toolbox::finder;
@@ -186,4 +187,39 @@ TEST(XlsSavedCells, ShortRecordsAtTheEndOfTheStreamAreLeftUnread)
     const XlsSavedCells saved = xlsSavedCells(std::span(exact.get(), globals.size()), "Sheet1");
     EXPECT_TRUE(saved.cells.empty());
     EXPECT_EQ(saved.problem, std::nullopt);
+}
+
+// In the text columns C, D and F a formula's number is the text of its
+// number, as a number typed there is; only a result of 0, which is how
+// LibreOffice saves a text result in an .xls, is refused.
+TEST(XlsCellWithoutValue, FormulaNumbersInTextColumnsAreTakenAndZeroIsRefused)
+{
+    const std::string notSaved = " holds a formula whose text result was not saved with it (an .xls workbook saved "
+                                 "by LibreOffice holds none); save the workbook as .xlsx or .ods, or put the value "
+                                 "itself there";
+    const Bytes three = {0, 0, 0, 0, 0, 0, 0x08, 0x40};
+    const Bytes onePlusTwo = {0x1E, 0x01, 0x00, 0x1E, 0x02, 0x00, 0x03};   // =1+2
+    const Bytes oneMinusOne = {0x1E, 0x01, 0x00, 0x1E, 0x01, 0x00, 0x04};  // =1-1
+    struct Case {
+        const char* what;
+        Bytes cells;
+        std::optional<std::string> refusal;
+    };
+    const Case cases[] = {
+        {"D2 =1+2", formula(1, 3, three, onePlusTwo), std::nullopt},
+        {"C2 and F2 =1+2", formula(1, 2, three, onePlusTwo) + formula(1, 5, three, onePlusTwo), std::nullopt},
+        {"D2 =1-1", formula(1, 3, Bytes(8, 0), oneMinusOne), "row 2, column D" + notSaved},
+        {"F3 =1-1 after D2 =1+2", formula(1, 3, three, onePlusTwo) + formula(2, 5, Bytes(8, 0), oneMinusOne),
+         "row 3, column F" + notSaved},
+        {"E2 =1-1, a number column", formula(1, 4, Bytes(8, 0), oneMinusOne), std::nullopt},
+        {"D2 =\"E\" saved as 0", formula(1, 3, Bytes(8, 0), {0x17, 0x01, 0x00, 'E'}), "row 2, column D" + notSaved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const XlsSavedCells saved = xlsSavedCells(workbook({{"Sheet1", c.cells}}), "Sheet1");
+        ASSERT_EQ(saved.problem, std::nullopt);
+        EXPECT_EQ(xlsCellWithoutValue(saved), c.refusal);
+    }
+    const XlsSavedCells name = xlsSavedCells(workbook({{"Sheet1", formula(1, 3, three, onePlusTwo)}}), "Sheet1");
+    EXPECT_EQ(name.cells.at({2, 4}).value, SheetCell(3.0)) << "the import reads it as the name \"3\"";
 }
