@@ -42,7 +42,7 @@ bool isMeterPlan(const std::filesystem::path& path)
 
 int channelSlots(const std::filesystem::path& out)
 {
-    return isMeterPlan(out) ? meter::ChannelSlots : finder::FinderChannelSlots;
+    return isMeterPlan(out) ? meter::ChannelSlots : finder::FinderEntries;
 }
 
 // The meter's text plan exactly as the editor's "Save" writes it, or the

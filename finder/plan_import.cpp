@@ -13,14 +13,6 @@ namespace toolbox::finder {
 
 namespace {
 
-constexpr int ColumnB = 2;  // longitude, degrees
-constexpr int ColumnC = 3;  // W/E
-constexpr int ColumnD = 4;  // name
-constexpr int ColumnE = 5;  // frequency, MHz
-constexpr int ColumnF = 6;  // H/V
-constexpr int ColumnG = 7;  // symbol rate, kS/s
-constexpr int ColumnH = 8;  // LO, MHz
-
 // The shortest text that reads back as the same number, never with an
 // exponent, as a text cell would hold it: 13 as "13", 19.2 as "19.2", -0 as "0".
 std::string shortestFixedText(double number)
@@ -122,13 +114,13 @@ PlanRowConversion convertPlanRow(const PlanSheet& sheet, int row)
     unsigned frequency = 0;
     unsigned symbolRate = 0;
     unsigned lo = 0;
-    keep(readRounded(sheet, row, ColumnB, 10, 32767, longitude));
-    keep(readCharacter(sheet, row, ColumnC, "W/E", entry[FinderField::Hemisphere]));
-    storeName(cellText(sheet.cell(row, ColumnD)), entry);
-    keep(readRounded(sheet, row, ColumnE, 1, 65535, frequency));
-    keep(readCharacter(sheet, row, ColumnF, "H/V", entry[FinderField::Polarisation]));
-    keep(readRounded(sheet, row, ColumnG, 1, 65535, symbolRate));
-    keep(readRounded(sheet, row, ColumnH, 1, 65535, lo));
+    keep(readRounded(sheet, row, PlanColumn::Longitude, 10, 32767, longitude));
+    keep(readCharacter(sheet, row, PlanColumn::Hemisphere, "W/E", entry[FinderField::Hemisphere]));
+    storeName(cellText(sheet.cell(row, PlanColumn::Name)), entry);
+    keep(readRounded(sheet, row, PlanColumn::Frequency, 1, 65535, frequency));
+    keep(readCharacter(sheet, row, PlanColumn::Polarisation, "H/V", entry[FinderField::Polarisation]));
+    keep(readRounded(sheet, row, PlanColumn::SymbolRate, 1, 65535, symbolRate));
+    keep(readRounded(sheet, row, PlanColumn::Lo, 1, 65535, lo));
 
     storeHighFirst(longitude, entry, FinderField::Longitude);
     for (int k = 0; k < 4; ++k)
@@ -140,7 +132,7 @@ PlanRowConversion convertPlanRow(const PlanSheet& sheet, int row)
 
 bool planGoesOnAfter(const PlanSheet& sheet, int row)
 {
-    return !cellText(sheet.cell(row + 1, ColumnB)).empty();
+    return !cellText(sheet.cell(row + 1, PlanColumn::Longitude)).empty();
 }
 
 int planEntryCount(const PlanSheet& sheet)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading the finder's plan from its worksheet. Row 1 holds titles, entry r is
-// row r + 2, column A is never read, columns B..H hold longitude (degrees),
-// W/E, name, frequency (MHz), H/V, symbol rate (kS/s) and LO (MHz).
+// Reading the finder's plan from its worksheet (laid out as plan_sheet_layout.h
+// says).
 #pragma once
 
 #include <functional>
@@ -11,10 +10,9 @@
 
 #include "finder/finder_plan.h"
 #include "finder/plan_sheet.h"
+#include "finder/plan_sheet_layout.h"
 
 namespace toolbox::finder {
-
-constexpr int FirstPlanRow = 2;  // entry 0; row 1 holds the titles
 
 // Receives entryCount mod 100 after every entry and 0 when the import ends.
 using ImportProgress = std::function<void(int)>;

@@ -22,6 +22,7 @@ constexpr int FinderRecordSize = 32;
 // (0-based offsets 1150..8382), followed by one 0 byte.
 constexpr int PlanAreaOffset = 1150;
 constexpr int PlanAreaLength = 7233;
+static_assert(PlanAreaLength == FinderEntries * FinderRecordSize + 1);
 constexpr int FinderMaximumFrequency = 32767;  // what the record's frequency field holds
 
 // The refusal of entry `index` when the record's frequency field cannot hold

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "finder/latin1_text.h"
+#include "finder/plan_sheet_layout.h"
 #include "plan/decimal_text.h"
 #include "plan/file_replacement.h"
 
@@ -15,18 +16,11 @@ namespace toolbox::finder {
 
 namespace {
 
-constexpr std::array<const char*, 8> Titles = {"NO.", "Longitude", "W/E", "Name", "Freq", "H/V", "SR", "LO"};
-
-struct Column {
-    static constexpr lxw_col_t Number = 0;
-    static constexpr lxw_col_t Longitude = 1;
-    static constexpr lxw_col_t Hemisphere = 2;
-    static constexpr lxw_col_t Name = 3;
-    static constexpr lxw_col_t Frequency = 4;
-    static constexpr lxw_col_t Polarisation = 5;
-    static constexpr lxw_col_t SymbolRate = 6;
-    static constexpr lxw_col_t Lo = 7;
-};
+// libxlsxwriter counts columns from 0.
+constexpr lxw_col_t column(int planColumn)
+{
+    return static_cast<lxw_col_t>(planColumn - 1);
+}
 
 // Texts of the plan are Latin-1; the workbook holds UTF-8.
 lxw_error writeText(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const std::string& latin1)
@@ -37,14 +31,15 @@ lxw_error writeText(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const
 lxw_error writeEntry(lxw_worksheet* sheet, lxw_row_t row, const PlanChannel& channel)
 {
     const lxw_error errors[] = {
-        worksheet_write_number(sheet, row, Column::Number, row, nullptr),
-        worksheet_write_number(sheet, row, Column::Longitude, leadingDecimalNumber(channel.longitude), nullptr),
-        writeText(sheet, row, Column::Hemisphere, std::string(1, channel.hemisphere)),
-        writeText(sheet, row, Column::Name, channel.name),
-        worksheet_write_number(sheet, row, Column::Frequency, channel.frequency, nullptr),
-        writeText(sheet, row, Column::Polarisation, std::string(1, channel.polarisation)),
-        worksheet_write_number(sheet, row, Column::SymbolRate, channel.symbolRate, nullptr),
-        worksheet_write_number(sheet, row, Column::Lo, channel.lo, nullptr),
+        worksheet_write_number(sheet, row, column(PlanColumn::Number), row, nullptr),
+        worksheet_write_number(sheet, row, column(PlanColumn::Longitude), leadingDecimalNumber(channel.longitude),
+                               nullptr),
+        writeText(sheet, row, column(PlanColumn::Hemisphere), std::string(1, channel.hemisphere)),
+        writeText(sheet, row, column(PlanColumn::Name), channel.name),
+        worksheet_write_number(sheet, row, column(PlanColumn::Frequency), channel.frequency, nullptr),
+        writeText(sheet, row, column(PlanColumn::Polarisation), std::string(1, channel.polarisation)),
+        worksheet_write_number(sheet, row, column(PlanColumn::SymbolRate), channel.symbolRate, nullptr),
+        worksheet_write_number(sheet, row, column(PlanColumn::Lo), channel.lo, nullptr),
     };
     for (const lxw_error error : errors)
         if (error != LXW_NO_ERROR)
@@ -60,11 +55,11 @@ std::optional<std::string> writeWorkbook(int descriptor, std::span<const PlanCha
     lxw_workbook* workbook = workbook_new(file.c_str());
     if (!workbook)
         return lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED);
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, PlanSheetName);
     lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    for (lxw_col_t column = 0; column < Titles.size() && error == LXW_NO_ERROR; ++column)
-        error = worksheet_write_string(sheet, 0, column, Titles[column], nullptr);
-    lxw_row_t row = 1;
+    for (int title = 0; title < PlanColumn::Count && error == LXW_NO_ERROR; ++title)
+        error = worksheet_write_string(sheet, 0, column(PlanColumn::Number + title), PlanColumnTitles[title], nullptr);
+    lxw_row_t row = FirstPlanRow - 1;
     for (auto channel = channels.begin(); channel != channels.end() && error == LXW_NO_ERROR; ++channel, ++row)
         error = writeEntry(sheet, row, *channel);
     // Closing writes the file and frees the workbook, also after a failure.

@@ -9,13 +9,9 @@
 #include <span>
 #include <string>
 
-#include "finder/plan_records.h"
 #include "plan/plan_channel.h"
 
 namespace toolbox::finder {
-
-// The entries the device image's plan area holds: records 0..225.
-constexpr int FinderChannelSlots = PlanAreaLength / FinderRecordSize;
 
 // The message says why the workbook could not be written.
 std::optional<std::string> writePlanWorkbook(const std::filesystem::path& path,

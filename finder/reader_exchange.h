@@ -24,7 +24,9 @@
 #include <string_view>
 #include <vector>
 
+#include "finder/finder_plan.h"
 #include "finder/plan_sheet.h"
+#include "finder/plan_sheet_layout.h"
 
 namespace toolbox::finder {
 
@@ -56,8 +58,8 @@ WorkbookBytes readWorkbookBytes(const std::filesystem::path& file, const std::fi
 // first row after row 2 whose column B is empty, at most the title row, the
 // finder's 226 entries and one row to tell that the plan goes on. A longer
 // plan is refused by its count of entries, which the answer carries.
-constexpr int AnswerColumns = 8;
-constexpr int MaxAnswerRows = 228;
+constexpr int AnswerColumns = PlanColumn::Lo;
+constexpr int MaxAnswerRows = FirstPlanRow + FinderEntries;
 // Longer texts are cut: no plan value comes near it. With it the largest
 // answer, 228 rows of 8 texts, stays below MaxAnswerBytes.
 constexpr std::size_t MaxAnswerTextBytes = 512;

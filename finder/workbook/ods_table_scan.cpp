@@ -5,6 +5,7 @@
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 
+#include "finder/plan_sheet_layout.h"
 #include "finder/workbook/orcus_adapter.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@ constexpr std::string_view TableNs = "urn:oasis:names:tc:opendocument:xmlns:tabl
 constexpr std::string_view OfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr std::string_view TextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 constexpr std::string_view CalcExtNs = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
-constexpr int LastColumn = 8;  // H: the plan's last column
 constexpr int MaxRepeat = 1048576;  // the largest sheet's rows and more than its columns
 
 bool isNs(orcus::xmlns_id_t ns, std::string_view uri)
@@ -116,7 +116,7 @@ public:
             if (m_cell) {
                 if (m_stringValue && m_cell->kind == OdsFormulaResult::Kind::Text)
                     m_cell->text = *m_stringValue;
-                for (int k = 0; k < m_columnRepeat && m_column + k < LastColumn; ++k)
+                for (int k = 0; k < m_columnRepeat && m_column + k < PlanColumn::Lo; ++k)
                     m_scan.formulaResults[{m_row + 1, m_column + k + 1}] = *m_cell;
             }
             m_cell.reset();

@@ -8,7 +8,7 @@
 
 #include "finder/latin1_text.h"
 #include "finder/workbook/orcus_adapter.h"
-#include "finder/workbook/xls_plan_sheet.h"  // PlanSheetName
+#include "finder/plan_sheet_layout.h"
 
 namespace toolbox::finder {
 

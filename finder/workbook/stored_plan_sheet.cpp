@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stored_plan_sheet.h"
 
-#include "finder/workbook/plan_columns.h"
+#include "finder/plan_sheet_layout.h"
 
 namespace toolbox::finder {
 
@@ -9,7 +9,7 @@ void StoredPlanSheet::set(int row, int column, SheetCell value)
 {
     // Only columns A..H are ever read: a sheet of thousands of repeated
     // columns would otherwise be stored cell by cell.
-    if (column > LastPlanColumn)
+    if (column > PlanColumn::Lo)
         return;
     if (std::holds_alternative<std::monostate>(value))
         m_cells.erase({row, column});

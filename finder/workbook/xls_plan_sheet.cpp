@@ -9,7 +9,7 @@
 
 #include "finder/latin1_text.h"
 #include "finder/workbook/compound_file_stream.h"
-#include "finder/workbook/plan_columns.h"
+#include "finder/plan_sheet_layout.h"
 #include "finder/workbook/xls_saved_cells.h"
 #include "plan/private_file_copy.h"
 
@@ -82,8 +82,6 @@ bool selectPlanSheet(const void* handle)
     return false;
 }
 
-// Columns C (W/E), D (name) and F (H/V).
-constexpr int TextColumns[] = {3, 4, 6};
 constexpr const char* TextNotSaved = " holds a formula whose text result was not saved with it (an .xls workbook "
                                      "saved by LibreOffice holds none); save the workbook as .xlsx or .ods, or put "
                                      "the value itself there";
@@ -103,8 +101,7 @@ std::optional<std::string> xlsCellWithoutValue(const XlsSavedCells& saved)
             // text of its number. Only a formula's result of 0 most likely
             // stands for a text result that was not saved (LibreOffice saves
             // none in an .xls, and puts 0 in its place).
-            if (cell.formula && cell.value == SheetCell(0.0) &&
-                (column == TextColumns[0] || column == TextColumns[1] || column == TextColumns[2]))
+            if (cell.formula && cell.value == SheetCell(0.0) && isPlanTextColumn(column))
                 return place + TextNotSaved;
             break;
         case XlsSavedCell::Kind::TextNotSaved:

@@ -9,11 +9,10 @@
 #include <string_view>
 
 #include "finder/plan_sheet.h"
+#include "finder/plan_sheet_layout.h"
 #include "finder/workbook/xls_saved_cells.h"
 
 namespace toolbox::finder {
-
-constexpr const char* PlanSheetName = "Sheet1";
 
 // The first cell of the plan's columns without a value to read, refused in
 // the import's words ("row 4, column D holds a formula whose result is an

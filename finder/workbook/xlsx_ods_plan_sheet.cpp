@@ -16,7 +16,7 @@
 #include "finder/latin1_text.h"
 #include "finder/workbook/ods_table_scan.h"
 #include "finder/workbook/orcus_adapter.h"
-#include "finder/workbook/plan_columns.h"
+#include "finder/plan_sheet_layout.h"
 #include "finder/workbook/plan_sheet_import.h"
 #include "finder/workbook/stored_plan_sheet.h"
 #include "finder/workbook/xlsx_part_scan.h"

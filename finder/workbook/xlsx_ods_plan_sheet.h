@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "finder/workbook/workbook_format.h"
-#include "finder/workbook/xls_plan_sheet.h"  // OpenedPlanSheet, PlanSheetName
+#include "finder/plan_sheet.h"
 
 namespace toolbox::finder {
 
