@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/tool_names.h"
 #include "cli/data_files.h"
 #include "cli/transfer_session.h"
 #include "finder/download_image.h"
@@ -41,7 +42,7 @@ CommandOutcome download(const DownloadOptions& options, const ProgramContext& co
     if (const auto problem = traceProblem(settings.trace))
         return {BadInput, *problem};
     TransferSession session(settings);
-    const DataFile deviceImage = dataFile(options.deviceImage, "Kp7ToolBox", DeviceImageFileName);
+    const DataFile deviceImage = dataFile(options.deviceImage, FinderToolName, DeviceImageFileName);
     if (deviceImage.missing)
         return {BadInput, *deviceImage.missing};
     const WorkbookReader reader{context.workbookReader};

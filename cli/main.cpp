@@ -12,7 +12,6 @@
 #include "app/inherited_signals.h"
 #include "app/start_up_settings.h"
 #include "cli/command_line.h"
-#include "finder/workbook_reader.h"
 #include "plan/printable_text.h"
 
 int main(int argc, char* argv[])
@@ -32,7 +31,7 @@ int main(int argc, char* argv[])
     // where --trace does not.
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const toolbox::ProgramContext context{toolbox::portOverrides(environment),
-                                          toolbox::helperProgram(toolbox::finder::WorkbookReaderProgramName),
+                                          toolbox::workbookReaderProgram(),
                                           toolbox::traceFile(environment)};
 
     toolbox::CommandOutcome outcome;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/tool_names.h"
 #include "cli/data_files.h"
 #include "cli/transfer_session.h"
 #include "meter/download_image.h"
@@ -29,7 +30,7 @@ struct FactoryFileFound {
 
 FactoryFileFound factoryFileOf(const std::filesystem::path& given)
 {
-    const DataFile factory = dataFile(given, "Tv3ToolBox", FactoryImageFile::FileName);
+    const DataFile factory = dataFile(given, MeterToolName, FactoryImageFile::FileName);
     if (factory.missing)
         return {std::nullopt, factory.missing};
     return {FactoryImageFile(factory.path), std::nullopt};

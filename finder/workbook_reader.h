@@ -19,9 +19,6 @@
 
 namespace toolbox::finder {
 
-// Installed beside the programs that start it.
-constexpr const char* WorkbookReaderProgramName = "toolbox-workbook-reader";
-
 // No plan workbook comes near these: a plan of 301 rows takes tens of
 // kilobytes and a few milliseconds.
 constexpr std::uintmax_t MaxWorkbookBytes = 16 * 1024 * 1024;
