@@ -116,9 +116,11 @@ const Subcommand Subcommands[] = {
      "exit status is 3 only for faults.",
      NoOptions, finderCheck},
     {"finder", "export-text", "WORKBOOK", "write the plan as the text listing Plan.txt",
-     "Imports the plan from WORKBOOK and writes it as the text listing Plan.txt, as \"Save as Text\" does.", OutDirOption, finderExportText},
+     "Imports the plan from WORKBOOK and writes it as the text listing Plan.txt, as \"Save as Text\" does.",
+     OutDirOption, finderExportText},
     {"finder", "export-c", "WORKBOOK", "write the plan as C source to Plan.C",
-     "Imports the plan from WORKBOOK and writes it as C source to Plan.C, as \"Save as C\" does.", OutDirOption, finderExportC},
+     "Imports the plan from WORKBOOK and writes it as C source to Plan.C, as \"Save as C\" does.", OutDirOption,
+     finderExportC},
     {"finder", "save-bin", "WORKBOOK", "write the plan as records to Plan.bin",
      "Imports the plan from WORKBOOK and writes it as records to Plan.bin, as \"Save as bin\" does. Plan.bin "
      "holds only the plan's records afterwards: a longer file is cut to them.",

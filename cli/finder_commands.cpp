@@ -107,14 +107,16 @@ CommandRun finderCheck(CommandOptions& options)
 
 CommandRun finderExportText(CommandOptions& options)
 {
-    return planWritten(options, PlanTextFileName,
-                       [](const std::filesystem::path& path, FinderPlan& plan) { return writePlanTextListing(path, plan); });
+    return planWritten(options, PlanTextFileName, [](const std::filesystem::path& path, FinderPlan& plan) {
+        return writePlanTextListing(path, plan);
+    });
 }
 
 CommandRun finderExportC(CommandOptions& options)
 {
-    return planWritten(options, PlanCFileName,
-                       [](const std::filesystem::path& path, FinderPlan& plan) { return writePlanCListing(path, plan); });
+    return planWritten(options, PlanCFileName, [](const std::filesystem::path& path, FinderPlan& plan) {
+        return writePlanCListing(path, plan);
+    });
 }
 
 CommandRun finderSaveBin(CommandOptions& options)

@@ -23,8 +23,8 @@ int main(int argc, char* argv[])
         toolbox::QtUserDialogs dialogs;
         const toolbox::finder::WorkbookReader reader{
             toolbox::workbookReaderProgram()};
-        toolbox::finder::FinderWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf(toolbox::FinderToolName),
-                                             reader);
+        toolbox::finder::FinderWindow window(platform.platform(), dialogs,
+                                             toolbox::dataFoldersOf(toolbox::FinderToolName), reader);
         window.show();
         return app.exec();
     });

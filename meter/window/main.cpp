@@ -20,7 +20,8 @@ int main(int argc, char* argv[])
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         toolbox::QtLinePlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
         toolbox::QtUserDialogs dialogs;
-        toolbox::meter::MeterWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf(toolbox::MeterToolName));
+        toolbox::meter::MeterWindow window(platform.platform(), dialogs,
+                                           toolbox::dataFoldersOf(toolbox::MeterToolName));
         window.show();
         return app.exec();
     });
