@@ -16,14 +16,16 @@ namespace toolbox {
 
 namespace {
 
+// One command: its words, its help, the options it takes and its handler,
+// which reads them into options of its own and gives the command to run.
 struct Subcommand {
     const char* tool;
     const char* name;
     const char* argument;  // the file it works on ("NAME..." for several, "[TEXT]" optional), or nullptr
     const char* summary;   // one line in the overview
     const char* description;
-    unsigned takes;                     // the options it takes (OptionSet)
-    CommandRun (*prepare)(CommandOptions& options);  // reads its options
+    unsigned takes;  // OptionSet
+    CommandRun (*prepare)(CommandOptions& options);
 };
 
 constexpr const char* PlanHelp = "The text plan file, as the plan editor saves it.";
