@@ -17,9 +17,10 @@ std::filesystem::path helperProgramOf(const std::filesystem::path& programFolder
     return (programFolder / TOOLBOX_HELPERS_FROM_PROGRAMS / name).lexically_normal();
 }
 
-std::filesystem::path helperProgram(const std::string& name)
+std::filesystem::path workbookReaderProgram()
 {
-    return helperProgramOf(std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()), name);
+    return helperProgramOf(std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()),
+                           WorkbookReaderProgramName);
 }
 
 }  // namespace toolbox

@@ -3,7 +3,8 @@
 // a build folder, or a folder the program was copied into with its helpers
 // (as the demo lays out), beside the program; in an installation, in the
 // helpers' own folder, which is kept out of the user's PATH
-// (/usr/libexec/satellite-toolbox for /usr/bin).
+// (/usr/libexec/satellite-toolbox for /usr/bin). The reader's path is made
+// here only.
 #pragma once
 
 #include <filesystem>
@@ -11,11 +12,14 @@
 
 namespace toolbox {
 
+// The workbook reader's file name, as the build and the install rules make it.
+inline constexpr const char* WorkbookReaderProgramName = "toolbox-workbook-reader";
+
 // The helper `name` of a program that runs from `programFolder`: beside it
 // when it is there, else in the installed helpers' folder.
 std::filesystem::path helperProgramOf(const std::filesystem::path& programFolder, const std::string& name);
 
-// The helper `name` of the running program.
-std::filesystem::path helperProgram(const std::string& name);
+// The finder's workbook reader, as the running program starts it.
+std::filesystem::path workbookReaderProgram();
 
 }  // namespace toolbox

@@ -3,47 +3,29 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <limits>
 
+#include "cli/command_options.h"
 #include "cli/exit_status.h"
-#include "finder/finder_download.h"
-#include "meter/factory_image_file.h"
-#include "plan/satellites/lnb_types.h"
-#include "plan/satellites/transponder_table.h"
+#include "cli/finder_commands.h"
+#include "cli/meter_commands.h"
+#include "cli/plan_commands.h"
+#include "cli/ports_command.h"
 
 namespace toolbox {
 
-using namespace meter;
-using namespace finder;
-
 namespace {
 
-// The options a command takes besides --quiet and --help.
-enum Takes : unsigned {
-    None = 0,
-    Port = 1,
-    Factory = 2,
-    DeviceImage = 4,
-    Out = 8,
-    Trace = 16,
-    Force = 32,
-    Lnb = 64,
-    Band = 128,
-    Position = 256,
-    Tables = 512,
-    OutFile = 1024,
-    Kind = 2048,
-    Csv = 4096,
-};
-
+// One command: its words, its help, the options it takes and its handler,
+// which reads them into options of its own and gives the command to run.
 struct Subcommand {
     const char* tool;
     const char* name;
     const char* argument;  // the file it works on ("NAME..." for several, "[TEXT]" optional), or nullptr
     const char* summary;   // one line in the overview
     const char* description;
-    unsigned takes;
+    unsigned takes;  // OptionSet
+    CommandRun (*prepare)(CommandOptions& options);
 };
 
 constexpr const char* PlanHelp = "The text plan file, as the plan editor saves it.";
@@ -103,68 +85,70 @@ const Subcommand Subcommands[] = {
     {"meter", "restore", nullptr, "send the factory image to the meter",
      "Puts the meter back into its factory state: sends the factory image file's image (453 blocks), as "
      "\"Restore\" does.",
-     Port | Factory | Trace},
+     PortOptions | FactoryOption, meterRestore},
     {"meter", "download", "PLAN.txt", "send the plan to the meter",
      "Builds the plan image from PLAN.txt and the factory image file, with the checks of \"Start\", and sends it "
      "to the meter (479 blocks). Afterwards the bytes sent are written to testtxt.bin. Values that look wrong "
      "(a number cell holding more than its number, W/E other than E or W, H/V other than H or V, a frequency of "
      "0 or an intermediate frequency outside 950..2150 MHz) are listed and nothing is sent, unless --force is "
      "given.",
-     Port | Factory | Out | Trace | Force},
+     PortOptions | FactoryOption | OutDirOption | ForceOption, meterDownload},
     {"meter", "check", "PLAN.txt", "list every fault a download would refuse",
      "Lists every row and column of PLAN.txt that a download would refuse, one per line, then the values that "
      "look wrong, which a download sends only with --force. Sends and writes nothing; the exit status is 3 only "
      "for faults.",
-     None},
+     NoOptions, meterCheck},
     {"meter", "export-c", "PLAN.txt", "write the channels as C source to PagePlan.C",
      "Builds the plan image from PLAN.txt and the factory image file and writes its channels as C source to "
      "PagePlan.C, as \"Save as\" does.",
-     Factory | Out},
+     FactoryOption | OutDirOption, meterExportC},
     {"meter", "save-bin", "PLAN.txt", "write the plan image to temp.dat",
      "Builds the plan image from PLAN.txt and the factory image file and writes its first 60000 bytes to "
      "temp.dat, as \"Save bin\" does after a build (in place: a longer file keeps its tail).",
-     Factory | Out},
+     FactoryOption | OutDirOption, meterSaveBin},
     {"finder", "download", "WORKBOOK", "send the plan to the finder",
      "Imports the plan from WORKBOOK, writes it to Plan.bin beside the device image file, patches it into the "
      "device image file and sends that to the finder (453 blocks), as \"Download\" does. Entries whose "
      "intermediate frequency (frequency - LO) lies outside 950..2150 MHz are listed and nothing is written or "
      "sent, unless --force is given.",
-     Port | DeviceImage | Trace | Force},
+     PortOptions | DeviceImageOption | ForceOption, finderDownload},
     {"finder", "check", "WORKBOOK", "list every fault a download would refuse",
      "Lists every cell of WORKBOOK that a download would refuse, one per line, then the entries whose "
      "intermediate frequency looks wrong, which a download sends only with --force. Sends and writes nothing; the "
      "exit status is 3 only for faults.",
-     None},
+     NoOptions, finderCheck},
     {"finder", "export-text", "WORKBOOK", "write the plan as the text listing Plan.txt",
-     "Imports the plan from WORKBOOK and writes it as the text listing Plan.txt, as \"Save as Text\" does.", Out},
+     "Imports the plan from WORKBOOK and writes it as the text listing Plan.txt, as \"Save as Text\" does.",
+     OutDirOption, finderExportText},
     {"finder", "export-c", "WORKBOOK", "write the plan as C source to Plan.C",
-     "Imports the plan from WORKBOOK and writes it as C source to Plan.C, as \"Save as C\" does.", Out},
+     "Imports the plan from WORKBOOK and writes it as C source to Plan.C, as \"Save as C\" does.", OutDirOption,
+     finderExportC},
     {"finder", "save-bin", "WORKBOOK", "write the plan as records to Plan.bin",
      "Imports the plan from WORKBOOK and writes it as records to Plan.bin, as \"Save as bin\" does. Plan.bin "
      "holds only the plan's records afterwards: a longer file is cut to them.",
-     Out},
+     OutDirOption, finderSaveBin},
     {"plan", "satellites", "[TEXT]", "list the transponder tables",
      "Lists the satellites' transponder tables (Debian's package dtv-scan-tables): name, position and number of "
      "transponders, one table a line; with TEXT only those whose name holds it.",
-     Tables},
+     TablesOption, planSatellites},
     {"plan", "lnbs", nullptr, "list the LNB types",
      "Lists the LNB types a plan can be made for: alias, oscillators (MHz), switch frequency, frequency ranges "
      "and description.",
-     None},
+     NoOptions, planLnbs},
     {"plan", "from-satellites", "NAME...", "make a plan from transponder tables",
      "Makes a plan of every transponder of the named satellites: position from the table's name, name, "
      "frequency, polarisation, symbol rate, and LO and 22K from the LNB type. --out FILE ending in .txt is "
      "written as the meter's text plan, one ending in .xlsx as the finder's plan workbook. Transponders outside "
      "the LNB's ranges are left out; the summary says how many, for each satellite. A meter plan holds 229 "
      "channels, a finder plan 226.",
-     Lnb | Band | Position | Tables | OutFile},
+     LnbOption | BandOption | PositionOption | TablesOption | PlanOutOption, planFromSatellites},
     {"plan", "convert", "IN OUT", "turn a meter plan into a finder workbook and back",
      "Writes the channels of a meter text plan as a finder workbook (.xlsx; the 22K column is dropped), or those "
      "of a finder workbook as a meter text plan. A workbook has no 22K: each row's 22K is made from its LO, ON "
      "for the high-band oscillator of the LNB type (--lnb; auto: EXTENDED, 10600 MHz, for a Ku-band row) and OFF "
      "for any other, so a meter plan comes back from its workbook as it was. A plan the meter or the finder "
      "would refuse is not converted: nothing is written and the exit status is 3.",
-     Lnb},
+     LnbOption, planConvert},
     {"plan", "from-image", "IMAGE", "read the plan a device image holds",
      "Reads the plan a device image holds and writes it as --out FILE: FILE.txt as the meter's text plan, as the "
      "plan editor's \"Save\" writes it, FILE.xlsx as the finder's plan workbook. The kind of image is told by its "
@@ -173,64 +157,14 @@ const Subcommand Subcommands[] = {
      "a row; an image with a slot that holds no channel record is refused with the slot and the byte at fault, "
      "nothing is written and the exit status is 3. A finder plan written as a meter plan takes its 22K from the LO "
      "as 'toolbox plan convert' does (--lnb); a plan the other tool would refuse is not written.",
-     OutFile | Kind | Lnb},
+     PlanOutOption | KindOption | LnbOption, planFromImage},
     {"plan", "show", "FILE", "print a plan as a table",
      "Prints the channels of a meter text plan, a finder workbook or a device image as an aligned table, one "
      "channel a line, then their count; with --csv as comma-separated values under a title line. Positions print "
      "in degrees, the 22K as OFF or ON (a finder plan has none). A plan the tool would refuse is not printed: its "
      "faults are, and the exit status is 3.",
-     Kind | Csv},
+     KindOption | CsvOption, planShow},
 };
-
-const QCommandLineOption PortOption(
-    "port", "The serial port: COM1 to COM8 as the windows name them, or a device such as /dev/ttyUSB0. COMn is "
-            "the device in the environment variable TOOLBOX_COMn, else the n-th serial port of the machine (USB "
-            "adapters first), else /dev/ttyS<n-1>; 'toolbox ports' lists them. Default: COM1.",
-    "PORT", "COM1");
-const QCommandLineOption FactoryOption(
-    "factory",
-    QString("The factory image file. Default: %1 beside the program, else in the user's data folder "
-            "(~/.local/share/Tv3ToolBox).")
-        .arg(FactoryImageFile::FileName),
-    "FILE");
-const QCommandLineOption DeviceImageOption(
-    "device-image",
-    QString("The device image file, patched in place with the plan; Plan.bin is written beside it. Default: %1 "
-            "beside the program, else in the user's data folder (~/.local/share/Kp7ToolBox).")
-        .arg(DeviceImageFileName),
-    "FILE");
-const QCommandLineOption OutOption("out", "Where the written files go. Default: the working directory.", "DIR");
-const QCommandLineOption ForceOption("force", "Send the plan even when values look wrong.");
-const QCommandLineOption PlanOutOption("out", "The plan to write: FILE.txt for the meter, FILE.xlsx for the finder.",
-                                       "FILE");
-const QCommandLineOption LnbOption(
-    "lnb", "The LNB type ('toolbox plan lnbs' lists them). Default: auto, EXTENDED for a Ku-band transponder and "
-           "C-BAND for a C-band one.",
-    "TYPE", "auto");
-const QCommandLineOption BandOption("band", "Only the low band (22K off) or only the high band (22K on).",
-                                    "low|high");
-const QCommandLineOption PositionOption(
-    "position", "The position of satellites whose table's name carries none (a scan of your own), such as 13.0E.",
-    "POS");
-const QCommandLineOption TablesOption(
-    "tables",
-    QString("The folder of the transponder tables. Default: %1.").arg(satellites::SystemTablesFolder.c_str()),
-    "DIR");
-const QCommandLineOption KindOption(
-    "kind",
-    "The kind of device image: meter-factory (Tv3ovl.dll), meter-image (testtxt.bin, temp.dat), finder-image "
-    "(qkovl.dat) or finder-records (Plan.bin). Default: told by the file's size.",
-    "KIND");
-const QCommandLineOption CsvOption("csv", "Print comma-separated values: a title line, then one channel a line.");
-const QCommandLineOption QuietOption("quiet", "Print nothing but failures.");
-const QCommandLineOption TraceOption("trace", "Log every byte on the port to FILE, as TOOLBOX_TRACE does.", "FILE");
-const QCommandLineOption HelpOption(QStringList{"h", "help"}, "Show this help.");
-const QCommandLineOption VersionOption("version", "Show the version.");
-
-std::filesystem::path toPath(const QString& text)
-{
-    return std::filesystem::path(text.toStdU16String());
-}
 
 // Help paragraphs broken into lines of at most 79 characters at blanks.
 QString wrapped(const QString& paragraph)
@@ -286,44 +220,11 @@ QString overviewHelp(const QString& tool)
                 "and makes plans from the satellites' transponder tables.") +
         "\n\nCommands:\n" +
         commandList(tool) + (tool.isEmpty() ? PortsSummary : "") + "\nEach command has its own --help.");
-    parser.addOption(HelpOption);
-    parser.addOption(VersionOption);
+    addOverviewOptions(parser);
     const QString usage = tool.isEmpty()
                               ? "toolbox meter|finder|plan COMMAND [options] [FILE]\n  or:  toolbox ports"
                               : "toolbox " + tool + " COMMAND [options] [FILE]";
     return withUsageLine(parser.helpText(), usage) + "\n" + ExitStatusHelp;
-}
-
-void addOptions(QCommandLineParser& parser, const Subcommand& sub)
-{
-    if (sub.takes & Port)
-        parser.addOption(PortOption);
-    if (sub.takes & Factory)
-        parser.addOption(FactoryOption);
-    if (sub.takes & DeviceImage)
-        parser.addOption(DeviceImageOption);
-    if (sub.takes & Out)
-        parser.addOption(OutOption);
-    if (sub.takes & Force)
-        parser.addOption(ForceOption);
-    if (sub.takes & OutFile)
-        parser.addOption(PlanOutOption);
-    if (sub.takes & Lnb)
-        parser.addOption(LnbOption);
-    if (sub.takes & Band)
-        parser.addOption(BandOption);
-    if (sub.takes & Position)
-        parser.addOption(PositionOption);
-    if (sub.takes & Tables)
-        parser.addOption(TablesOption);
-    if (sub.takes & Kind)
-        parser.addOption(KindOption);
-    if (sub.takes & Csv)
-        parser.addOption(CsvOption);
-    parser.addOption(QuietOption);
-    if (sub.takes & Trace)
-        parser.addOption(TraceOption);
-    parser.addOption(HelpOption);
 }
 
 QString callOf(const Subcommand& sub)
@@ -335,7 +236,7 @@ QString subcommandHelp(const Subcommand& sub)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(wrapped(sub.description));
-    addOptions(parser, sub);
+    addCommandOptions(parser, sub.takes);
     if (sub.argument)
         parser.addPositionalArgument(sub.argument, argumentHelp(sub.argument).help);
     const QString usage = callOf(sub) + " [options]" + (sub.argument ? QString(" ") + sub.argument : "");
@@ -344,12 +245,12 @@ QString subcommandHelp(const Subcommand& sub)
 
 ParsedCommandLine usageError(const QString& problem, const QString& helpCall)
 {
-    return {std::nullopt, (problem + "\nTry '" + helpCall + " --help'.\n").toStdString(), UsageError};
+    return {{}, false, (problem + "\nTry '" + helpCall + " --help'.\n").toStdString(), UsageError};
 }
 
 ParsedCommandLine shown(const QString& text)
 {
-    return {std::nullopt, text.toStdString(), Done};
+    return {{}, false, text.toStdString(), Done};
 }
 
 const Subcommand* findSubcommand(const QString& tool, const QString& name)
@@ -360,77 +261,14 @@ const Subcommand* findSubcommand(const QString& tool, const QString& name)
     return nullptr;
 }
 
-std::optional<DeviceImageKind> deviceImageKindNamed(const QString& name)
-{
-    if (name == "meter-factory")
-        return DeviceImageKind::MeterFactory;
-    if (name == "meter-image")
-        return DeviceImageKind::MeterImage;
-    if (name == "finder-image")
-        return DeviceImageKind::FinderImage;
-    if (name == "finder-records")
-        return DeviceImageKind::FinderRecords;
-    return std::nullopt;
-}
-
-bool endsWith(const std::filesystem::path& path, const char* extension)
-{
-    return QString::fromStdString(path.extension().string()).compare(extension, Qt::CaseInsensitive) == 0;
-}
-
-// The plan commands' options, each refused here when it names nothing.
-std::optional<QString> readPlanOptions(const QCommandLineParser& parser, const Subcommand& sub, CommandLine& line)
-{
-    if (sub.takes & Lnb) {
-        line.lnb = parser.value(LnbOption).toStdString();
-        if (line.lnb != "auto" && !satellites::findLnbType(line.lnb))
-            return "unknown LNB type '" + parser.value(LnbOption) + "'; 'toolbox plan lnbs' lists them";
-    }
-    if (sub.takes & Band) {
-        line.band = parser.value(BandOption).toStdString();
-        if (parser.isSet(BandOption) && line.band != "low" && line.band != "high")
-            return "--band takes low or high, not '" + parser.value(BandOption) + "'";
-    }
-    if (sub.takes & Position) {
-        line.position = parser.value(PositionOption).toStdString();
-        if (parser.isSet(PositionOption) && !satellites::parseOrbitalPosition(line.position))
-            return "--position takes degrees and E or W, such as 13.0E, not '" + parser.value(PositionOption) + "'";
-    }
-    if (sub.takes & Tables)
-        line.tables = parser.isSet(TablesOption) ? toPath(parser.value(TablesOption)) : satellites::SystemTablesFolder;
-    if (sub.takes & OutFile) {
-        line.outFile = toPath(parser.value(PlanOutOption));
-        if (!parser.isSet(PlanOutOption))
-            return QString("name the plan to write (--out FILE.txt or --out FILE.xlsx)");
-        if (!endsWith(line.outFile, ".txt") && !endsWith(line.outFile, ".xlsx"))
-            return QString("--out names a meter plan (.txt) or a finder workbook (.xlsx)");
-    }
-    if (sub.takes & Kind && parser.isSet(KindOption)) {
-        line.imageKind = deviceImageKindNamed(parser.value(KindOption));
-        if (!line.imageKind)
-            return "--kind takes meter-factory, meter-image, finder-image or finder-records, not '" +
-                   parser.value(KindOption) + "'";
-    }
-    line.csv = (sub.takes & Csv) && parser.isSet(CsvOption);
-    if (QString(sub.name) == "convert") {
-        const std::filesystem::path in = line.arguments[0];
-        const std::filesystem::path out = line.arguments[1];
-        const bool meterToFinder = endsWith(in, ".txt") && endsWith(out, ".xlsx");
-        const bool finderToMeter = !endsWith(in, ".txt") && endsWith(out, ".txt");
-        if (!meterToFinder && !finderToMeter)
-            return QString("convert a meter plan (.txt) into a workbook (.xlsx), or a workbook into a meter plan (.txt)");
-    }
-    return std::nullopt;
-}
-
 ParsedCommandLine parseSubcommand(const QStringList& arguments, const Subcommand& sub)
 {
     QCommandLineParser parser;
-    addOptions(parser, sub);
+    addCommandOptions(parser, sub.takes);
     const QString call = callOf(sub);
     if (!parser.parse(arguments))
         return usageError(call + ": " + parser.errorText(), call);
-    if (parser.isSet(HelpOption))
+    if (helpAsked(parser))
         return shown(subcommandHelp(sub));
 
     const QStringList files = parser.positionalArguments().mid(2);
@@ -440,32 +278,11 @@ ParsedCommandLine parseSubcommand(const QStringList& arguments, const Subcommand
     if (files.size() > count.most)
         return usageError(call + ": unexpected argument '" + files.last() + "'", call);
 
-    CommandLine line;
-    line.tool = sub.tool;
-    line.command = sub.name;
-    if (sub.argument && !files.isEmpty())
-        line.input = toPath(files.first());
-    for (const QString& file : files)
-        line.arguments.push_back(file.toStdString());
-    if (sub.takes & Port) {
-        line.usesPort = true;
-        line.port = parser.value(PortOption).toStdString();
-        if (const auto refusal = PortDirectory::refusal(line.port))
-            return usageError(call + ": " + QString::fromStdString(*refusal), call);
-    }
-    if (sub.takes & Factory)
-        line.factoryFile = toPath(parser.value(FactoryOption));
-    if (sub.takes & DeviceImage)
-        line.deviceImage = toPath(parser.value(DeviceImageOption));
-    if (sub.takes & Out)
-        line.outDir = toPath(parser.isSet(OutOption) ? parser.value(OutOption) : QDir::currentPath());
-    line.quiet = parser.isSet(QuietOption);
-    line.force = (sub.takes & Force) && parser.isSet(ForceOption);
-    if (sub.takes & Trace)
-        line.trace = toPath(parser.value(TraceOption));
-    if (const auto problem = readPlanOptions(parser, sub, line))
-        return usageError(call + ": " + *problem, call);
-    return {line, {}, Done};
+    CommandOptions options(parser, files);
+    CommandRun run = sub.prepare(options);
+    if (options.problem())
+        return usageError(call + ": " + *options.problem(), call);
+    return {std::move(run), options.quiet(), {}, Done};
 }
 
 // `toolbox ports`: no file, no option.
@@ -481,9 +298,7 @@ ParsedCommandLine parsePorts(const QStringList& words, bool help)
     }
     if (words.size() > 1)
         return usageError("toolbox ports: unexpected argument '" + words[1] + "'", "toolbox ports");
-    CommandLine line;
-    line.tool = "ports";
-    return {line, {}, Done};
+    return {listPorts, false, {}, Done};
 }
 
 }  // namespace
@@ -494,9 +309,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     // tool or the command; the command's own parser then refuses the options
     // it does not take.
     QCommandLineParser parser;
-    parser.addOptions({PortOption, FactoryOption, DeviceImageOption, OutOption, ForceOption, QuietOption,
-                       TraceOption, LnbOption, BandOption, PositionOption, TablesOption, KindOption, CsvOption,
-                       HelpOption, VersionOption});
+    addEveryOption(parser);
     if (!parser.parse(arguments)) {
         // An option no command takes, after a command: that command's own
         // parser refuses it and points to that command's help.
@@ -506,11 +319,11 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
                 return parseSubcommand(arguments, *sub);
         return usageError("toolbox: " + parser.errorText(), "toolbox");
     }
-    if (parser.isSet(VersionOption))
+    if (versionAsked(parser))
         return shown("toolbox " + QCoreApplication::applicationVersion() + "\n");
 
     const QStringList words = parser.positionalArguments();
-    const bool help = parser.isSet(HelpOption);
+    const bool help = helpAsked(parser);
     if (words.isEmpty())
         return help ? shown(overviewHelp({}))
                     : usageError("toolbox: name a tool: meter, finder, plan or ports", "toolbox");

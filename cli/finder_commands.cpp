@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/tool_names.h"
 #include "cli/data_files.h"
 #include "cli/transfer_session.h"
 #include "finder/download_image.h"
@@ -26,20 +27,31 @@ CommandOutcome written(const std::filesystem::path& path, const std::optional<st
     return {Done, "Wrote " + path.string()};
 }
 
+struct DownloadOptions {
+    std::filesystem::path workbook;
+    TransferOptions transfer;
+    std::filesystem::path deviceImage;
+    bool force = false;
+};
+
 // "Download": the workbook is read once; the plan is asked about, goes to
 // Plan.bin beside the device image file, is patched into that file, and the
 // file is sent.
-CommandOutcome download(const CommandLine& line)
+CommandOutcome download(const DownloadOptions& options, const ProgramContext& context)
 {
-    TransferSession session({line.port, line.portOverrides, line.trace, line.quiet});
-    const DataFile deviceImage = dataFile(line.deviceImage, "Kp7ToolBox", DeviceImageFileName);
+    const SessionOptions settings = sessionOptions(options.transfer, context);
+    if (const auto problem = traceProblem(settings.trace))
+        return {BadInput, *problem};
+    TransferSession session(settings);
+    const DataFile deviceImage = dataFile(options.deviceImage, FinderToolName, DeviceImageFileName);
     if (deviceImage.missing)
         return {BadInput, *deviceImage.missing};
+    const WorkbookReader reader{context.workbookReader};
     auto plan = std::make_unique<FinderPlan>();
-    if (const auto problem = importPlanWorkbook({line.workbookReader}, line.input, *plan))
+    if (const auto problem = importPlanWorkbook(reader, options.workbook, *plan))
         return {BadInput, *problem};
     // Asked before any file is written.
-    if (!line.force) {
+    if (!options.force) {
         if (const auto questions = planQuestionLines(*plan); !questions.empty())
             return {BadInput, questionList(questions) + "\n" + NotSentForQuestions};
     }
@@ -51,15 +63,15 @@ CommandOutcome download(const CommandLine& line)
     });
 }
 
-CommandOutcome check(const CommandLine& line)
+CommandOutcome check(const std::filesystem::path& workbook, const ProgramContext& context)
 {
-    const OpenedPlanSheet opened = readPlanWorkbook({line.workbookReader}, line.input);
+    const OpenedPlanSheet opened = readPlanWorkbook({context.workbookReader}, workbook);
     if (!opened.sheet)
         return {BadInput, opened.error.value_or("")};
     const PlanSheetCheck check = checkPlanSheet(*opened.sheet);
     if (!check.faults.empty())
         return faultsFound(check.faults);
-    std::string message = line.input.filename().string() + ": " + std::to_string(check.entries) +
+    std::string message = workbook.filename().string() + ": " + std::to_string(check.entries) +
                           (check.entries == 1 ? " entry" : " entries") + ", no faults";
     auto plan = std::make_unique<FinderPlan>();
     if (!importPlanSheet(*opened.sheet, *plan)) {
@@ -69,28 +81,50 @@ CommandOutcome check(const CommandLine& line)
     return {Done, message};
 }
 
+// The exports: the plan imported from the workbook, written to one file.
+using PlanWriter = std::optional<std::string> (*)(const std::filesystem::path&, FinderPlan&);
+
+CommandRun planWritten(CommandOptions& options, const char* fileName, PlanWriter write)
+{
+    return [workbook = options.file(), path = options.outDir() / fileName, write](const ProgramContext& context) {
+        auto plan = std::make_unique<FinderPlan>();
+        if (const auto problem = importPlanWorkbook({context.workbookReader}, workbook, *plan))
+            return CommandOutcome{BadInput, *problem};
+        return written(path, write(path, *plan));
+    };
+}
+
 }  // namespace
 
-CommandOutcome runFinderCommand(const CommandLine& line)
+CommandRun finderDownload(CommandOptions& options)
 {
-    if (line.command == "download")
-        return download(line);
-    if (line.command == "check")
-        return check(line);
+    DownloadOptions own{options.file(), options.transfer(), options.deviceImage(), options.force()};
+    return [own](const ProgramContext& context) { return download(own, context); };
+}
 
-    auto plan = std::make_unique<FinderPlan>();
-    if (const auto problem = importPlanWorkbook({line.workbookReader}, line.input, *plan))
-        return {BadInput, *problem};
-    if (line.command == "export-text") {
-        const auto path = line.outDir / PlanTextFileName;
-        return written(path, writePlanTextListing(path, *plan));
-    }
-    if (line.command == "export-c") {
-        const auto path = line.outDir / PlanCFileName;
-        return written(path, writePlanCListing(path, *plan));
-    }
-    const auto path = line.outDir / PlanBinFileName;
-    return written(path, savePlanRecords(*plan, path));
+CommandRun finderCheck(CommandOptions& options)
+{
+    return [workbook = options.file()](const ProgramContext& context) { return check(workbook, context); };
+}
+
+CommandRun finderExportText(CommandOptions& options)
+{
+    return planWritten(options, PlanTextFileName, [](const std::filesystem::path& path, FinderPlan& plan) {
+        return writePlanTextListing(path, plan);
+    });
+}
+
+CommandRun finderExportC(CommandOptions& options)
+{
+    return planWritten(options, PlanCFileName, [](const std::filesystem::path& path, FinderPlan& plan) {
+        return writePlanCListing(path, plan);
+    });
+}
+
+CommandRun finderSaveBin(CommandOptions& options)
+{
+    return planWritten(options, PlanBinFileName,
+                       [](const std::filesystem::path& path, FinderPlan& plan) { return savePlanRecords(plan, path); });
 }
 
 }  // namespace toolbox

@@ -3,11 +3,15 @@
 // on the plain plan and link code the finder window uses.
 #pragma once
 
-#include "cli/command_line.h"
-#include "cli/exit_status.h"
+#include "cli/command_options.h"
 
 namespace toolbox {
 
-CommandOutcome runFinderCommand(const CommandLine& line);
+// Each reads its own options and gives the command ready to run.
+CommandRun finderDownload(CommandOptions& options);
+CommandRun finderCheck(CommandOptions& options);
+CommandRun finderExportText(CommandOptions& options);
+CommandRun finderExportC(CommandOptions& options);
+CommandRun finderSaveBin(CommandOptions& options);
 
 }  // namespace toolbox

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter_commands.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "app/tool_names.h"
 #include "cli/data_files.h"
 #include "cli/transfer_session.h"
 #include "meter/download_image.h"
@@ -18,40 +22,78 @@ using namespace meter;
 
 namespace {
 
-SessionOptions sessionOptions(const CommandLine& line)
+// The factory image file the option names, else the windows' one.
+struct FactoryFileFound {
+    std::optional<FactoryImageFile> file;
+    std::optional<std::string> missing;
+};
+
+FactoryFileFound factoryFileOf(const std::filesystem::path& given)
 {
-    return {line.port, line.portOverrides, line.trace, line.quiet};
+    const DataFile factory = dataFile(given, MeterToolName, FactoryImageFile::FileName);
+    if (factory.missing)
+        return {std::nullopt, factory.missing};
+    return {FactoryImageFile(factory.path), std::nullopt};
 }
 
-CommandOutcome restore(const CommandLine& line, const FactoryImageFile& factoryFile)
+struct RestoreOptions {
+    TransferOptions transfer;
+    std::filesystem::path factoryFile;
+};
+
+CommandOutcome restore(const RestoreOptions& options, const ProgramContext& context)
 {
-    TransferSession session(sessionOptions(line));
+    const SessionOptions session = sessionOptions(options.transfer, context);
+    if (const auto problem = traceProblem(session.trace))
+        return {BadInput, *problem};
+    const FactoryFileFound factory = factoryFileOf(options.factoryFile);
+    if (factory.missing)
+        return {BadInput, *factory.missing};
+    TransferSession transfer(session);
     auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareRestoreImage(factoryFile, *image))
+    if (const auto refusal = prepareRestoreImage(*factory.file, *image))
         return {BadInput, refusal->message};
-    return session.run(factoryRestoreProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
+    return transfer.run(factoryRestoreProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
         return DownloadResult{sendRestoreImage(serial, port, *image, events), std::nullopt};
     });
 }
 
-CommandOutcome download(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
+struct DownloadOptions {
+    std::filesystem::path plan;
+    TransferOptions transfer;
+    std::filesystem::path factoryFile;
+    std::filesystem::path outDir;
+    bool force = false;
+};
+
+CommandOutcome download(const DownloadOptions& options, const ProgramContext& context)
 {
-    TransferSession session(sessionOptions(line));
+    const SessionOptions session = sessionOptions(options.transfer, context);
+    if (const auto problem = traceProblem(session.trace))
+        return {BadInput, *problem};
+    const FactoryFileFound factory = factoryFileOf(options.factoryFile);
+    if (factory.missing)
+        return {BadInput, *factory.missing};
+    TransferSession transfer(session);
+    MeterPlan plan;
     auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareMeterImage(plan, line.input, factoryFile, *image))
+    if (const auto refusal = prepareMeterImage(plan, options.plan, *factory.file, *image))
         return {BadInput, refusal->message};
-    if (const auto questions = judgePlan(plan.grid).questions; !questions.empty() && !line.force)
+    if (const auto questions = judgePlan(plan.grid).questions; !questions.empty() && !options.force)
         return {BadInput, questionList(findingLines(questions)) + "\n" + NotSentForQuestions};
     // Minutes of sending are not spent on a download whose record cannot be kept.
-    if (const auto refusal = dumpFileRefusal(line.outDir))
+    if (const auto refusal = dumpFileRefusal(options.outDir))
         return {BadInput, *refusal};
-    return session.run(meterDownloadProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
-        return sendMeterImage(serial, port, *image, line.outDir, events);
+    return transfer.run(meterDownloadProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
+        return sendMeterImage(serial, port, *image, options.outDir, events);
     });
 }
 
-CommandOutcome check(const CommandLine& line, const MeterPlan& plan)
+CommandOutcome check(const std::filesystem::path& path)
 {
+    MeterPlan plan;
+    if (const auto problem = plan.loadTextFile(path))
+        return {BadInput, *problem};
     const PlanJudgement check = judgePlan(plan.grid);
     const std::vector<std::string> questions = findingLines(check.questions);
     if (!check.refusals.empty()) {
@@ -60,7 +102,7 @@ CommandOutcome check(const CommandLine& line, const MeterPlan& plan)
             outcome.message += "\n" + questionList(questions);
         return outcome;
     }
-    std::string message = line.input.filename().string() + ": " + std::to_string(check.channels) +
+    std::string message = path.filename().string() + ": " + std::to_string(check.channels) +
                           (check.channels == 1 ? " channel" : " channels") + ", no faults";
     // A download takes the rows up to the first empty Longitude cell.
     if (plan.channelCount > check.channels) {
@@ -73,49 +115,73 @@ CommandOutcome check(const CommandLine& line, const MeterPlan& plan)
     return {Done, message};
 }
 
-CommandOutcome exportC(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
+// export-c and save-bin: a plan, the factory image file and where to write.
+struct WriteOptions {
+    std::filesystem::path plan;
+    std::filesystem::path factoryFile;
+    std::filesystem::path outDir;
+};
+
+WriteOptions writeOptions(CommandOptions& options)
 {
-    auto image = std::make_unique<Image>();
-    if (const auto problem = plan.saveCSource(factoryFile, *image, line.outDir))
-        return {BadInput, *problem};
-    return {Done, "Wrote " + (line.outDir / CSourceFileName).string()};
+    return {options.file(), options.factoryFile(), options.outDir()};
 }
 
-CommandOutcome saveBin(const CommandLine& line, const FactoryImageFile& factoryFile, MeterPlan& plan)
+CommandOutcome exportC(const WriteOptions& options)
 {
-    auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareMeterImage(plan, line.input, factoryFile, *image))
-        return {BadInput, refusal->message};
-    if (const auto problem = saveImageFile(*image, line.outDir))
+    const FactoryFileFound factory = factoryFileOf(options.factoryFile);
+    if (factory.missing)
+        return {BadInput, *factory.missing};
+    MeterPlan plan;
+    if (const auto problem = plan.loadTextFile(options.plan))
         return {BadInput, *problem};
-    return {Done, "Wrote " + (line.outDir / SavedImageFileName).string()};
+    auto image = std::make_unique<Image>();
+    if (const auto problem = plan.saveCSource(*factory.file, *image, options.outDir))
+        return {BadInput, *problem};
+    return {Done, "Wrote " + (options.outDir / CSourceFileName).string()};
+}
+
+CommandOutcome saveBin(const WriteOptions& options)
+{
+    const FactoryFileFound factory = factoryFileOf(options.factoryFile);
+    if (factory.missing)
+        return {BadInput, *factory.missing};
+    MeterPlan plan;
+    auto image = std::make_unique<Image>();
+    if (const auto refusal = prepareMeterImage(plan, options.plan, *factory.file, *image))
+        return {BadInput, refusal->message};
+    if (const auto problem = saveImageFile(*image, options.outDir))
+        return {BadInput, *problem};
+    return {Done, "Wrote " + (options.outDir / SavedImageFileName).string()};
 }
 
 }  // namespace
 
-CommandOutcome runMeterCommand(const CommandLine& line)
+CommandRun meterRestore(CommandOptions& options)
 {
-    MeterPlan plan;
-    if (line.command == "check") {
-        if (const auto problem = plan.loadTextFile(line.input))
-            return {BadInput, *problem};
-        return check(line, plan);
-    }
+    RestoreOptions own{options.transfer(), options.factoryFile()};
+    return [own](const ProgramContext& context) { return restore(own, context); };
+}
 
-    const DataFile factory = dataFile(line.factoryFile, "Tv3ToolBox", FactoryImageFile::FileName);
-    if (factory.missing)
-        return {BadInput, *factory.missing};
-    const FactoryImageFile factoryFile(factory.path);
-    if (line.command == "restore")
-        return restore(line, factoryFile);
+CommandRun meterDownload(CommandOptions& options)
+{
+    DownloadOptions own{options.file(), options.transfer(), options.factoryFile(), options.outDir(), options.force()};
+    return [own](const ProgramContext& context) { return download(own, context); };
+}
 
-    if (line.command == "download")
-        return download(line, factoryFile, plan);
-    if (line.command == "save-bin")
-        return saveBin(line, factoryFile, plan);
-    if (const auto problem = plan.loadTextFile(line.input))
-        return {BadInput, *problem};
-    return exportC(line, factoryFile, plan);
+CommandRun meterCheck(CommandOptions& options)
+{
+    return [plan = options.file()](const ProgramContext&) { return check(plan); };
+}
+
+CommandRun meterExportC(CommandOptions& options)
+{
+    return [own = writeOptions(options)](const ProgramContext&) { return exportC(own); };
+}
+
+CommandRun meterSaveBin(CommandOptions& options)
+{
+    return [own = writeOptions(options)](const ProgramContext&) { return saveBin(own); };
 }
 
 }  // namespace toolbox

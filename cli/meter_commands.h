@@ -3,11 +3,15 @@
 // the plain plan and link code the meter window uses.
 #pragma once
 
-#include "cli/command_line.h"
-#include "cli/exit_status.h"
+#include "cli/command_options.h"
 
 namespace toolbox {
 
-CommandOutcome runMeterCommand(const CommandLine& line);
+// Each reads its own options and gives the command ready to run.
+CommandRun meterRestore(CommandOptions& options);
+CommandRun meterDownload(CommandOptions& options);
+CommandRun meterCheck(CommandOptions& options);
+CommandRun meterExportC(CommandOptions& options);
+CommandRun meterSaveBin(CommandOptions& options);
 
 }  // namespace toolbox

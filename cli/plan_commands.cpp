@@ -2,7 +2,6 @@
 #include "plan_commands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "app/device_image_message.h"
@@ -17,6 +16,7 @@
 #include "meter/plan_judgement.h"
 #include "meter/plan_text_file.h"
 #include "plan/satellites/satellite_channels.h"
+#include "plan/text_case.h"
 
 namespace toolbox {
 
@@ -32,12 +32,14 @@ std::string padded(std::string text, std::size_t width)
     return text;
 }
 
+bool hasExtension(const std::filesystem::path& path, std::string_view extension)
+{
+    return equalIgnoringCase(path.extension().string(), extension);
+}
+
 bool isMeterPlan(const std::filesystem::path& path)
 {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".txt";
+    return hasExtension(path, ".txt");
 }
 
 int channelSlots(const std::filesystem::path& out)
@@ -65,10 +67,9 @@ CommandOutcome written(const std::filesystem::path& out, const std::vector<PlanC
                       (channels.size() == 1 ? " row" : " rows")};
 }
 
-CommandOutcome listSatellites(const CommandLine& line)
+CommandOutcome listSatellites(const std::filesystem::path& tables, const std::string& filter)
 {
-    const std::string filter = line.arguments.empty() ? "" : line.arguments.front();
-    const TableListing listing = listTables(line.tables, filter);
+    const TableListing listing = listTables(tables, filter);
     if (listing.error)
         return {BadInput, *listing.error};
     if (listing.tables.empty())
@@ -105,28 +106,37 @@ CommandOutcome listLnbs()
     return {Done, lines};
 }
 
-ChannelChoice channelChoice(const CommandLine& line)
+ChannelChoice channelChoice(const std::string& lnb, const std::string& band = {})
 {
     ChannelChoice choice;
-    if (line.lnb != "auto")
-        choice.lnb = findLnbType(line.lnb);
-    if (line.band == "low")
+    if (lnb != "auto")
+        choice.lnb = findLnbType(lnb);
+    if (band == "low")
         choice.band = Band::Low;
-    else if (line.band == "high")
+    else if (band == "high")
         choice.band = Band::High;
     return choice;
 }
 
-CommandOutcome fromSatellites(const CommandLine& line)
+struct FromSatellitesOptions {
+    std::vector<std::string> names;
+    std::string lnb;
+    std::string band;
+    std::string position;
+    std::filesystem::path tables;
+    std::filesystem::path out;
+};
+
+CommandOutcome fromSatellites(const FromSatellitesOptions& options)
 {
-    const ChannelChoice choice = channelChoice(line);
+    const ChannelChoice choice = channelChoice(options.lnb, options.band);
     std::vector<PlanChannel> channels;
     std::string summary;
-    for (const std::string& name : line.arguments) {
-        const TableFile file = findTable(line.tables, name);
+    for (const std::string& name : options.names) {
+        const TableFile file = findTable(options.tables, name);
         if (file.error)
             return {BadInput, *file.error};
-        const TableChannels table = tableChannels(file.path, parseOrbitalPosition(line.position), choice);
+        const TableChannels table = tableChannels(file.path, parseOrbitalPosition(options.position), choice);
         if (table.error)
             return {BadInput, *table.error};
         if (table.needsPosition) {
@@ -136,7 +146,7 @@ CommandOutcome fromSatellites(const CommandLine& line)
         summary += channelSummary(table.table, table.channels) + "\n";
         channels.insert(channels.end(), table.channels.channels.begin(), table.channels.channels.end());
     }
-    return written(line.outFile, channels, summary);
+    return written(options.out, channels, summary);
 }
 
 // A plan one tool refuses is not handed to the other: the meter's judgement
@@ -156,9 +166,9 @@ std::optional<CommandOutcome> refusal(const std::vector<PlanChannel>& channels, 
     return std::nullopt;
 }
 
-void setTonesFromLo(const CommandLine& line, std::vector<PlanChannel>& channels)
+void setTonesFromLo(const std::string& lnb, std::vector<PlanChannel>& channels)
 {
-    const ChannelChoice choice = channelChoice(line);
+    const ChannelChoice choice = channelChoice(lnb);
     for (PlanChannel& channel : channels)
         channel.tone = toneForLo(choice.lnb ? *choice.lnb : automaticLnbType(channel.frequency), channel.lo);
 }
@@ -166,10 +176,16 @@ void setTonesFromLo(const CommandLine& line, std::vector<PlanChannel>& channels)
 // The finder has no 22K; a meter plan made from a workbook takes it from
 // each row's LO: on for the high oscillator of the LNB type, off for any
 // other, so that a meter plan comes back from its workbook as it was.
-CommandOutcome convert(const CommandLine& line)
+struct ConvertOptions {
+    std::filesystem::path in;
+    std::filesystem::path out;
+    std::string lnb;
+};
+
+CommandOutcome convert(const ConvertOptions& options, const ProgramContext& context)
 {
-    const std::filesystem::path in = line.arguments[0];
-    const std::filesystem::path out = line.arguments[1];
+    const std::filesystem::path& in = options.in;
+    const std::filesystem::path& out = options.out;
     std::vector<PlanChannel> channels;
     if (isMeterPlan(in)) {
         const meter::PlanTextRead read = meter::readPlanTextFile(in);
@@ -181,10 +197,10 @@ CommandOutcome convert(const CommandLine& line)
         channels = meter::planChannelsOf(read.grid);
     } else {
         auto plan = std::make_unique<finder::FinderPlan>();
-        if (const auto problem = finder::importPlanWorkbook({line.workbookReader}, in, *plan))
+        if (const auto problem = finder::importPlanWorkbook({context.workbookReader}, in, *plan))
             return {BadInput, *problem};
         channels = finder::planChannelsOf(*plan);
-        setTonesFromLo(line, channels);
+        setTonesFromLo(options.lnb, channels);
     }
     if (auto refused = refusal(channels, out))
         return std::move(*refused);
@@ -221,74 +237,121 @@ std::string rowsText(std::size_t rows)
 
 // A device image's plan as a plan of either tool; a finder plan written for
 // the meter takes its 22K from the LO, as a converted workbook does.
-CommandOutcome fromImage(const CommandLine& line)
+struct FromImageOptions {
+    std::filesystem::path image;
+    std::filesystem::path out;
+    std::optional<DeviceImageKind> kind;
+    std::string lnb;
+};
+
+CommandOutcome fromImage(const FromImageOptions& options)
 {
-    ImageChannels image = imageChannels(line.input, line.imageKind);
+    ImageChannels image = imageChannels(options.image, options.kind);
     if (image.problem)
         return {BadInput, deviceImageProblemText(*image.problem)};
-    if (!image.fromMeter && isMeterPlan(line.outFile))
-        setTonesFromLo(line, image.channels);
-    if (auto refused = refusal(image.channels, line.outFile))
+    if (!image.fromMeter && isMeterPlan(options.out))
+        setTonesFromLo(options.lnb, image.channels);
+    if (auto refused = refusal(image.channels, options.out))
         return std::move(*refused);
-    if (const auto problem = writePlan(line.outFile, image.channels))
+    if (const auto problem = writePlan(options.out, image.channels))
         return {BadInput, *problem};
-    return {Done, "Wrote " + line.outFile.string() + ": " + rowsText(image.channels.size()) + " from " +
-                      line.input.string()};
+    return {Done, "Wrote " + options.out.string() + ": " + rowsText(image.channels.size()) + " from " +
+                      options.image.string()};
 }
 
 bool isWorkbook(const std::filesystem::path& path)
 {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".xls" || extension == ".xlsx" || extension == ".ods";
+    return hasExtension(path, ".xls") || hasExtension(path, ".xlsx") || hasExtension(path, ".ods");
 }
 
 // Any plan as a table: a text plan as the meter would send it, a workbook as
 // the finder imports it, a device image as its records hold it.
-CommandOutcome show(const CommandLine& line)
+struct ShowOptions {
+    std::filesystem::path plan;
+    std::optional<DeviceImageKind> kind;
+    bool csv = false;
+};
+
+CommandOutcome show(const ShowOptions& options, const ProgramContext& context)
 {
     std::vector<PlanChannel> channels;
     bool hasTone = true;
-    if (!line.imageKind && isMeterPlan(line.input)) {
-        const meter::PlanTextRead read = meter::readPlanTextFile(line.input);
+    if (!options.kind && isMeterPlan(options.plan)) {
+        const meter::PlanTextRead read = meter::readPlanTextFile(options.plan);
         if (read.message)
             return {BadInput, *read.message};
         const meter::PlanJudgement judgement = meter::judgePlan(read.grid);
         if (!judgement.refusals.empty())
             return faultsFound(meter::findingLines(judgement.refusals));
         channels = meter::planChannelsOf(read.grid);
-    } else if (!line.imageKind && isWorkbook(line.input)) {
+    } else if (!options.kind && isWorkbook(options.plan)) {
         auto plan = std::make_unique<finder::FinderPlan>();
-        if (const auto problem = finder::importPlanWorkbook({line.workbookReader}, line.input, *plan))
+        if (const auto problem = finder::importPlanWorkbook({context.workbookReader}, options.plan, *plan))
             return {BadInput, *problem};
         channels = finder::planChannelsOf(*plan);
         hasTone = false;
     } else {
-        ImageChannels image = imageChannels(line.input, line.imageKind);
+        ImageChannels image = imageChannels(options.plan, options.kind);
         if (image.problem)
             return {BadInput, deviceImageProblemText(*image.problem)};
         channels = std::move(image.channels);
         hasTone = image.fromMeter;
     }
-    return {Done, line.csv ? planCsv(channels, hasTone) : planTable(channels, hasTone)};
+    return {Done, options.csv ? planCsv(channels, hasTone) : planTable(channels, hasTone)};
 }
 
 }  // namespace
 
-CommandOutcome runPlanCommand(const CommandLine& line)
+CommandRun planSatellites(CommandOptions& options)
 {
-    if (line.command == "satellites")
-        return listSatellites(line);
-    if (line.command == "lnbs")
-        return listLnbs();
-    if (line.command == "from-satellites")
-        return fromSatellites(line);
-    if (line.command == "from-image")
-        return fromImage(line);
-    if (line.command == "show")
-        return show(line);
-    return convert(line);
+    const std::vector<std::string> words = options.words();
+    return [tables = options.tables(), filter = words.empty() ? std::string() : words.front()](const ProgramContext&) {
+        return listSatellites(tables, filter);
+    };
+}
+
+CommandRun planLnbs(CommandOptions&)
+{
+    return [](const ProgramContext&) { return listLnbs(); };
+}
+
+CommandRun planFromSatellites(CommandOptions& options)
+{
+    FromSatellitesOptions own;
+    own.names = options.words();
+    own.lnb = options.lnb();
+    own.band = options.band();
+    own.position = options.position();
+    own.tables = options.tables();
+    own.out = options.planOut();
+    return [own](const ProgramContext&) { return fromSatellites(own); };
+}
+
+CommandRun planConvert(CommandOptions& options)
+{
+    const std::vector<std::string> words = options.words();
+    const ConvertOptions own{words[0], words[1], options.lnb()};
+    const bool meterToFinder = isMeterPlan(own.in) && hasExtension(own.out, ".xlsx");
+    const bool finderToMeter = !isMeterPlan(own.in) && isMeterPlan(own.out);
+    if (!meterToFinder && !finderToMeter)
+        options.refuse("convert a meter plan (.txt) into a workbook (.xlsx), or a workbook into a meter plan (.txt)");
+    return [own](const ProgramContext& context) { return convert(own, context); };
+}
+
+CommandRun planFromImage(CommandOptions& options)
+{
+    FromImageOptions own;
+    own.image = options.file();
+    own.lnb = options.lnb();
+    own.out = options.planOut();
+    own.kind = options.kind();
+    return [own](const ProgramContext&) { return fromImage(own); };
+}
+
+CommandRun planShow(CommandOptions& options)
+{
+    const ShowOptions own{options.file(), options.kind(), options.csv()};
+    return [own](const ProgramContext& context) { return show(own, context); };
 }
 
 }  // namespace toolbox

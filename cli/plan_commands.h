@@ -4,11 +4,16 @@
 // other's, the plan a device image holds, and any plan printed as a table.
 #pragma once
 
-#include "cli/command_line.h"
-#include "cli/exit_status.h"
+#include "cli/command_options.h"
 
 namespace toolbox {
 
-CommandOutcome runPlanCommand(const CommandLine& line);
+// Each reads its own options and gives the command ready to run.
+CommandRun planSatellites(CommandOptions& options);
+CommandRun planLnbs(CommandOptions& options);
+CommandRun planFromSatellites(CommandOptions& options);
+CommandRun planConvert(CommandOptions& options);
+CommandRun planFromImage(CommandOptions& options);
+CommandRun planShow(CommandOptions& options);
 
 }  // namespace toolbox

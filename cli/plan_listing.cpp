@@ -5,13 +5,24 @@
 #include <array>
 #include <vector>
 
+#include "meter/plan_grid.h"
+
 namespace toolbox {
 
 namespace {
 
-constexpr std::size_t Columns = 9;
+// Both tools' plans are listed under the meter plan's columns.
+using meter::PlanColumns;
+constexpr std::size_t Columns = PlanColumns::Count;
 using Row = std::array<std::string, Columns>;
-const Row Titles = {"NO.", "Longitude", "W/E", "Name", "Freq", "H/V", "22K", "SR", "LO"};
+
+Row titles()
+{
+    Row row;
+    for (std::size_t c = 0; c < Columns; ++c)
+        row[c] = PlanColumns::Titles[c];
+    return row;
+}
 // Numbers are aligned on the right, texts on the left.
 constexpr std::array<bool, Columns> AlignRight = {true, true, false, false, true, false, false, true, true};
 
@@ -62,13 +73,14 @@ std::string csvLine(const Row& row)
 std::string planTable(std::span<const PlanChannel> channels, bool hasTone)
 {
     const std::vector<Row> rows = rowsOf(channels, hasTone);
+    const Row titleRow = titles();
     std::array<std::size_t, Columns> widths{};
     for (std::size_t c = 0; c < Columns; ++c) {
-        widths[c] = Titles[c].size();
+        widths[c] = titleRow[c].size();
         for (const Row& row : rows)
             widths[c] = std::max(widths[c], row[c].size());
     }
-    std::string text = tableLine(Titles, widths) + "\n";
+    std::string text = tableLine(titleRow, widths) + "\n";
     for (const Row& row : rows)
         text += tableLine(row, widths) + "\n";
     return text + std::to_string(rows.size()) + (rows.size() == 1 ? " channel" : " channels");
@@ -76,7 +88,7 @@ std::string planTable(std::span<const PlanChannel> channels, bool hasTone)
 
 std::string planCsv(std::span<const PlanChannel> channels, bool hasTone)
 {
-    std::string text = csvLine(Titles);
+    std::string text = csvLine(titles());
     for (const Row& row : rowsOf(channels, hasTone))
         text += "\n" + csvLine(row);
     return text;

@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <iostream>
 
@@ -30,6 +32,22 @@ ConsoleView::Clock steadySeconds()
 }
 
 }  // namespace
+
+SessionOptions sessionOptions(const TransferOptions& options, const ProgramContext& context)
+{
+    return {options.port, context.portOverrides, options.trace.empty() ? context.traceFile : options.trace,
+            options.quiet};
+}
+
+std::optional<std::string> traceProblem(const std::filesystem::path& trace)
+{
+    if (trace.empty())
+        return std::nullopt;
+    std::ofstream file(trace, std::ios::app);
+    if (file)
+        return std::nullopt;
+    return "cannot write the trace " + trace.string() + ": " + std::strerror(errno);
+}
 
 TransferSession::TransferSession(const SessionOptions& options)
 {

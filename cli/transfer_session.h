@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/transfer_display.h"
+#include "cli/command_options.h"
 #include "cli/console_view.h"
 #include "cli/exit_status.h"
 #include "cli/interrupt_watch.h"
@@ -25,6 +26,14 @@ struct SessionOptions {
     std::filesystem::path trace;  // empty: no wire trace
     bool quiet = false;
 };
+
+// A transfer's options as the command line and the environment give them:
+// the environment's wire trace where --trace names none.
+SessionOptions sessionOptions(const TransferOptions& options, const ProgramContext& context);
+
+// Where a wire trace cannot be written, tried before anything is done: the
+// link would run on without its trace.
+std::optional<std::string> traceProblem(const std::filesystem::path& trace);
 
 class TransferSession {
 public:

@@ -20,9 +20,6 @@
 
 namespace toolbox::finder {
 
-// Installed beside the programs that start it.
-constexpr const char* WorkbookReaderProgramName = "toolbox-workbook-reader";
-
 // No reader comes near these: a plan of 301 rows takes a few milliseconds.
 constexpr std::uintmax_t ReaderAddressSpaceBytes = 512 * 1024 * 1024;
 constexpr int ReaderProcessorSeconds = 10;

@@ -6,6 +6,7 @@
 #include "app/helper_programs.h"
 #include "app/inherited_signals.h"
 #include "app/start_up_settings.h"
+#include "app/tool_names.h"
 #include "finder/window/finder_window.h"
 #include "ui/guarded_work.h"
 #include "ui/qt_line_platform.h"
@@ -21,9 +22,9 @@ int main(int argc, char* argv[])
         toolbox::QtLinePlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
         toolbox::QtUserDialogs dialogs;
         const toolbox::finder::WorkbookReader reader{
-            toolbox::helperProgram(toolbox::finder::WorkbookReaderProgramName)};
-        toolbox::finder::FinderWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Kp7ToolBox"),
-                                             reader);
+            toolbox::workbookReaderProgram()};
+        toolbox::finder::FinderWindow window(platform.platform(), dialogs,
+                                             toolbox::dataFoldersOf(toolbox::FinderToolName), reader);
         window.show();
         return app.exec();
     });

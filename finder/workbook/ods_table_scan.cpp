@@ -7,6 +7,7 @@
 
 #include "finder/plan_sheet_layout.h"
 #include "finder/workbook/orcus_adapter.h"
+#include "plan/text_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,12 +27,6 @@ constexpr int MaxRepeat = 1048576;  // the largest sheet's rows and more than it
 bool isNs(orcus::xmlns_id_t ns, std::string_view uri)
 {
     return ns != orcus::XMLNS_UNKNOWN_ID && std::string_view(ns) == uri;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b,
-                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 int repeatCount(std::string_view text)
@@ -61,7 +56,7 @@ public:
             return;
         if (isNs(element.ns, TableNs) && element.name == "table") {
             ++m_tableDepth;
-            if (m_tableDepth == 1 && sameName(value(attributes, TableNs, "name").value_or(""), m_sheetName))
+            if (m_tableDepth == 1 && equalIgnoringCase(value(attributes, TableNs, "name").value_or(""), m_sheetName))
                 m_inPlanTable = true;
             return;
         }

@@ -9,6 +9,7 @@
 #include "finder/latin1_text.h"
 #include "finder/workbook/orcus_adapter.h"
 #include "finder/plan_sheet_layout.h"
+#include "plan/text_case.h"
 
 namespace toolbox::finder {
 
@@ -18,19 +19,6 @@ namespace ss = orcus::spreadsheet;
 
 // Excel's sheet size, which holds LibreOffice's.
 constexpr ss::range_size_t SheetSize{1048576, 16384};
-
-// Sheet names are compared as a spreadsheet does, without regard to case.
-bool isPlanSheetName(std::string_view name)
-{
-    const std::string_view plan = PlanSheetName;
-    if (name.size() != plan.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(plan[i])))
-            return false;
-    }
-    return true;
-}
 
 class SharedStrings : public ss::iface::import_shared_strings {
 public:
@@ -271,7 +259,7 @@ ss::iface::import_reference_resolver* PlanSheetImport::get_reference_resolver(ss
 
 ss::iface::import_sheet* PlanSheetImport::append_sheet(ss::sheet_t index, std::string_view name)
 {
-    if (!m_parts->planIndex && isPlanSheetName(name))
+    if (!m_parts->planIndex && equalIgnoringCase(name, PlanSheetName))
         m_parts->planIndex = index;
     m_parts->sheetNames.emplace_back(name);
     return m_parts->sheetAt(index);

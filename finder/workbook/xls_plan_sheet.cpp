@@ -12,6 +12,7 @@
 #include "finder/plan_sheet_layout.h"
 #include "finder/workbook/xls_saved_cells.h"
 #include "plan/private_file_copy.h"
+#include "plan/text_case.h"
 
 namespace toolbox::finder {
 
@@ -60,13 +61,6 @@ private:
     XlsSavedCells m_saved;
 };
 
-// Sheet names are compared as a spreadsheet does, without regard to case.
-bool sameSheetName(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b,
-                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 // Selects the plan sheet; false when the workbook has none.
 bool selectPlanSheet(const void* handle)
 {
@@ -76,7 +70,7 @@ bool selectPlanSheet(const void* handle)
     for (unsigned index = 0; index < sheetCount; ++index) {
         const char* name = nullptr;
         if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(index), &name) == FREEXL_OK && name &&
-            sameSheetName(name, PlanSheetName))
+            equalIgnoringCase(name, PlanSheetName))
             return freexl_select_active_worksheet(handle, static_cast<unsigned short>(index)) == FREEXL_OK;
     }
     return false;

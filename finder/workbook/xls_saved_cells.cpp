@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "finder/latin1_text.h"
+#include "plan/text_case.h"
 
 namespace toolbox::finder {
 
@@ -86,12 +87,6 @@ std::optional<std::string> unicodeText(std::span<const std::uint8_t> data, std::
     return utf8ToLatin1(utf8);
 }
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b,
-                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 // The stream offset of the named sheet's BOF, from the BOUNDSHEET records.
 std::optional<std::size_t> sheetOffset(std::span<const std::uint8_t> stream, std::string_view sheetName)
 {
@@ -101,7 +96,7 @@ std::optional<std::size_t> sheetOffset(std::span<const std::uint8_t> stream, std
         if (record.type != BoundSheet || record.data.size() < 8)
             continue;
         const auto name = unicodeText(record.data, 8, record.data[6], (record.data[7] & 1) != 0);
-        if (name && sameName(*name, sheetName))
+        if (name && equalIgnoringCase(*name, sheetName))
             return u32(record.data, 0);
     }
     return std::nullopt;

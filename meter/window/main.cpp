@@ -5,6 +5,7 @@
 #include "app/data_folders.h"
 #include "app/inherited_signals.h"
 #include "app/start_up_settings.h"
+#include "app/tool_names.h"
 #include "meter/window/meter_window.h"
 #include "ui/guarded_work.h"
 #include "ui/qt_line_platform.h"
@@ -19,7 +20,8 @@ int main(int argc, char* argv[])
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         toolbox::QtLinePlatform platform(toolbox::portOverrides(environment), toolbox::traceFile(environment));
         toolbox::QtUserDialogs dialogs;
-        toolbox::meter::MeterWindow window(platform.platform(), dialogs, toolbox::dataFoldersOf("Tv3ToolBox"));
+        toolbox::meter::MeterWindow window(platform.platform(), dialogs,
+                                           toolbox::dataFoldersOf(toolbox::MeterToolName));
         window.show();
         return app.exec();
     });

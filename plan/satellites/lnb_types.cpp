@@ -4,8 +4,9 @@
 #include <libdvbv5/dvb-sat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
+
+#include "plan/text_case.h"
 
 namespace toolbox::satellites {
 
@@ -35,13 +36,6 @@ std::vector<LnbType> readLnbTypes()
     return types;
 }
 
-bool sameAlias(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
-}
-
 const LnbType& requiredType(std::string_view alias)
 {
     for (const LnbType& type : offeredLnbTypes())
@@ -61,7 +55,7 @@ const std::vector<LnbType>& offeredLnbTypes()
 std::optional<LnbType> findLnbType(std::string_view alias)
 {
     for (const LnbType& type : offeredLnbTypes())
-        if (sameAlias(type.alias, alias))
+        if (equalIgnoringCase(type.alias, alias))
             return type;
     return std::nullopt;
 }

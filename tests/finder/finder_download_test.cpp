@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The finder download: its blocks and messages, and the device image file
-// "qkovl.dat" it sends.
+// The finder download: the device image file "qkovl.dat" it sends (its
+// blocks and messages are in the table of both tools' profiles).
 #include <gtest/gtest.h>
 
 #include "finder/finder_download.h"
@@ -12,30 +12,8 @@ using namespace toolbox::finder;
 using namespace toolbox;
 using namespace toolbox::testing;
 
-TEST(FinderDownload, ProfileSends453BlocksWithTheFindersMessages)
-{
-    {
-        ShownTransferFixture f;
-        EXPECT_EQ(f.show(finderDownloadProfile()).outcome, TransferOutcome::Completed);
-        EXPECT_EQ(f.device.frames.size(), 453u);
-        EXPECT_EQ(f.device.frames.back().bytes, expectedFrame(*f.image, 453));
-        EXPECT_EQ(f.device.trailer, Bytes{4});
-        EXPECT_EQ(f.view.lastMessage(), " End ");
-    }
-    {
-        ShownTransferFixture f;
-        f.device.handshakeReply = {};
-        f.show(finderDownloadProfile());
-        EXPECT_EQ(f.view.lastMessage(), "Download Failure of  Hn4 .....: the finder did not answer the start byte");
-    }
-    {
-        ShownTransferFixture f;
-        f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 3 ? Bytes{} : Bytes{6}; };
-        f.show(finderDownloadProfile());
-        EXPECT_EQ(f.view.lastMessage(), "Download Failure of  Hn4.....: the finder did not answer block 4");
-    }
-}
-
+// The finder profile's blocks and messages are in
+// tests/transfer/download_profiles_test.cpp, beside the meter's.
 
 TEST(FinderDownload, SendsThePreparedImageWithTheReply)
 {

@@ -10,17 +10,13 @@
 #include "finder/workbook/workbook_import.h"
 #include "file_size_limit.h"
 #include "temp_dir.h"
+#include "two_channels.h"
 
 using namespace toolbox;
 using namespace toolbox::finder;
 using namespace toolbox::testing;
 
 namespace {
-
-const std::vector<PlanChannel> TwoChannels = {
-    {"13.0", 'E', "Testsat 10719V", 10719, 'V', false, 27500, 9750},
-    {"5.0", 'W', "Sky M\xe9xico 11778H", 11778, 'H', true, 27500, 10600},
-};
 
 PlanEntry entry(std::initializer_list<std::uint8_t> fields)
 {

@@ -14,34 +14,16 @@ using namespace toolbox::meter;
 using namespace toolbox;
 using namespace toolbox::testing;
 
-TEST(MeterDownload, ProfileSends479BlocksWithTheMetersMessages)
+// The blocks and the messages both tools' profiles share are in
+// tests/transfer/download_profiles_test.cpp; these are the meter's own.
+TEST(MeterDownload, ProfilePausesBeforeAResendAndTellsALostPort)
 {
-    {
-        ShownTransferFixture f;
-        EXPECT_EQ(f.show(meterDownloadProfile()).outcome, TransferOutcome::Completed);
-        EXPECT_EQ(f.device.frames.size(), 479u);
-        EXPECT_EQ(f.device.frames.back().bytes, expectedFrame(*f.image, 479));
-        EXPECT_EQ(f.device.trailer, Bytes{4});
-        EXPECT_EQ(f.view.lastMessage(), "Download Complete              ");
-    }
-    {
-        ShownTransferFixture f;
-        f.device.handshakeReply = {};
-        f.show(meterDownloadProfile());
-        EXPECT_EQ(f.view.lastMessage(), "Download failed               : the meter did not answer the start byte");
-    }
     {
         ShownTransferFixture f;
         f.device.handshakeReply = sampleReply(6);
         f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 0 ? Bytes{0x15} : Bytes{6}; };
         f.show(meterDownloadProfile());
         EXPECT_EQ(f.device.frames[1].at - f.device.frames[0].at, millis(5 + 500)) << "the 500 ms resend pause";
-    }
-    {
-        ShownTransferFixture f;
-        f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 3 ? Bytes{} : Bytes{6}; };
-        f.show(meterDownloadProfile());
-        EXPECT_EQ(f.view.lastMessage(), "Download failed : the meter did not answer block 4");
     }
     {
         ShownTransferFixture f;

@@ -6,17 +6,13 @@
 #include "meter/plan_grid_channels.h"
 #include "meter/plan_text_file.h"
 #include "temp_dir.h"
+#include "two_channels.h"
 
 using namespace toolbox;
 using namespace toolbox::meter;
 using namespace toolbox::testing;
 
 namespace {
-
-const std::vector<PlanChannel> TwoChannels = {
-    {"13.0", 'E', "Testsat 10719V", 10719, 'V', false, 27500, 9750},
-    {"5.0", 'W', "Sky UK 11778H", 11778, 'H', true, 27500, 10600},
-};
 
 std::vector<std::string> row(const PlanGrid& grid, int r)
 {
@@ -38,7 +34,7 @@ TEST(PlanGridChannels, TextPlanIsWrittenAsTheEditorSavesIt)
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
               "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
               "1,13.0,E,Testsat 10719V,10719,V,OFF,27500,9750 \r\n"
-              "2,5.0,W,Sky UK 11778H,11778,H,ON,27500,10600 ");
+              "2,5.0,W,Sky M\xe9xico 11778H,11778,H,ON,27500,10600 ");
 }
 
 TEST(PlanGridChannels, InsertedRowsFollowTheSelectedRowAndAreRenumbered)
@@ -51,7 +47,7 @@ TEST(PlanGridChannels, InsertedRowsFollowTheSelectedRowAndAreRenumbered)
     EXPECT_EQ(row(grid, 2), (std::vector<std::string>{"2", "19.2", "E", "Astra 11494H", "11494", "H", "OFF",
                                                       "22000", "9750"}));
     EXPECT_EQ(row(grid, 3)[0], "3");
-    EXPECT_EQ(row(grid, 4), (std::vector<std::string>{"4", "5.0", "W", "Sky UK 11778H", "11778", "H", "ON",
+    EXPECT_EQ(row(grid, 4), (std::vector<std::string>{"4", "5.0", "W", "Sky M\xe9xico 11778H", "11778", "H", "ON",
                                                       "27500", "10600"}));
 
     insertChannels(grid, 99, std::vector{added});  // beyond the last row: appended

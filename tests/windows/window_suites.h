@@ -3,7 +3,10 @@
 // each returns the number of its failed tests.
 #pragma once
 
-int runMeterWindowTests(int argc, char** argv);
+int runMeterWindowControlsTests(int argc, char** argv);
+int runMeterWindowPlanFileTests(int argc, char** argv);
+int runMeterWindowTransferTests(int argc, char** argv);
+int runMeterWindowSavingTests(int argc, char** argv);
 int runFinderWindowTests(int argc, char** argv);
 int runPlanEditorTests(int argc, char** argv);
 int runSatellitePlanTests(int argc, char** argv);

@@ -11,7 +11,9 @@ int main(int argc, char** argv)
     // Geometry in pixels as designed, whatever the screen says.
     QApplication::setAttribute(Qt::AA_Use96Dpi, true);
     int failures = 0;
-    for (int (*run)(int, char**) : {runMeterWindowTests, runFinderWindowTests, runPlanEditorTests, runSatellitePlanTests})
+    for (int (*run)(int, char**) : {runMeterWindowControlsTests, runMeterWindowPlanFileTests,
+                                    runMeterWindowTransferTests, runMeterWindowSavingTests, runFinderWindowTests,
+                                    runPlanEditorTests, runSatellitePlanTests})
         failures += run(argc, argv);
     return failures;
 }
