@@ -91,7 +91,6 @@ public:
     // that hangs up after it does not undo the transfer.
     void sendEndByte()
     {
-        m_report.phase = TransferPhase::End;
         write(std::span(&EndOfTransfer, 1));
     }
 

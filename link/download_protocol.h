@@ -67,7 +67,8 @@ enum class TransferOutcome {
     Cancelled,           // cancel() on the line; nothing more was sent, line closed
 };
 
-enum class TransferPhase { Opening, Handshake, Blocks, End };
+// The end byte belongs to the block phase.
+enum class TransferPhase { Opening, Handshake, Blocks };
 
 struct TransferReport {
     TransferOutcome outcome = TransferOutcome::Completed;

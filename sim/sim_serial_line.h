@@ -61,7 +61,7 @@ public:
     bool drainedBeforeClose() const { return m_drainedBeforeClose; }
 
 private:
-    // Moves the clock on, at most to `until`; the status of the line then.
+    // Cancelled, Lost or Ok: what a wait on the line returns now.
     LineStatus waitStatus() const;
     void deliverToDevice(std::uint8_t byte);
     void arrive(const Bytes& bytes);
