@@ -72,14 +72,18 @@ crashed_in_our_code() {
 
 # The reader program runs under 512 MB; so does each input here. FreeXL and
 # liborcus crash on some workbooks where no code of ours can help (the
-# reader process contains that): the reader's side runs on past crashes in
-# separate processes, keeps each one's input and lists them; any other
-# target stops at its first crash and fails the run.
+# reader process contains that): the reader's side, and the project's scans
+# that hand XML to liborcus's parser (they run only in the reader process;
+# liborcus 0.17's parser reads past the end of some broken XML), run on past
+# crashes in separate processes, keep each one's input and list them; any
+# other target stops at its first crash and fails the run.
 for target in "${targets[@]}"; do
   echo "== $target for $seconds s"
   contained=()
-  [ "$target" != workbook_reader_fuzz ] ||
-    contained=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
+  case "$target" in
+    workbook_reader_fuzz | ods_table_scan_fuzz | xlsx_part_scan_fuzz)
+      contained=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1) ;;
+  esac
   status=0
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
