@@ -140,6 +140,13 @@ OpenedPlanSheet readXlsxOdsPlanSheet(const std::filesystem::path& workbook, Work
     const std::string cannotImport = "Cannot import " + workbook.string() + ": ";
     PlanSheetImport import;
     OdsTableScan scan;
+    // Two passes over the parts that hold the cells, both over the one copy
+    // of the file in `content`: liborcus's import, and the look at what
+    // liborcus 0.17 cannot read or does not hand on (above, and in
+    // ods_table_scan.h), without which the import gives wrong cells.
+    // liborcus takes only the whole archive and shows none of the parts it
+    // unzips, so each pass unzips its own; unzipping is the small part of
+    // the second pass, reading the XML the large one.
     try {
         if (format == WorkbookFormat::Xlsx) {
             if (auto unreadable = unreadableXlsxParts(content))
