@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "problem/problem_kind.h"
+
 namespace toolbox {
 
 enum ExitStatus : int {
@@ -23,6 +25,9 @@ inline int interruptedStatus(int signalNumber)
 {
     return 128 + signalNumber;
 }
+
+// The status a command ends with when it met a problem of this kind.
+int exitStatusOf(ProblemKind kind);
 
 struct CommandOutcome {
     int status = Done;

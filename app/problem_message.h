@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sentence the windows and the command line show for a problem, made
+// from its kind and its facts.
+#pragma once
+
+#include <string>
+
+#include "problem/problem.h"
+
+namespace toolbox {
+
+std::string problemMessage(const Problem& problem);
+
+}  // namespace toolbox

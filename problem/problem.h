@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Why something could not be done, as a value: the kind of problem and the
+// facts that tell one case from another (the file, the row, the value, the
+// system's error, the block). The plain code of the link, the plans and the
+// tools returns it and writes no sentence; the windows and the command line
+// put it into words (app/problem_message.h), and the command line takes its
+// exit status from the kind alone.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "problem/problem_kind.h"
+
+namespace toolbox {
+
+struct Problem {
+    ProblemKind kind{};
+    std::filesystem::path file;  // the file concerned
+    int error = 0;               // the system's errno, when it said why
+    // The words of whoever said why, when that was not the system's errno: a
+    // library's message ("Invalid XLS format"), a reason made by a lower part.
+    std::string reason;
+    int row = 0;         // from 1: a plan row, a record's slot
+    int column = 0;      // a plan column from 1, a byte within a record from 0
+    std::string value;   // a value as it was written or found
+    long long count = 0;  // a number the kind speaks of: a size, a count of channels
+    long long limit = 0;  // what that number may be, or should be
+    int code = 0;         // which case of its kind, as the kind's comment says
+};
+
+inline Problem problemOf(ProblemKind kind, std::filesystem::path file = {})
+{
+    Problem problem;
+    problem.kind = kind;
+    problem.file = std::move(file);
+    return problem;
+}
+
+}  // namespace toolbox
