@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfer_display.h"
 
-namespace toolbox {
+#include "port_problem_message.h"
 
-std::string openFailureMessage(const PortChoice& port, const OpenFailure& failure)
-{
-    if (failure.kind == OpenFailure::InUse)
-        return port.label() + " is in use by another program";
-    return "Cannot open " + port.label() + ": " + failure.reason;
-}
+namespace toolbox {
 
 TransferDisplay::TransferDisplay(TransferView& view, TransferTexts texts, PortChoice port, int blockCount)
     : m_view(view), m_texts(std::move(texts)), m_port(std::move(port)), m_blockCount(blockCount)
@@ -49,54 +44,63 @@ std::string TransferDisplay::failure(const std::string& designed, const std::str
     return designed + ": the " + m_texts.device + " " + what;
 }
 
-void TransferDisplay::finish(const TransferReport& report)
+std::string TransferDisplay::finish(const TransferReport& report)
 {
-    switch (report.outcome) {
-    case TransferOutcome::Completed:
+    std::string last;
+    const auto show = [&](const std::string& text) {
+        m_view.showMessage(text);
+        last = text;
+    };
+    if (!report.problem) {
         if (report.unansweredBlocks == 0) {
-            m_view.showMessage(m_texts.finished);
+            show(m_texts.finished);
         } else {
             // Blocks the device never answered are no success to report.
-            m_view.showMessage(m_texts.name + " finished, " + std::to_string(report.unansweredBlocks) +
-                               (report.unansweredBlocks == 1 ? " block" : " blocks") + " not acknowledged");
+            show(m_texts.name + " finished, " + std::to_string(report.unansweredBlocks) +
+                 (report.unansweredBlocks == 1 ? " block" : " blocks") + " not acknowledged");
         }
         m_view.setProgress(0);
-        return;
-    case TransferOutcome::PortNotOpened:
-        m_view.showMessage(openFailureMessage(m_port, report.openFailure.value_or(OpenFailure{})));
-        return;
-    case TransferOutcome::HandshakeUnanswered:
-        m_view.showMessage(failure(m_texts.handshakeFailed, "did not answer the start byte"));
-        return;
-    case TransferOutcome::BlockUnanswered:
+        return last;
+    }
+    const Problem& problem = *report.problem;
+    switch (problem.kind) {
+    case ProblemKind::PortInUse:
+    case ProblemKind::PortNotOpened:
+        show(portProblemMessage(problem));
+        return last;
+    case ProblemKind::HandshakeUnanswered:
+        show(failure(m_texts.handshakeFailed, "did not answer the start byte"));
+        return last;
+    case ProblemKind::BlockUnanswered:
         // The blocks the device took, whichever of them a view drew.
         m_view.setProgress(report.blocksTaken);
-        m_view.showMessage(failure(m_texts.blockFailed, "did not answer block " + std::to_string(report.block)));
-        return;
-    case TransferOutcome::DeviceSilent: {
+        show(failure(m_texts.blockFailed, "did not answer block " + std::to_string(problem.block)));
+        return last;
+    case ProblemKind::DeviceSilent: {
         const std::string what =
-            report.block == report.lastBlock
-                ? "block " + std::to_string(report.block) + " (sent " + std::to_string(report.sends) + " times)"
-                : "blocks " + std::to_string(report.block) + " to " + std::to_string(report.lastBlock);
-        m_view.showMessage(m_texts.name + " stopped: the " + m_texts.device + " did not answer " + what);
+            problem.block == problem.lastBlock
+                ? "block " + std::to_string(problem.block) + " (sent " + std::to_string(problem.count) + " times)"
+                : "blocks " + std::to_string(problem.block) + " to " + std::to_string(problem.lastBlock);
+        show(m_texts.name + " stopped: the " + m_texts.device + " did not answer " + what);
         // The blocks before the silence are the last ones the device took.
-        m_view.setProgress(report.block - 1);
-        return;
+        m_view.setProgress(problem.block - 1);
+        return last;
     }
-    case TransferOutcome::PortLost: {
+    case ProblemKind::PortLost: {
         m_view.setProgress(report.blocksTaken);  // as above
-        const std::string lost = "Connection lost on " + m_port.label() + ": " + report.lostReason;
-        m_view.showMessage(lost);
+        const std::string lost = portProblemMessage(problem);
+        show(lost);
         // The designed failure of the phase, then what the port said.
         const std::string& designed =
             report.phase == TransferPhase::Handshake ? m_texts.handshakeFailed : m_texts.blockFailed;
         if (!designed.empty())
-            m_view.showMessage(designed + ": " + lost);
-        return;
+            show(designed + ": " + lost);
+        return last;
     }
-    case TransferOutcome::Cancelled:
-        // The window is closing, or the command line says why it stopped.
-        return;
+    default:
+        // Cancelled: the window is closing, or the command line says why it
+        // stopped. No other kind ends a transfer.
+        return last;
     }
 }
 

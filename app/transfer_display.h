@@ -40,10 +40,6 @@ struct DownloadResult {
 // The progress bar counts to this whatever the transfer sends.
 constexpr int ProgressMaximum = 500;
 
-// "COM2 (/dev/ttyS1) is in use by another program", "Cannot open COM1
-// (/dev/ttyS0): Permission denied (add the user to the dialout group)".
-std::string openFailureMessage(const PortChoice& port, const OpenFailure& failure);
-
 class TransferDisplay : public TransferEvents {
 public:
     TransferDisplay(TransferView& view, TransferTexts texts, PortChoice port, int blockCount);
@@ -54,8 +50,10 @@ public:
     void received(std::span<const std::uint8_t> bytes) override;
     void portClosed() override;
 
-    // Shows how the transfer ended.
-    void finish(const TransferReport& report);
+    // Shows how the transfer ended, and gives the last message shown (none
+    // for a cancelled transfer): a console prints that one itself, on standard
+    // output or standard error as the transfer's end decides.
+    std::string finish(const TransferReport& report);
 
 private:
     std::string failure(const std::string& designed, const std::string& what) const;

@@ -185,7 +185,7 @@ bool sendOnLine(const std::string& device, std::string& message, const TransferP
     const TransferReport report = send(line, port, display);
     display.finish(report);
     message = view.message;
-    return report.outcome == TransferOutcome::Completed;
+    return !report.problem;
 }
 
 // A click on the meter's window, shown offscreen, until its transfer has

@@ -3,6 +3,7 @@
 
 #include <QDir>
 
+#include "app/problem_message.h"
 #include "finder/finder_download.h"
 #include "meter/factory_image_file.h"
 #include "plan/satellites/lnb_types.h"
@@ -148,7 +149,7 @@ TransferOptions CommandOptions::transfer()
     TransferOptions options{m_parser.value(option::port).toStdString(), toPath(m_parser.value(option::trace)),
                             quiet()};
     if (const auto refusal = PortDirectory::refusal(options.port))
-        refuse(QString::fromStdString(*refusal));
+        refuse(QString::fromStdString(problemMessage(*refusal)));
     return options;
 }
 

@@ -60,12 +60,10 @@ void ConsoleView::setProgress(int value)
     }
 }
 
-std::string ConsoleView::finish()
+void ConsoleView::finish()
 {
     eraseStatusLine();
-    std::string last = m_message.value_or("");
     m_message.reset();
-    return last;
 }
 
 void ConsoleView::commitMessage()

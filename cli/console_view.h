@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the link shows, on a console: its messages as lines, the block
 // progress as one updating line on a terminal or as a line every tenth of the
-// blocks in a log. The last message is held back: the command prints it on
-// standard output or standard error once it knows how the transfer ended.
+// blocks in a log. The last message is held back and dropped at the end: the
+// command prints its last words itself, on standard output or standard error
+// as the transfer's end decides.
 #pragma once
 
 #include <functional>
@@ -34,8 +35,9 @@ public:
     void showProgress(int maximum, int blocks) override;
     void setProgress(int value) override;
 
-    // Ends the display and hands over the last message, not yet printed.
-    std::string finish();
+    // Ends the display. The last message is not printed: the command prints
+    // the words it ended with itself.
+    void finish();
 
 private:
     // The held-back message goes out as a line of its own.

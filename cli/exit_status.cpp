@@ -19,6 +19,20 @@ int exitStatusOf(ProblemKind kind)
     // -- end of the finder's kinds
 
     // The port and the device.
+    case ProblemKind::NotAPort:
+        return UsageError;
+    case ProblemKind::PortInUse:
+    case ProblemKind::PortNotOpened:
+        return PortFailed;
+    case ProblemKind::HandshakeUnanswered:
+    case ProblemKind::BlockUnanswered:
+    case ProblemKind::DeviceSilent:
+    case ProblemKind::PortLost:  // the device hung up or went away
+        return DeviceFailed;
+    case ProblemKind::TransferCancelled:
+        // Only a signal cancels a transfer of the command line, and the
+        // signal's number gives the status (interruptedStatus).
+        return Failed;
     // -- end of the port's and device's kinds
     }
     return Failed;

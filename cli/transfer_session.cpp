@@ -9,6 +9,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "app/problem_message.h"
 #include "link/line_trace.h"
 #include "link/qt/qt_serial_line.h"
 #include "link/qt/qt_serial_port_list.h"
@@ -62,11 +63,11 @@ TransferSession::TransferSession(const SessionOptions& options)
     }
     m_view = std::make_unique<ConsoleView>(std::cout, progressDisplay(options.quiet), steadySeconds());
     const QtSerialPortList portList;
-    const PortLookup lookup = PortDirectory(portList, options.portOverrides).lookUp(options.port);
-    if (lookup.port)
-        m_chosen = *lookup.port;
+    Result<PortChoice> lookup = PortDirectory(portList, options.portOverrides).lookUp(options.port);
+    if (lookup)
+        m_chosen = std::move(lookup).value();
     else
-        m_portRefusal = lookup.refusal;
+        m_portRefusal = lookup.problem();
     // Cancels the transfer at once: nothing more is sent, the port closes.
     m_interrupts = std::make_unique<InterruptWatch>(*m_line);
 }
@@ -78,41 +79,34 @@ CommandOutcome TransferSession::run(const TransferProfile& profile, const Transf
     if (m_interrupts->signalNumber() != 0)
         return interrupted();
     if (!m_chosen)
-        return {PortFailed, m_portRefusal};
+        return {exitStatusOf(m_portRefusal->kind), problemMessage(*m_portRefusal)};
     TransferDisplay display(*m_view, profile.texts, *m_chosen, profile.settings.blockCount);
     const DownloadResult result = transfer(*m_line, *m_chosen, display);
-    display.finish(result.report);
+    const std::string ending = display.finish(result.report);
     // A transfer that ended on a time-out leaves the port open, as the window
     // does; the command line is done with it either way.
     m_line->close();
-    return outcomeOf(result);
+    return outcomeOf(result, ending);
 }
 
-CommandOutcome TransferSession::outcomeOf(const DownloadResult& result)
+CommandOutcome TransferSession::outcomeOf(const DownloadResult& result, const std::string& ending)
 {
-    // Shown as the window shows it: the transfer's own last message goes
-    // before it.
-    if (result.afterTransferFailure)
-        m_view->showMessage(*result.afterTransferFailure);
-    std::string message = m_view->finish();
-    if (m_interrupts->signalNumber() != 0)
-        return interrupted();
-    switch (result.report.outcome) {
-    case TransferOutcome::Completed:
-        if (result.report.unansweredBlocks > 0)
-            return {DeviceFailed, message};
-        return {result.afterTransferFailure ? BadInput : Done, message};
-    case TransferOutcome::HandshakeUnanswered:
-    case TransferOutcome::BlockUnanswered:
-    case TransferOutcome::DeviceSilent:
-    case TransferOutcome::PortLost:  // the device hung up or went away
-        return {DeviceFailed, message};
-    case TransferOutcome::PortNotOpened:
-        return {PortFailed, message};
-    case TransferOutcome::Cancelled:  // only a signal cancels, and it was seen above
+    if (m_interrupts->signalNumber() != 0) {
+        m_view->finish();
         return interrupted();
     }
-    return {Failed, message};
+    if (result.afterTransferFailure) {
+        // Shown as the window shows it: the transfer's own last message goes
+        // before it.
+        m_view->showMessage(*result.afterTransferFailure);
+        m_view->finish();
+        return {BadInput, *result.afterTransferFailure};
+    }
+    m_view->finish();
+    if (result.report.problem)
+        return {exitStatusOf(result.report.problem->kind), ending};
+    // Blocks the device never answered: it may not hold the image.
+    return {result.report.unansweredBlocks > 0 ? DeviceFailed : Done, ending};
 }
 
 CommandOutcome TransferSession::interrupted()

@@ -49,7 +49,9 @@ public:
     CommandOutcome run(const TransferProfile& profile, const Transfer& transfer);
 
 private:
-    CommandOutcome outcomeOf(const DownloadResult& result);
+    // The command's status and last message: the transfer's `ending`, or what
+    // failed after it.
+    CommandOutcome outcomeOf(const DownloadResult& result, const std::string& ending);
     CommandOutcome interrupted();
 
     std::unique_ptr<SerialLine> m_port;
@@ -59,7 +61,7 @@ private:
     std::unique_ptr<ConsoleView> m_view;
     std::unique_ptr<InterruptWatch> m_interrupts;
     std::optional<PortChoice> m_chosen;
-    std::string m_portRefusal;
+    std::optional<Problem> m_portRefusal;
 };
 
 }  // namespace toolbox

@@ -47,12 +47,14 @@ public:
     }
 
     // The block phase after the answer has its place in the image.
-    TransferOutcome sendBlocks()
+    // Nothing when every block was taken.
+    std::optional<Problem> sendBlocks()
     {
         m_report.phase = TransferPhase::Blocks;
         m_events.handshakeAnswered();
         listenUntil(m_line.now() + PauseAfterHandshake);
         int unansweredSends = 0;  // in a row, up to the last send
+        int firstUnanswered = 0;  // the block of the first of them
         for (int n = 1; n <= m_settings.blockCount; ++n) {
             bool answered = false;
             do {
@@ -63,18 +65,21 @@ public:
                 write(blockFrame(m_image, n));
                 answered = awaitAnswer();
                 if (!answered && m_settings.answerWait == AnswerWait::UntilAnswered) {
-                    m_report.block = n;
-                    return TransferOutcome::BlockUnanswered;
+                    Problem unanswered = problemOf(ProblemKind::BlockUnanswered);
+                    unanswered.block = n;
+                    return unanswered;
                 }
                 if (answered) {
                     unansweredSends = 0;
                 } else {
                     if (unansweredSends++ == 0)
-                        m_report.block = n;
+                        firstUnanswered = n;
                     if (unansweredSends == m_settings.stopAfterUnanswered) {
-                        m_report.lastBlock = n;
-                        m_report.sends = unansweredSends;
-                        return TransferOutcome::DeviceSilent;
+                        Problem silent = problemOf(ProblemKind::DeviceSilent);
+                        silent.block = firstUnanswered;
+                        silent.lastBlock = n;
+                        silent.count = unansweredSends;
+                        return silent;
                     }
                 }
                 listenUntil(m_line.now() + PauseAfterAnswer);
@@ -84,7 +89,7 @@ public:
             m_report.blocksTaken = n;
             m_events.blockDone(n);
         }
-        return TransferOutcome::Completed;
+        return std::nullopt;
     }
 
     // The end byte: once it is out the device has all it needs; a device
@@ -163,9 +168,8 @@ TransferReport runTransfer(SerialLine& line, const PortChoice& port, Image& imag
                            TransferEvents& events)
 {
     TransferReport report;
-    if (auto failure = line.open(port)) {
-        report.outcome = TransferOutcome::PortNotOpened;
-        report.openFailure = std::move(failure);
+    if (Result<> opened = line.open(port); !opened) {
+        report.problem = opened.problem();
         events.portClosed();
         return report;
     }
@@ -177,22 +181,24 @@ TransferReport runTransfer(SerialLine& line, const PortChoice& port, Image& imag
     };
     try {
         if (!exchange.handshake()) {
-            report.outcome = TransferOutcome::HandshakeUnanswered;
+            report.problem = problemOf(ProblemKind::HandshakeUnanswered);
             return report;
         }
         if (settings.takeHandshakeAnswer)
             settings.takeHandshakeAnswer(image, *report.handshakeAnswer);
-        report.outcome = exchange.sendBlocks();
-        if (report.outcome == TransferOutcome::BlockUnanswered)
+        report.problem = exchange.sendBlocks();
+        if (report.problem && report.problem->kind == ProblemKind::BlockUnanswered)
             return report;
-        if (report.outcome == TransferOutcome::Completed) {
+        if (!report.problem) {
             exchange.sendEndByte();
             line.drain();
         }
     } catch (const LineEnded& ended) {
-        report.outcome = ended.status == LineStatus::Lost ? TransferOutcome::PortLost : TransferOutcome::Cancelled;
-        if (ended.status == LineStatus::Lost)
-            report.lostReason = line.lostReason();
+        if (ended.status == LineStatus::Lost) {
+            report.problem = portProblem(ProblemKind::PortLost, port, line.lostReason());
+        } else {
+            report.problem = problemOf(ProblemKind::TransferCancelled);
+        }
     }
     closeLine();
     return report;

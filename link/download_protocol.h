@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "problem/problem.h"
 #include "serial_line.h"
 
 namespace toolbox {
@@ -57,27 +58,16 @@ struct TransferSettings {
     std::function<void(Image&, const HandshakeAnswer&)> takeHandshakeAnswer;
 };
 
-enum class TransferOutcome {
-    Completed,           // every block sent, end byte sent, line closed
-    PortNotOpened,       // nothing was sent
-    HandshakeUnanswered, // no full answer to the start byte in time; the line stays open
-    BlockUnanswered,     // `block` had no answer in time; the line stays open
-    DeviceSilent,        // `block`..`lastBlock` went unanswered `sends` times in a row; line closed
-    PortLost,            // the device went away; line closed
-    Cancelled,           // cancel() on the line; nothing more was sent, line closed
-};
-
 // The end byte belongs to the block phase.
 enum class TransferPhase { Opening, Handshake, Blocks };
 
 struct TransferReport {
-    TransferOutcome outcome = TransferOutcome::Completed;
+    // Nothing when every block was sent, the end byte too, and the line is
+    // closed. Otherwise: PortInUse or PortNotOpened (nothing was sent),
+    // HandshakeUnanswered or BlockUnanswered (the line stays open),
+    // DeviceSilent, PortLost or TransferCancelled (the line is closed).
+    std::optional<Problem> problem;
     TransferPhase phase = TransferPhase::Opening;  // where it ended
-    std::optional<OpenFailure> openFailure;        // PortNotOpened
-    std::string lostReason;                        // PortLost
-    int block = 0;
-    int lastBlock = 0;
-    int sends = 0;
     // Blocks that went on without an answer (AnswerOrTimeout).
     int unansweredBlocks = 0;
     // Blocks the device has taken, from the first.

@@ -54,19 +54,19 @@ LineStatus TracedSerialLine::noted(LineStatus status)
     return status;
 }
 
-std::optional<OpenFailure> TracedSerialLine::open(const PortChoice& port)
+Result<> TracedSerialLine::open(const PortChoice& port)
 {
     // Logged before the line opens: an open that hangs shows in the log.
     line("configure", port.name + " = " + port.device + " 38400,n,8,1");
-    std::optional<OpenFailure> failure = m_line.open(port);
-    if (!failure) {
+    Result<> opened = m_line.open(port);
+    if (opened) {
         m_noted = LineStatus::Ok;
         line("open", "ok");
     } else {
-        line("open", std::string("failed: ") + (failure->kind == OpenFailure::InUse ? "in use: " : "") +
-                         failure->reason);
+        line("open", std::string("failed: ") + (opened.problem().kind == ProblemKind::PortInUse ? "in use: " : "") +
+                         opened.problem().reason);
     }
-    return failure;
+    return opened;
 }
 
 void TracedSerialLine::close()

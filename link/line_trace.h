@@ -22,7 +22,7 @@ public:
     TracedSerialLine(SerialLine& line, std::ostream& log);
     TracedSerialLine(SerialLine& line, std::ostream& log, Clock clock);
 
-    std::optional<OpenFailure> open(const PortChoice& port) override;
+    Result<> open(const PortChoice& port) override;
     void close() override;
     bool isOpen() const override { return m_line.isOpen(); }
     Micros now() const override { return m_line.now(); }

@@ -78,26 +78,28 @@ PortChoice PortDirectory::comPort(int number, const std::vector<SerialPortInfo>&
     return {name, "/dev/ttyS" + std::to_string(number - 1), {}};
 }
 
-PortLookup PortDirectory::lookUp(std::string_view text) const
+Result<PortChoice> PortDirectory::lookUp(std::string_view text) const
 {
     const std::vector<SerialPortInfo> ordered = orderedPorts();
     if (const int number = comNumber(text))
-        return {comPort(number, ordered), {}};
+        return comPort(number, ordered);
     if (isDevicePath(text)) {
         const std::string device(text);
         for (const SerialPortInfo& port : ordered)
             if (port.device == device)
-                return {PortChoice{device, device, port.description}, {}};
-        return {PortChoice{device, device, {}}, {}};
+                return PortChoice{device, device, port.description};
+        return PortChoice{device, device, {}};
     }
-    return {std::nullopt, *refusal(text)};
+    return *refusal(text);
 }
 
-std::optional<std::string> PortDirectory::refusal(std::string_view text)
+std::optional<Problem> PortDirectory::refusal(std::string_view text)
 {
     if (comNumber(text) || isDevicePath(text))
         return std::nullopt;
-    return "\"" + std::string(text) + "\" is not a port here: choose COM1 to COM8 or type a device such as /dev/ttyUSB0";
+    Problem problem = problemOf(ProblemKind::NotAPort);
+    problem.value = text;
+    return problem;
 }
 
 std::vector<PortChoice> PortDirectory::chooserPorts() const

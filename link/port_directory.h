@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "problem/result.h"
+
 namespace toolbox {
 
 // One serial port the machine has.
@@ -40,12 +42,6 @@ struct PortChoice {
     std::string label() const;
 };
 
-// The outcome of a look-up: the port, or why the text names none.
-struct PortLookup {
-    std::optional<PortChoice> port;
-    std::string refusal;
-};
-
 // COM port number (1..8) to device, as set at start-up.
 using PortOverrides = std::map<int, std::string>;
 
@@ -56,9 +52,10 @@ public:
     PortDirectory(const SerialPortList& list, PortOverrides overrides);
 
     // "COM1".."COM8" (exactly so written) or a device path ("/dev/ttyUSB0").
-    PortLookup lookUp(std::string_view text) const;
-    // Why `text` names no port; nothing when it names one.
-    static std::optional<std::string> refusal(std::string_view text);
+    // The port, or NotAPort.
+    Result<PortChoice> lookUp(std::string_view text) const;
+    // NotAPort when `text` names no port; nothing when it names one.
+    static std::optional<Problem> refusal(std::string_view text);
     // COM1..COM8 as they stand now.
     std::vector<PortChoice> chooserPorts() const;
 

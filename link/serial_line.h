@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "port_directory.h"
+#include "problem/result.h"
 
 namespace toolbox {
 
@@ -33,21 +34,24 @@ enum class LineStatus {
     Cancelled,  // cancel() was called
 };
 
-struct OpenFailure {
-    enum Kind {
-        InUse,  // another program holds the port
-        Other,  // reason says why
-    } kind = Other;
-    std::string reason;
-};
+// Why `port` did not open, or was lost: PortInUse, PortNotOpened or
+// PortLost, with the port's label as the value and the system's words.
+inline Problem portProblem(ProblemKind kind, const PortChoice& port, std::string reason)
+{
+    Problem problem = problemOf(kind);
+    problem.value = port.label();
+    problem.reason = std::move(reason);
+    return problem;
+}
 
 class SerialLine {
 public:
     virtual ~SerialLine() = default;
 
     // Opens `port` at 38400 baud, 8N1 (closing whatever was open) and throws
-    // away what waited on it.
-    virtual std::optional<OpenFailure> open(const PortChoice& port) = 0;
+    // away what waited on it. A port that does not open is PortInUse or
+    // PortNotOpened (portProblem).
+    virtual Result<> open(const PortChoice& port) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 

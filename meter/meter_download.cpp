@@ -31,7 +31,7 @@ DownloadResult sendMeterImage(SerialLine& line, const PortChoice& port, Image& i
                               const std::filesystem::path& programDir, TransferEvents& events)
 {
     DownloadResult result{runTransfer(line, port, image, meterDownloadProfile().settings, events), std::nullopt};
-    if (result.report.outcome != TransferOutcome::Completed)
+    if (result.report.problem)
         return result;
     const std::span<const std::uint8_t> sent(image.data(), MeterDownloadBytes);
     if (const auto problem = writeInPlace(programDir / DumpFileName, sent))

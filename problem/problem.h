@@ -27,6 +27,8 @@ struct Problem {
     long long count = 0;  // a number the kind speaks of: a size, a count of channels
     long long limit = 0;  // what that number may be, or should be
     int code = 0;         // which case of its kind, as the kind's comment says
+    int block = 0;        // a block of a transfer, from 1
+    int lastBlock = 0;    // the last of a run of blocks from `block`
 };
 
 inline Problem problemOf(ProblemKind kind, std::filesystem::path file = {})

@@ -21,6 +21,14 @@ enum class ProblemKind {
     // -- end of the finder's kinds
 
     // The port and the device (link/).
+    NotAPort,             // value: the text that names no port
+    PortInUse,            // reason: the system's words; another program holds the port
+    PortNotOpened,        // reason: why the port did not open
+    HandshakeUnanswered,  // no full answer to the start byte in time
+    BlockUnanswered,      // block: the block that had no answer in time
+    DeviceSilent,         // block..lastBlock went unanswered, count: sends in a row
+    PortLost,             // reason: how the device went away
+    TransferCancelled,    // the transfer was cancelled; nothing more was sent
     // -- end of the port's and device's kinds
 };
 

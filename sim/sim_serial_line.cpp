@@ -7,20 +7,20 @@ namespace toolbox {
 
 SimSerialLine::SimSerialLine(SimClock& clock, DeviceSide* device) : m_clock(clock), m_device(device) {}
 
-std::optional<OpenFailure> SimSerialLine::open(const PortChoice& port)
+Result<> SimSerialLine::open(const PortChoice& port)
 {
     close();
     if (m_cancelled)
-        return OpenFailure{OpenFailure::Other, "cancelled"};
-    if (!m_openFailure.reason.empty())
-        return m_openFailure;
+        return portProblem(ProblemKind::PortNotOpened, port, "cancelled");
+    if (m_openFailure)
+        return portProblem(m_openFailure->kind, port, m_openFailure->reason);
     if (m_unplugged)
-        return OpenFailure{OpenFailure::Other, "No such device"};
+        return portProblem(ProblemKind::PortNotOpened, port, "No such device");
     m_open = true;
     m_openedPort = port;
     ++m_timesOpened;
     m_lostReason.clear();
-    return std::nullopt;
+    return done();
 }
 
 void SimSerialLine::close()

@@ -28,8 +28,8 @@ public:
 
     // Line time of one byte in microseconds; 0 delivers at once.
     void setByteTime(SimMicros micros) { m_byteTime = micros; }
-    // Makes open() fail so (an empty reason: open succeeds).
-    void failOpenWith(std::string reason, OpenFailure::Kind kind = OpenFailure::Other)
+    // Makes open() fail so: PortNotOpened or PortInUse, with the reason.
+    void failOpenWith(std::string reason, ProblemKind kind = ProblemKind::PortNotOpened)
     {
         m_openFailure = {kind, std::move(reason)};
     }
@@ -39,7 +39,7 @@ public:
     // The device goes away: waits end Lost, writes fail.
     void unplug(SimMicros after = 0);
 
-    std::optional<OpenFailure> open(const PortChoice& port) override;
+    Result<> open(const PortChoice& port) override;
     void close() override;
     bool isOpen() const override { return m_open; }
     Micros now() const override { return m_clock.now(); }
@@ -75,7 +75,11 @@ private:
     bool m_drained = false;
     bool m_drainedBeforeClose = false;
     std::atomic<bool> m_cancelled = false;
-    OpenFailure m_openFailure{OpenFailure::Other, ""};
+    struct OpenFailure {
+        ProblemKind kind;
+        std::string reason;
+    };
+    std::optional<OpenFailure> m_openFailure;
     std::string m_lostReason;
     std::optional<PortChoice> m_openedPort;
     int m_timesOpened = 0;

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "app/problem_message.h"
 #include "plan/printable_text.h"
 #include "ui/guarded_work.h"
 #include "ui/port_chooser.h"
@@ -18,7 +19,7 @@
 namespace toolbox {
 
 LinkWindow::LinkWindow(LinePlatform platform, QWidget* parent)
-    : QWidget(parent), m_worker(platform.worker), m_ports(platform.ports), m_chosen(*m_ports.lookUp("COM1").port)
+    : QWidget(parent), m_worker(platform.worker), m_ports(platform.ports), m_chosen(m_ports.lookUp("COM1").value())
 {
 }
 
@@ -97,13 +98,13 @@ void LinkWindow::startTransfer(const TransferProfile& profile, Send send,
 
 void LinkWindow::openPort()
 {
-    auto failure = std::make_shared<std::optional<OpenFailure>>();
-    m_worker.run([port = m_chosen, failure](SerialLine& line) { *failure = line.open(port); },
-                 [this, port = m_chosen, failure] {
-                     setLamp(!*failure);
+    auto opened = std::make_shared<Result<>>(done());
+    m_worker.run([port = m_chosen, opened](SerialLine& line) { *opened = line.open(port); },
+                 [this, opened] {
+                     setLamp(opened->ok());
                      // The design leaves this unreported; a silent red lamp helps nobody.
-                     if (*failure)
-                         showMessage(openFailureMessage(port, **failure));
+                     if (!opened->ok())
+                         showMessage(problemMessage(opened->problem()));
                  });
 }
 
@@ -201,15 +202,15 @@ void LinkWindow::onPortClick(QAbstractButton* button, std::function<void()> acti
 
 bool LinkWindow::choosePort()
 {
-    const PortLookup lookup = m_ports.lookUp(m_chooser->currentText().toStdString());
-    if (!lookup.port) {
+    const Result<PortChoice> lookup = m_ports.lookUp(m_chooser->currentText().toStdString());
+    if (!lookup) {
         // Whatever was open before is not the port the user now names.
         closePort();
-        showMessage(lookup.refusal);
+        showMessage(problemMessage(lookup.problem()));
         return false;
     }
-    m_chosen = *lookup.port;
-    m_chooser->setToolTip(QString::fromStdString(lookup.port->label()));
+    m_chosen = *lookup;
+    m_chooser->setToolTip(QString::fromStdString(lookup->label()));
     return true;
 }
 
@@ -222,8 +223,8 @@ void LinkWindow::updatePortItems()
 
 void LinkWindow::updatePortToolTip(const QString& chooserText)
 {
-    const PortLookup lookup = m_ports.lookUp(chooserText.toStdString());
-    m_chooser->setToolTip(QString::fromStdString(lookup.port ? lookup.port->label() : lookup.refusal));
+    const Result<PortChoice> lookup = m_ports.lookUp(chooserText.toStdString());
+    m_chooser->setToolTip(QString::fromStdString(lookup ? lookup->label() : problemMessage(lookup.problem())));
 }
 
 void LinkWindow::setLamp(bool portOpen)

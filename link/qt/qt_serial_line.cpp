@@ -74,11 +74,11 @@ QtSerialLine::~QtSerialLine()
     ::close(m_cancelEvent);
 }
 
-std::optional<OpenFailure> QtSerialLine::open(const PortChoice& port)
+Result<> QtSerialLine::open(const PortChoice& port)
 {
     close();
     if (m_cancelled)
-        return OpenFailure{OpenFailure::Other, "cancelled"};
+        return portProblem(ProblemKind::PortNotOpened, port, "cancelled");
     const QString device = QString::fromStdString(port.device);
     auto serial = std::make_unique<QSerialPort>();
     serial->setPortName(device);
@@ -86,8 +86,8 @@ std::optional<OpenFailure> QtSerialLine::open(const PortChoice& port)
     if (!serial->open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError error = serial->error();
         if (error == QSerialPort::PermissionError && !accessDenied(device))
-            return OpenFailure{OpenFailure::InUse, serial->errorString().toStdString()};
-        return OpenFailure{OpenFailure::Other, describeFailure(error, serial->errorString()).toStdString()};
+            return portProblem(ProblemKind::PortInUse, port, serial->errorString().toStdString());
+        return portProblem(ProblemKind::PortNotOpened, port, describeFailure(error, serial->errorString()).toStdString());
     }
     // Settings given before open() apply at open; set them again in case the
     // driver reset any.
@@ -96,7 +96,7 @@ std::optional<OpenFailure> QtSerialLine::open(const PortChoice& port)
     m_lostReason.clear();
     discardInput();
     watchForHangUp();
-    return std::nullopt;
+    return done();
 }
 
 void QtSerialLine::close()

@@ -27,7 +27,7 @@ public:
     QtSerialLine(const QtSerialLine&) = delete;
     QtSerialLine& operator=(const QtSerialLine&) = delete;
 
-    std::optional<OpenFailure> open(const PortChoice& port) override;
+    Result<> open(const PortChoice& port) override;
     void close() override;
     bool isOpen() const override;
     Micros now() const override;

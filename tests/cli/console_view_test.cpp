@@ -34,7 +34,7 @@ TEST(ConsoleView, TerminalRewritesOneStatusLineAndCommitsEachMessage)
     console.now = 104;
     view.setProgress(2);
     view.showMessage("Download failed ");
-    const std::string last = view.finish();
+    view.finish();
 
     EXPECT_EQ(console.out.str(),
               "Please Wait ....."
@@ -45,7 +45,6 @@ TEST(ConsoleView, TerminalRewritesOneStatusLineAndCommitsEachMessage)
               "\r\033[KDownload ......  block 2 of 4, 0:04 elapsed, 0:04 left\n"
               "Download failed "
               "\r\033[K");
-    EXPECT_EQ(last, "Download failed ");
 }
 
 TEST(ConsoleView, LinesShowEveryTenthOfTheBlocksAndHoldBackTheLastMessage)
@@ -61,6 +60,7 @@ TEST(ConsoleView, LinesShowEveryTenthOfTheBlocksAndHoldBackTheLastMessage)
     }
     view.setProgress(0);  // the bar's reset at the end
     view.showMessage(" End ");
+    view.finish();  // the command prints its last words itself
 
     EXPECT_EQ(console.out.str(),
               "Please Wait .....\n"
@@ -75,16 +75,15 @@ TEST(ConsoleView, LinesShowEveryTenthOfTheBlocksAndHoldBackTheLastMessage)
               "block 16 of 20, 0:48 elapsed, 0:12 left\n"
               "block 18 of 20, 0:54 elapsed, 0:06 left\n"
               "block 20 of 20, 1:00 elapsed\n");
-    EXPECT_EQ(view.finish(), " End ");
 }
 
-TEST(ConsoleView, QuietPrintsNothingAndStillHandsOverTheLastMessage)
+TEST(ConsoleView, QuietPrintsNothing)
 {
     ConsoleFixture console(ProgressDisplay::Quiet);
     console.view.showMessage("Please Wait .....");
     console.view.showProgress(500, 4);
     console.view.setProgress(3);
     console.view.showMessage("Download Complete              ");
-    EXPECT_EQ(console.view.finish(), "Download Complete              ");
+    console.view.finish();
     EXPECT_EQ(console.out.str(), "");
 }

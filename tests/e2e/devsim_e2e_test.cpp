@@ -21,6 +21,7 @@
 #include "meter/meter_download.h"
 #include "sample_meter_plan.h"
 #include "temp_dir.h"
+#include "transfer_ending.h"
 
 using namespace toolbox::meter;
 using namespace toolbox::finder;
@@ -126,7 +127,7 @@ TEST_P(CleanMeterDownload, DeliversTheImageWithTheDevicesReplyInIt)
     Image image = planImage();
     const TransferReport result = run(image, meterDownloadProfile());
 
-    EXPECT_EQ(result.outcome, TransferOutcome::Completed) << view.lastMessage();
+    EXPECT_EQ(ending(result), Completed) << view.lastMessage();
     EXPECT_EQ(view.lastMessage(), "Download Complete              ");
     EXPECT_FALSE(line.isOpen());
     EXPECT_FALSE(view.lampOpen);
@@ -165,7 +166,7 @@ TEST_F(DevsimLink, FactoryRestoreSendsTheFactoryImageWithCountAndReply)
     ASSERT_EQ(prepareRestoreImage(FactoryImageFile(factoryPath.toStdString()), restoreImage), std::nullopt);
     const TransferReport result = run(restoreImage, factoryRestoreProfile());
 
-    EXPECT_EQ(result.outcome, TransferOutcome::Completed) << view.lastMessage();
+    EXPECT_EQ(ending(result), Completed) << view.lastMessage();
     EXPECT_EQ(result.unansweredBlocks, 0);
     EXPECT_EQ(view.lastMessage(), " Restore Complete                  ");
     const QString text = report();
@@ -190,7 +191,7 @@ TEST_F(DevsimLink, NakedBlockIsSentAgainAndStoredOnce)
     Image image = planImage();
     const TransferReport result = run(image, meterDownloadProfile());
 
-    EXPECT_EQ(result.outcome, TransferOutcome::Completed) << view.lastMessage();
+    EXPECT_EQ(ending(result), Completed) << view.lastMessage();
     EXPECT_EQ(view.lastMessage(), "Download Complete              ");
     const QString text = report();
     EXPECT_TRUE(text.contains("blocks accepted: 479\n")) << text.toStdString();
@@ -209,7 +210,7 @@ TEST_F(DevsimLink, HangUpStopsTheTransferWithoutWaitingForTheTimeOut)
     const TransferReport result = run(image, meterDownloadProfile());
     const auto elapsed = std::chrono::steady_clock::now() - start;
 
-    EXPECT_EQ(result.outcome, TransferOutcome::PortLost) << view.lastMessage();
+    EXPECT_EQ(ending(result), ProblemKind::PortLost) << view.lastMessage();
     EXPECT_EQ(view.lastMessage(), "Download failed : Connection lost on COM1 (" + linkPath.toStdString() + "): the device hung up");
     EXPECT_FALSE(line.isOpen());
     EXPECT_FALSE(view.lampOpen);
@@ -230,7 +231,7 @@ TEST_F(DevsimLink, ToolThatGivesUpPartWayEndsTheTransfer)
     startDevsim({"--no-line-timing", "--silent-after", "3"});
 
     Image image = planImage();
-    EXPECT_EQ(run(image, meterDownloadProfile()).outcome, TransferOutcome::BlockUnanswered) << view.lastMessage();
+    EXPECT_EQ(ending(run(image, meterDownloadProfile())), ProblemKind::BlockUnanswered) << view.lastMessage();
     ASSERT_TRUE(line.isOpen()) << "a time-out leaves the port open";
     EXPECT_FALSE(devsim.process().waitForExit(0)) << "devsim ended while the tool still held the port";
     line.close();
@@ -245,7 +246,7 @@ TEST_F(DevsimLink, ServesOneTransferAfterAnotherAsTheToolClosesAndReopensThePort
 {
     startDevsim({"--no-line-timing"}, false);
     Image first = planImage();
-    ASSERT_EQ(run(first, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
+    ASSERT_EQ(ending(run(first, finderDownloadProfile())), Completed) << view.lastMessage();
     ASSERT_FALSE(line.isOpen());
 
     const auto otherImage = [] {
@@ -255,7 +256,7 @@ TEST_F(DevsimLink, ServesOneTransferAfterAnotherAsTheToolClosesAndReopensThePort
         return image;
     };
     Image second = otherImage();
-    ASSERT_EQ(run(second, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
+    ASSERT_EQ(ending(run(second, finderDownloadProfile())), Completed) << view.lastMessage();
 
     // The image file holds the second transfer, once devsim has written it.
     EXPECT_TRUE(devsim.process().waitForOutput("devsim: transfer finished: 453 blocks accepted", 2, DevsimExitTimeoutMs))
@@ -289,7 +290,7 @@ TEST_F(DevsimLink, IdleDevsimSleepsUntilTheToolOpensThePort)
     // A few are the tool coming and going; polling for it took hundreds.
     EXPECT_LT(wakeUpsInASecond(), 20) << "before the tool opens the port";
     Image image = planImage();
-    ASSERT_EQ(run(image, finderDownloadProfile()).outcome, TransferOutcome::Completed) << view.lastMessage();
+    ASSERT_EQ(ending(run(image, finderDownloadProfile())), Completed) << view.lastMessage();
     EXPECT_LT(wakeUpsInASecond(), 20) << "after the tool has closed it";
 }
 

@@ -6,6 +6,7 @@
 #include "finder/finder_download.h"
 #include "temp_dir.h"
 #include "line_fixture.h"
+#include "transfer_ending.h"
 
 using namespace toolbox::finder;
 
@@ -20,10 +21,9 @@ TEST(FinderDownload, SendsThePreparedImageWithTheReply)
     ShownTransferFixture f;
     const auto image = patternImage(4);
     auto sent = std::make_unique<Image>(*image);
-    EXPECT_EQ(f.show(finderDownloadProfile(),
-                     [&](TransferEvents& events) { return sendFinderImage(f.line, Com1, *sent, events); })
-                  .outcome,
-              TransferOutcome::Completed);
+    EXPECT_EQ(ending(f.show(finderDownloadProfile(),
+                            [&](TransferEvents& events) { return sendFinderImage(f.line, Com1, *sent, events); })),
+              Completed);
     ASSERT_EQ(f.device.frames.size(), 453u);
     EXPECT_EQ(Bytes(f.device.frames[0].bytes.begin() + 3, f.device.frames[0].bytes.begin() + 131),
               Bytes(image->begin(), image->begin() + 128));

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "line_fixture.h"
+#include "transfer_ending.h"
 
 using namespace toolbox;
 using namespace toolbox::testing;
@@ -33,7 +34,7 @@ TEST(Download, CleanDownloadPutsExactBytesOnTheLine)
     LineFixture f;
     const auto original = sampleImage();
     const TransferReport report = f.run(downloadSettings());
-    EXPECT_EQ(report.outcome, TransferOutcome::Completed);
+    EXPECT_EQ(ending(report), Completed);
     EXPECT_EQ(report.unansweredBlocks, 0);
     EXPECT_EQ(report.blocksTaken, 479);
 
@@ -107,7 +108,7 @@ TEST(Download, HandshakeCompletesOnlyWithIts512thByte)
     Bytes last(reply.begin() + 511, reply.end());
     last.push_back(6);
     f.line.inject(last, millis(30));
-    EXPECT_EQ(f.run(downloadSettings()).outcome, TransferOutcome::Completed);
+    EXPECT_EQ(ending(f.run(downloadSettings())), Completed);
     EXPECT_EQ(f.device.frames[0].at, millis(30 + 200 + 500));
     EXPECT_TRUE(std::equal(reply.begin(), reply.end(), f.image->begin() + ReplyOffset));
 }
@@ -119,7 +120,7 @@ TEST(Download, HandshakeOf511BytesTimesOutAt2000ms)
     f.device.handshakeReply = {};
     f.line.inject(Bytes(511, 0x55), millis(10));
     const TransferReport report = f.run(downloadSettings());
-    EXPECT_EQ(report.outcome, TransferOutcome::HandshakeUnanswered);
+    EXPECT_EQ(ending(report), ProblemKind::HandshakeUnanswered);
     EXPECT_EQ(f.clock.now(), millis(2000));
     EXPECT_EQ(f.line.sentBytes(), Bytes{100}) << "no block and no end byte";
     EXPECT_TRUE(f.line.isOpen()) << "a device that is slow to answer may answer the next try";
@@ -147,7 +148,7 @@ TEST(Download, OnlyTheLastByteOfAnAnswerDecides)
         f.line.setByteTime(c.byteTime);
         f.device.handshakeReply = sampleReply(6);
         f.device.answerFor = [&](int index, const ReceivedFrame&) { return index == 0 ? c.answer : Bytes{6}; };
-        EXPECT_EQ(f.run(downloadSettings()).outcome, TransferOutcome::Completed);
+        EXPECT_EQ(ending(f.run(downloadSettings())), Completed);
         EXPECT_EQ(f.device.frames[1].number(), c.secondFrameNumber);
         EXPECT_EQ(f.device.frames[1].at - f.device.frames[0].at, c.secondFrameAfterFirst);
         EXPECT_EQ(f.device.frames[1].bytes, expectedFrame(*f.image, c.secondFrameNumber));
@@ -159,8 +160,8 @@ TEST(Download, SilenceAfterBlock17EndsTheDownload)
     LineFixture f;
     f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 16 ? Bytes{} : Bytes{6}; };
     const TransferReport report = f.run(downloadSettings());
-    EXPECT_EQ(report.outcome, TransferOutcome::BlockUnanswered);
-    EXPECT_EQ(report.block, 17);
+    EXPECT_EQ(ending(report), ProblemKind::BlockUnanswered);
+    EXPECT_EQ(report.problem->block, 17);
     EXPECT_EQ(report.blocksTaken, 16);
     ASSERT_EQ(f.device.frames.size(), 17u);
     EXPECT_EQ(f.clock.now(), f.device.frames[16].at + millis(3000));
@@ -173,7 +174,7 @@ TEST(Download, WithLineTimingEveryByteTakesItsTimeOnTheLine)
     LineFixture f;
     f.line.setByteTime(ByteTimeAt38400);
     f.device.handshakeReply = sampleReply(6);
-    EXPECT_EQ(f.run(downloadSettings()).outcome, TransferOutcome::Completed);
+    EXPECT_EQ(ending(f.run(downloadSettings())), Completed);
     // Handshake: the byte 100 and 512 answer bytes; then 200 ms.
     EXPECT_EQ(f.device.frames[0].at, 513 * ByteTimeAt38400 + millis(200) + ByteTimeAt38400);
     // Per block: 133 bytes out, the one-byte answer back, 5 ms.
@@ -187,9 +188,9 @@ TEST(TransferEnds, PortThatCannotOpenSendsNothing)
     LineFixture f;
     f.line.failOpenWith("No such file or directory");
     const TransferReport report = f.run(downloadSettings());
-    EXPECT_EQ(report.outcome, TransferOutcome::PortNotOpened);
-    ASSERT_TRUE(report.openFailure);
-    EXPECT_EQ(report.openFailure->reason, "No such file or directory");
+    EXPECT_EQ(ending(report), ProblemKind::PortNotOpened);
+    EXPECT_EQ(report.problem->reason, "No such file or directory");
+    EXPECT_EQ(report.problem->value, "COM1 (/dev/ttyS0)");
     EXPECT_TRUE(f.line.sent().empty());
     EXPECT_EQ(f.events.told, std::vector<std::string>{"closed"});
 }
@@ -205,7 +206,7 @@ TEST(TransferEnds, CancelEndsEveryWaitAtOnceAndSendsNothingMore)
             f.device.handshakeReply = {};
         f.clock.schedule(cancelAt, [&] { f.line.cancel(); });
         const TransferReport report = f.run(downloadSettings());
-        EXPECT_EQ(report.outcome, TransferOutcome::Cancelled) << cancelAt;
+        EXPECT_EQ(ending(report), ProblemKind::TransferCancelled) << cancelAt;
         EXPECT_EQ(f.clock.now(), cancelAt);
         for (const SentByte& sent : f.line.sent())
             EXPECT_LE(sent.at, cancelAt);
@@ -223,9 +224,9 @@ TEST(TransferEnds, LostPortEndsTheTransferAtOnce)
         return index == 9 ? Bytes{} : Bytes{6};
     };
     const TransferReport report = f.run(downloadSettings());
-    EXPECT_EQ(report.outcome, TransferOutcome::PortLost);
+    EXPECT_EQ(ending(report), ProblemKind::PortLost);
     EXPECT_EQ(report.phase, TransferPhase::Blocks);
-    EXPECT_EQ(report.lostReason, "device disconnected");
+    EXPECT_EQ(report.problem->reason, "device disconnected");
     EXPECT_EQ(f.clock.now(), f.device.frames[9].at) << "no time-out is waited out";
     EXPECT_FALSE(f.line.isOpen());
     EXPECT_EQ(f.device.frames.size(), 10u);
@@ -235,7 +236,7 @@ TEST(TransferEnds, HangUpAfterTheEndByteStillCompletes)
 {
     LineFixture f;
     f.device.hangUpAfterEndByte = true;
-    EXPECT_EQ(f.run(downloadSettings()).outcome, TransferOutcome::Completed);
+    EXPECT_EQ(ending(f.run(downloadSettings())), Completed);
     EXPECT_EQ(f.device.trailer, Bytes{4});
     EXPECT_FALSE(f.line.isOpen());
 }

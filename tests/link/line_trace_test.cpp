@@ -48,7 +48,7 @@ TEST(LineTrace, EveryCallIsALineOfItsOwnOnDiskAsItHappens)
     std::ofstream log(dir / "trace.txt");
     TracedSerialLine traced = line.traced(log);
 
-    ASSERT_FALSE(traced.open(Com1));
+    ASSERT_TRUE(traced.open(Com1));
     const std::uint8_t start = 100;
     EXPECT_EQ(traced.write(std::span(&start, 1)), LineStatus::Ok);  // reaches the device at 260 µs
     Bytes answer;
@@ -91,7 +91,7 @@ TEST(LineTrace, FailedWriteAndCancelAreEvents)
     TracedSerialLine traced = line.traced(log);
 
     EXPECT_EQ(traced.write(Bytes{0x64}), LineStatus::Lost);  // never opened
-    ASSERT_FALSE(traced.open(Com1));
+    ASSERT_TRUE(traced.open(Com1));
     traced.cancel();
     Bytes nothing;
     EXPECT_EQ(traced.read(nothing, millis(100)), LineStatus::Cancelled);
@@ -110,18 +110,18 @@ TEST(LineTrace, FailedWriteAndCancelAreEvents)
 
 TEST(LineTrace, OpenFailureSaysWhetherThePortIsInUse)
 {
-    const std::pair<OpenFailure::Kind, const char*> cases[] = {
-        {OpenFailure::Other, "    0.000000 open failed: No such file or directory\n"},
-        {OpenFailure::InUse, "    0.000000 open failed: in use: No such file or directory\n"},
+    const std::pair<ProblemKind, const char*> cases[] = {
+        {ProblemKind::PortNotOpened, "    0.000000 open failed: No such file or directory\n"},
+        {ProblemKind::PortInUse, "    0.000000 open failed: in use: No such file or directory\n"},
     };
     for (const auto& [kind, failureLine] : cases) {
         TracedSimLine line;
         line.sim.failOpenWith("No such file or directory", kind);
         std::ostringstream log;
         TracedSerialLine traced = line.traced(log);
-        const std::optional<OpenFailure> failure = traced.open(Com1);
-        ASSERT_TRUE(failure);
-        EXPECT_EQ(failure->kind, kind);
+        const Result<> opened = traced.open(Com1);
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.problem().kind, kind);
         EXPECT_EQ(log.str(), std::string("    0.000000 configure COM1 = /dev/ttyS0 38400,n,8,1\n") + failureLine);
     }
 }

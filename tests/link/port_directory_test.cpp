@@ -69,9 +69,9 @@ TEST(PortDirectory, AnAdapterPluggedInLaterIsFoundAtTheNextLookUp)
 {
     SimSerialPortList list;
     const PortDirectory directory(list, {});
-    EXPECT_EQ(directory.lookUp("COM1").port->device, "/dev/ttyS0");
+    EXPECT_EQ(directory.lookUp("COM1")->device, "/dev/ttyS0");
     list.list = {Ftdi};
-    EXPECT_EQ(directory.lookUp("COM1").port->label(), "COM1 (/dev/ttyUSB0, FT232R USB UART)");
+    EXPECT_EQ(directory.lookUp("COM1")->label(), "COM1 (/dev/ttyUSB0, FT232R USB UART)");
 }
 
 TEST(PortDirectory, ATypedDeviceStandsForItselfAndOtherTextsAreRefused)
@@ -79,15 +79,14 @@ TEST(PortDirectory, ATypedDeviceStandsForItselfAndOtherTextsAreRefused)
     SimSerialPortList list;
     list.list = {Ftdi};
     const PortDirectory directory(list, {});
-    EXPECT_EQ(directory.lookUp("/dev/ttyUSB0").port->label(), "/dev/ttyUSB0 (FT232R USB UART)");
-    EXPECT_EQ(directory.lookUp("/dev/ttyS7").port->label(), "/dev/ttyS7");
-    EXPECT_EQ(directory.lookUp("COM8").port->label(), "COM8 (/dev/ttyS7)");
+    EXPECT_EQ(directory.lookUp("/dev/ttyUSB0")->label(), "/dev/ttyUSB0 (FT232R USB UART)");
+    EXPECT_EQ(directory.lookUp("/dev/ttyS7")->label(), "/dev/ttyS7");
+    EXPECT_EQ(directory.lookUp("COM8")->label(), "COM8 (/dev/ttyS7)");
 
     for (const char* text : {"COM9", "com3", " COM3", "COM3 ", "COM0", "COM", "", "ttyUSB0", "/"}) {
-        const PortLookup lookup = directory.lookUp(text);
-        EXPECT_FALSE(lookup.port) << '"' << text << '"';
-        EXPECT_EQ(lookup.refusal, "\"" + std::string(text) +
-                                      "\" is not a port here: choose COM1 to COM8 or type a device such as "
-                                      "/dev/ttyUSB0");
+        const Result<PortChoice> lookup = directory.lookUp(text);
+        ASSERT_FALSE(lookup) << '"' << text << '"';
+        EXPECT_EQ(lookup.problem().kind, ProblemKind::NotAPort);
+        EXPECT_EQ(lookup.problem().value, text);
     }
 }

@@ -37,7 +37,11 @@ protected:
 
     PortChoice port() const { return {"COM1", pty.slavePath(), ""}; }
 
-    void openLine() { ASSERT_FALSE(line.open(port())) << line.open(port())->reason; }
+    void openLine()
+    {
+        const Result<> opened = line.open(port());
+        ASSERT_TRUE(opened) << opened.problem().reason;
+    }
 
     // What the device end receives, until `count` bytes or for `within`.
     Bytes deviceReceives(std::size_t count, Micros within = millis(2000))
@@ -181,7 +185,7 @@ TEST_F(QtLineOnPty, CancelFromAnotherThreadEndsAWaitAtOnceAndEveryCallAfter)
     EXPECT_EQ(line.read(received, line.now() + millis(1000)), LineStatus::Cancelled);
     EXPECT_TRUE(deviceReceives(1, millis(100)).empty());
     line.close();
-    EXPECT_TRUE(line.open(port()));
+    EXPECT_FALSE(line.open(port()));
     EXPECT_FALSE(line.isOpen());
 }
 
@@ -239,7 +243,7 @@ TEST(QtSerialLine, DeviceThatHungUpBeforeACallLosesTheLine)
     for (const auto& [name, call] : calls) {
         devsim::PseudoTerminal pty;
         QtSerialLine line;
-        ASSERT_FALSE(line.open({"COM1", pty.slavePath(), ""}));
+        ASSERT_TRUE(line.open({"COM1", pty.slavePath(), ""}));
         pty.hangUp();
         const Micros start = line.now();
         EXPECT_EQ(call(line), LineStatus::Lost) << name;
@@ -286,7 +290,7 @@ TEST_F(QtLineOnPty, WorksOnAWorkerThreadWithoutQtWarnings)
     Bytes received;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         QtSerialLine workerLine;
-        if (workerLine.open(port()))
+        if (!workerLine.open(port()))
             return;
         workerLine.write(Bytes{0x64});
         workerLine.read(received, workerLine.now() + millis(2000));
@@ -326,9 +330,9 @@ TEST_F(QtLineOnPty, PortThatAnotherProgramHoldsIsInUse)
     other.setPortName(QString::fromStdString(pty.slavePath()));
     ASSERT_TRUE(other.open(QIODevice::ReadWrite)) << other.errorString().toStdString();
 
-    const std::optional<OpenFailure> failure = line.open(port());
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind, OpenFailure::InUse) << failure->reason;
+    const Result<> opened = line.open(port());
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.problem().kind, ProblemKind::PortInUse) << opened.problem().reason;
     EXPECT_FALSE(line.isOpen());
 
     other.close();
@@ -347,10 +351,10 @@ TEST(QtSerialLine, PortThatCannotOpenSaysWhyWithAHint)
         cases.push_back({denied, "Permission denied (add the user to the dialout group)"});
     for (const auto& [device, reason] : cases) {
         QtSerialLine line;
-        const std::optional<OpenFailure> failure = line.open({"COM2", device, ""});
-        ASSERT_TRUE(failure) << device;
-        EXPECT_EQ(failure->kind, OpenFailure::Other) << device;
-        EXPECT_EQ(failure->reason, reason);
+        const Result<> opened = line.open({"COM2", device, ""});
+        ASSERT_FALSE(opened) << device;
+        EXPECT_EQ(opened.problem().kind, ProblemKind::PortNotOpened) << device;
+        EXPECT_EQ(opened.problem().reason, reason);
         EXPECT_FALSE(line.isOpen());
     }
     if (denied.empty())

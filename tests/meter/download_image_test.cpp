@@ -12,6 +12,7 @@
 #include "sample_meter_plan.h"
 #include "temp_dir.h"
 #include "line_fixture.h"
+#include "transfer_ending.h"
 
 using namespace toolbox;
 using namespace toolbox::testing;
@@ -87,7 +88,7 @@ TEST(MeterDownload, DumpNotWrittenIsTheFailureAfterTheTransfer)
         const DownloadResult result = f.show(meter::meterDownloadProfile(), [&](TransferEvents& events) {
             return meter::sendMeterImage(f.line, Com1, *image, c.folder, events);
         });
-        EXPECT_EQ(result.report.outcome, TransferOutcome::Completed);
+        EXPECT_EQ(ending(result.report), Completed);
         EXPECT_EQ(result.afterTransferFailure, c.failure);
         EXPECT_EQ(f.view.lastMessage(), "Download Complete              ") << "the result is for the views to show";
         EXPECT_EQ(f.device.trailer, Bytes{4});

@@ -7,6 +7,7 @@
 #include "line_fixture.h"
 #include "meter/factory_restore.h"
 #include "temp_dir.h"
+#include "transfer_ending.h"
 
 using namespace toolbox::meter;
 
@@ -71,7 +72,7 @@ struct RestoreFixture : ShownTransferFixture {
 TEST(FactoryRestore, SendsTheFactoryImageWithTheMetersReplyAndCount229)
 {
     RestoreFixture f;
-    EXPECT_EQ(f.restore().outcome, TransferOutcome::Completed);
+    EXPECT_EQ(ending(f.restore()), Completed);
 
     Image expected = *factoryImage();
     std::fill(expected.begin() + 60000, expected.end(), 0x77);  // kept from before
@@ -109,7 +110,7 @@ TEST(FactoryRestore, PausesFor200msBeforeResending)
 
     RestoreFixture f;
     f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 6 ? Bytes{0x15} : Bytes{6}; };
-    EXPECT_EQ(f.restore().outcome, TransferOutcome::Completed);
+    EXPECT_EQ(ending(f.restore()), Completed);
     ASSERT_EQ(f.device.frames.size(), 454u);
     EXPECT_EQ(f.device.frames[7].number(), 7);
     EXPECT_EQ(f.device.frames[7].bytes, f.device.frames[6].bytes);
@@ -122,19 +123,19 @@ TEST(FactoryRestore, TenUnansweredBlocksInARowStopTheRestore)
     struct Case {
         const char* name;
         std::vector<std::pair<int, int>> silent;  // frames (from 0) the meter leaves unanswered, first to last
-        TransferOutcome outcome;
+        std::optional<ProblemKind> outcome;
         std::size_t frames;
         std::string message;
         int progress;  // before the final reset to 0 of a completed restore
     };
     const Case cases[] = {
-        {"ten in a row", {{10, 19}}, TransferOutcome::DeviceSilent, 20,
+        {"ten in a row", {{10, 19}}, ProblemKind::DeviceSilent, 20,
          "Restore stopped: the meter did not answer blocks 11 to 20", 10},
-        {"nine, an answer, nine", {{10, 18}, {20, 28}}, TransferOutcome::Completed, 453,
+        {"nine, an answer, nine", {{10, 18}, {20, 28}}, Completed, 453,
          "Restore finished, 18 blocks not acknowledged", 453},
-        {"the last nine", {{444, 452}}, TransferOutcome::Completed, 453,
+        {"the last nine", {{444, 452}}, Completed, 453,
          "Restore finished, 9 blocks not acknowledged", 453},
-        {"the last ten", {{443, 452}}, TransferOutcome::DeviceSilent, 453,
+        {"the last ten", {{443, 452}}, ProblemKind::DeviceSilent, 453,
          "Restore stopped: the meter did not answer blocks 444 to 453", 443},
     };
     for (const Case& c : cases) {
@@ -147,11 +148,11 @@ TEST(FactoryRestore, TenUnansweredBlocksInARowStopTheRestore)
             return Bytes{6};
         };
         const TransferReport result = f.restore();
-        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(ending(result), c.outcome);
         ASSERT_EQ(f.device.frames.size(), c.frames) << "each unanswered block goes out once";
         EXPECT_EQ(f.view.lastMessage(), c.message);
         EXPECT_EQ(f.line.isOpen(), false);
-        if (c.outcome == TransferOutcome::Completed) {
+        if (c.outcome == Completed) {
             EXPECT_EQ(f.device.trailer, Bytes{4});
             EXPECT_EQ(f.view.progress.at(f.view.progress.size() - 2), c.progress);
             continue;
@@ -169,7 +170,7 @@ TEST(FactoryRestore, UnansweredBlockGoesOnAfterItsTimeOut)
     RestoreFixture f;
     f.device.answerFor = [](int index, const ReceivedFrame&) { return index == 10 ? Bytes{} : Bytes{6}; };
     const TransferReport result = f.restore();
-    EXPECT_EQ(result.outcome, TransferOutcome::Completed);
+    EXPECT_EQ(ending(result), Completed);
     EXPECT_EQ(result.unansweredBlocks, 1);
     ASSERT_EQ(f.device.frames.size(), 453u);
     EXPECT_EQ(f.device.frames[11].number(), 12);
@@ -188,7 +189,7 @@ TEST(FactoryRestore, MeterSilentAfterARefusalStopsAfterTenResends)
             return Bytes{0x15};
         return index < 4 ? Bytes{6} : Bytes{};
     };
-    EXPECT_EQ(f.restore().outcome, TransferOutcome::DeviceSilent);
+    EXPECT_EQ(ending(f.restore()), ProblemKind::DeviceSilent);
     ASSERT_EQ(f.device.frames.size(), 15u);
     for (std::size_t i = 4; i < 15; ++i)
         EXPECT_EQ(f.device.frames[i].number(), 5);
@@ -223,7 +224,7 @@ TEST(FactoryRestore, LostPortIsToldInThePortsWordsAlone)
             f.line.unplug();
         return index == 7 ? Bytes{} : Bytes{6};
     };
-    EXPECT_EQ(f.restore().outcome, TransferOutcome::PortLost);
+    EXPECT_EQ(ending(f.restore()), ProblemKind::PortLost);
     EXPECT_EQ(f.view.lastMessage(), "Connection lost on COM1 (/dev/ttyS0): device disconnected");
     EXPECT_EQ(f.view.lastProgress(), 7);
     EXPECT_FALSE(f.line.isOpen());
@@ -233,7 +234,7 @@ TEST(FactoryRestore, HandshakeTimeoutLeavesThePortOpen)
 {
     RestoreFixture f;
     f.device.handshakeReply = {};
-    EXPECT_EQ(f.restore().outcome, TransferOutcome::HandshakeUnanswered);
+    EXPECT_EQ(ending(f.restore()), ProblemKind::HandshakeUnanswered);
     EXPECT_EQ(f.clock.now(), millis(2000));
     EXPECT_EQ(f.view.lastMessage(), "Download failed : the meter did not answer the start byte");
     EXPECT_EQ(f.line.sentBytes(), Bytes{100});
@@ -268,8 +269,8 @@ TEST(FactoryRestore, MissingOrShortFactoryFileIsRefused)
 TEST(FactoryRestore, PortThatCannotOpenSendsNoEndByte)
 {
     RestoreFixture f;
-    f.line.failOpenWith("Device or resource busy", OpenFailure::InUse);
-    EXPECT_EQ(f.restore().outcome, TransferOutcome::PortNotOpened);
+    f.line.failOpenWith("Device or resource busy", ProblemKind::PortInUse);
+    EXPECT_EQ(ending(f.restore()), ProblemKind::PortInUse);
     EXPECT_TRUE(f.line.sentBytes().empty());
     EXPECT_EQ(f.view.lastMessage(), "COM1 (/dev/ttyS0) is in use by another program");
 }

@@ -8,6 +8,7 @@
 #include "meter/meter_download.h"
 #include "temp_dir.h"
 #include "line_fixture.h"
+#include "transfer_ending.h"
 
 using namespace toolbox::meter;
 
@@ -47,7 +48,7 @@ TEST(MeterDownload, DumpsTheSentBytesInPlace)
         LineFixture f;
         TempDir dir;
         auto image = patternImage(1);
-        EXPECT_EQ(sendMeterImage(f.line, Com1, *image, dir.path(), f.events).report.outcome, TransferOutcome::Completed);
+        EXPECT_EQ(ending(sendMeterImage(f.line, Com1, *image, dir.path(), f.events).report), Completed);
         const Bytes dump = readFile(dir / "testtxt.bin");
         ASSERT_EQ(dump.size(), 61312u);
         EXPECT_TRUE(std::equal(dump.begin(), dump.end(), image->begin()));
@@ -72,7 +73,7 @@ TEST(MeterDownload, FailedDownloadWritesNoDump)
     TempDir dir;
     f.device.handshakeReply = {};
     auto image = patternImage(3);
-    EXPECT_EQ(sendMeterImage(f.line, Com1, *image, dir.path(), f.events).report.outcome,
-              TransferOutcome::HandshakeUnanswered);
+    EXPECT_EQ(ending(sendMeterImage(f.line, Com1, *image, dir.path(), f.events).report),
+              ProblemKind::HandshakeUnanswered);
     EXPECT_FALSE(std::filesystem::exists(dir / "testtxt.bin"));
 }

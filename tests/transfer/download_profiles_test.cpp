@@ -7,6 +7,7 @@
 #include "finder/finder_download.h"
 #include "line_fixture.h"
 #include "meter/meter_download.h"
+#include "transfer_ending.h"
 
 using namespace toolbox;
 using namespace toolbox::testing;
@@ -39,7 +40,7 @@ TEST(DownloadProfiles, EachSendsItsBlocksWithItsOwnMessages)
         SCOPED_TRACE(c.tool);
         {
             ShownTransferFixture f;
-            EXPECT_EQ(f.show(c.profile()).outcome, TransferOutcome::Completed);
+            EXPECT_EQ(ending(f.show(c.profile())), Completed);
             EXPECT_EQ(f.device.frames.size(), c.blocks);
             EXPECT_EQ(f.device.frames.back().bytes, expectedFrame(*f.image, static_cast<int>(c.blocks)));
             EXPECT_EQ(f.device.trailer, Bytes{4});
