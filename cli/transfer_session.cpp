@@ -9,6 +9,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "app/problem_message.h"
 #include "link/line_trace.h"
 #include "link/qt/qt_serial_line.h"
 #include "link/qt/qt_serial_port_list.h"
@@ -92,8 +93,8 @@ CommandOutcome TransferSession::outcomeOf(const DownloadResult& result)
 {
     // Shown as the window shows it: the transfer's own last message goes
     // before it.
-    if (result.afterTransferFailure)
-        m_view->showMessage(*result.afterTransferFailure);
+    if (result.problem)
+        m_view->showMessage(problemMessage(*result.problem));
     std::string message = m_view->finish();
     if (m_interrupts->signalNumber() != 0)
         return interrupted();
@@ -101,7 +102,7 @@ CommandOutcome TransferSession::outcomeOf(const DownloadResult& result)
     case TransferOutcome::Completed:
         if (result.report.unansweredBlocks > 0)
             return {DeviceFailed, message};
-        return {result.afterTransferFailure ? BadInput : Done, message};
+        return {result.problem ? exitStatusOf(result.problem->kind) : Done, message};
     case TransferOutcome::HandshakeUnanswered:
     case TransferOutcome::BlockUnanswered:
     case TransferOutcome::DeviceSilent:
