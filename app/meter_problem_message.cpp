@@ -108,10 +108,12 @@ std::string meterProblemMessage(const Problem& problem)
         return "Not sent: " + problem.reason;
     case ProblemKind::MeterDumpFileNotWritten:
         return "Download complete, but " + problem.reason;
+    case ProblemKind::MeterPlanTooFewColumns:
+    case ProblemKind::MeterPlanTooManyChannels:
+    case ProblemKind::MeterPlanNoChannels:
+        return meterFindingReason(problem);
     default:
-        // A plan finding: "Row 12: ...", "Row 3 is empty, ...", or the plan's own.
-        if (problem.row == 0)
-            return meterFindingReason(problem);
+        // A finding of a row or a cell: "Row 12: ...", "Row 3 is empty, ...".
         return "Row " + std::to_string(problem.row) + (problem.column == 0 ? " " : ": ") + meterFindingReason(problem);
     }
 }
