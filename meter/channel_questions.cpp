@@ -49,49 +49,50 @@ std::vector<Problem> channelRowQuestions(const PlanGrid& grid, int row)
                            [&](const Problem& refusal) { return refusal.column == column || refusal.column == 0; });
     };
 
-    std::vector<std::optional<Problem>> reasons(PlanColumns::Count);
+    // What is asked of each column, at most one question a cell.
+    std::vector<std::optional<Problem>> asked(PlanColumns::Count);
     for (int column : NumberColumns)
-        reasons[column] = numberQuestion(grid.cell(row, column), column);
-    reasons[PlanColumns::Hemisphere] = letterQuestion(grid.cell(row, PlanColumns::Hemisphere),
+        asked[column] = numberQuestion(grid.cell(row, column), column);
+    asked[PlanColumns::Hemisphere] = letterQuestion(grid.cell(row, PlanColumns::Hemisphere),
                                                       PlanColumns::Hemisphere, "E", "W");
-    reasons[PlanColumns::Polarisation] = letterQuestion(grid.cell(row, PlanColumns::Polarisation),
+    asked[PlanColumns::Polarisation] = letterQuestion(grid.cell(row, PlanColumns::Polarisation),
                                                         PlanColumns::Polarisation, "H", "V");
 
     // The frequencies only once both are the numbers typed.
-    if (!reasons[PlanColumns::Frequency] && !reasons[PlanColumns::Lo] && !refused(PlanColumns::Frequency) &&
+    if (!asked[PlanColumns::Frequency] && !asked[PlanColumns::Lo] && !refused(PlanColumns::Frequency) &&
         !refused(PlanColumns::Lo)) {
         const double frequency = roundHalfEven(leadingDecimalNumber(grid.cell(row, PlanColumns::Frequency)));
         const double lo = roundHalfEven(leadingDecimalNumber(grid.cell(row, PlanColumns::Lo)));
         if (frequency == 0) {
-            reasons[PlanColumns::Frequency] = question(ProblemKind::MeterPlanFrequencyZero, PlanColumns::Frequency);
+            asked[PlanColumns::Frequency] = question(ProblemKind::MeterPlanFrequencyZero, PlanColumns::Frequency);
         } else if (const auto words = intermediateFrequencyQuestion(frequency, lo)) {
             // plan/'s sentence, until it gives the facts.
-            reasons[PlanColumns::Frequency] = question(ProblemKind::MeterPlanFrequencyQuestioned, PlanColumns::Frequency);
-            reasons[PlanColumns::Frequency]->reason = *words;
+            asked[PlanColumns::Frequency] = question(ProblemKind::MeterPlanFrequencyQuestioned, PlanColumns::Frequency);
+            asked[PlanColumns::Frequency]->reason = *words;
         }
     }
 
     // Characters the meter cannot show are dropped from the name.
     const std::string& name = grid.cell(row, PlanColumns::Name);
     if (name.find_first_not_of(AllowedNameCharacters) != std::string::npos)
-        reasons[PlanColumns::Name] = question(ProblemKind::MeterPlanNameShortened, PlanColumns::Name, name);
+        asked[PlanColumns::Name] = question(ProblemKind::MeterPlanNameShortened, PlanColumns::Name, name);
 
     // The tone switches the LNB's band; the LO must be that band's oscillator.
-    if (!reasons[PlanColumns::Lo] && !refused(PlanColumns::Lo) && !refused(PlanColumns::Tone)) {
+    if (!asked[PlanColumns::Lo] && !refused(PlanColumns::Lo) && !refused(PlanColumns::Tone)) {
         const bool tone = grid.cell(row, PlanColumns::Tone) != "OFF";
         const double lo = roundHalfEven(leadingDecimalNumber(grid.cell(row, PlanColumns::Lo)));
         if (const auto oscillator = satellites::contradictedOscillator(tone, static_cast<int>(lo))) {
-            reasons[PlanColumns::Tone] = question(ProblemKind::MeterPlanToneAgainstLo, PlanColumns::Tone,
+            asked[PlanColumns::Tone] = question(ProblemKind::MeterPlanToneAgainstLo, PlanColumns::Tone,
                                                   decimalNumberText(lo));
-            reasons[PlanColumns::Tone]->code = tone ? 1 : 0;
-            reasons[PlanColumns::Tone]->count = *oscillator;
+            asked[PlanColumns::Tone]->code = tone ? 1 : 0;
+            asked[PlanColumns::Tone]->count = *oscillator;
         }
     }
 
     std::vector<Problem> questions;
     for (int column = 1; column < PlanColumns::Count; ++column) {
-        if (reasons[column] && !refused(column)) {
-            questions.push_back(*reasons[column]);
+        if (asked[column] && !refused(column)) {
+            questions.push_back(*asked[column]);
             questions.back().row = row;
         }
     }

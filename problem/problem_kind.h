@@ -38,14 +38,16 @@ enum class ProblemKind {
     // (until plan/ gives kinds of its own)
     MeterPlanFrequencyQuestioned,
     MeterPlanNameShortened,     // row, column: Name, value: the name as typed
-    MeterPlanToneAgainstLo,     // row, column: 22K, code: 1 tone on / 0 off, count: the band's oscillator, value: the LO as read
+    // row, column: 22K, code: 1 tone on / 0 off, count: the oscillator of the
+    // band the tone selects, value: the LO as read
+    MeterPlanToneAgainstLo,
     // Files the meter writes or needs; reason holds the sentence plan/ made of
     // the failure (until plan/ gives kinds of its own).
-    MeterFileNotWritten,        // reason: why the plan file, C source or image file was not written
+    MeterFileNotWritten,        // file: the plan file, C source or image file, reason: why it was not written
     MeterFactoryFileUnusable,   // file: the factory image file, reason: what plan/ said of it
     MeterRestoreFactoryFileUnusable,  // file: the factory image file, reason: what plan/ said of it
-    MeterDumpFileNotWritable,   // reason: why the download's dump file could not be written, asked before sending
-    MeterDumpFileNotWritten,    // reason: why the dump file was not written after a completed download
+    MeterDumpFileNotWritable,   // file: the dump file, reason: why it could not be written, asked before sending
+    MeterDumpFileNotWritten,    // file: the dump file, reason: why it was not written after a completed download
     // -- end of the meter's kinds
 
     // The finder and its workbook reader (finder/, finder/workbook/).

@@ -32,7 +32,8 @@ TEST(PrepareMeterImage, BuildsTheNamedPlanFileOrTheGridAsItIs)
             planFile.reset();
         }
         auto image = imageOf(0x77);
-        EXPECT_EQ(resultMessage(prepareMeterImage(plan, planFile, meter::FactoryImageFile(dir / "Tv3ovl.dll"), *image)), std::nullopt);
+        EXPECT_EQ(resultMessage(prepareMeterImage(plan, planFile, meter::FactoryImageFile(dir / "Tv3ovl.dll"), *image)),
+                  std::nullopt);
         EXPECT_EQ(Bytes(image->begin(), image->end()), samplePlanImage());
         EXPECT_EQ(plan.channelCount, SampleChannels);
     }
