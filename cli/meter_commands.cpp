@@ -24,12 +24,13 @@ using namespace meter;
 
 namespace {
 
-// The factory image file the option names, else the windows' one.
+// A command ended by a problem: its status and its sentence.
 CommandOutcome refused(const Problem& problem)
 {
     return {exitStatusOf(problem.kind), problemMessage(problem)};
 }
 
+// The factory image file the option names, else the windows' one.
 struct FactoryFileFound {
     std::optional<FactoryImageFile> file;
     std::optional<std::string> missing;
@@ -89,7 +90,7 @@ CommandOutcome download(const DownloadOptions& options, const ProgramContext& co
     if (const auto questions = judgePlan(plan.grid).questions; !questions.empty() && !options.force)
         return {BadInput, questionList(meterFindingLines(questions)) + "\n" + NotSentForQuestions};
     // Minutes of sending are not spent on a download whose record cannot be kept.
-    if (const Result<> writable = dumpFileRefusal(options.outDir); !writable)
+    if (const Result<> writable = dumpFileWritable(options.outDir); !writable)
         return refused(writable.problem());
     return transfer.run(meterDownloadProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
         return sendMeterImage(serial, port, *image, options.outDir, events);

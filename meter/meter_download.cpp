@@ -20,7 +20,7 @@ TransferProfile meterDownloadProfile()
     return profile;
 }
 
-Result<> dumpFileRefusal(const std::filesystem::path& programDir)
+Result<> dumpFileWritable(const std::filesystem::path& programDir)
 {
     const std::filesystem::path path = programDir / DumpFileName;
     if (const auto failure = checkReplaceable(path)) {

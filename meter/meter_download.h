@@ -18,10 +18,10 @@ TransferProfile meterDownloadProfile();
 
 // Whether the dump of a download into `programDir` could be written, asked
 // before anything is sent.
-Result<> dumpFileRefusal(const std::filesystem::path& programDir);
+Result<> dumpFileWritable(const std::filesystem::path& programDir);
 
 // Sends `image` on `line` through `port`; a dump that cannot be written
-// after a completed transfer is the result's failure after the transfer.
+// after a completed transfer is the result's problem.
 DownloadResult sendMeterImage(SerialLine& line, const PortChoice& port, Image& image,
                               const std::filesystem::path& programDir, TransferEvents& events);
 

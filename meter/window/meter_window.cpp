@@ -291,7 +291,7 @@ void MeterWindow::downloadPlan()
             showCell(refused.front());
         return;
     }
-    if (const Result<> writable = dumpFileRefusal(file->folder()); !writable) {
+    if (const Result<> writable = dumpFileWritable(file->folder()); !writable) {
         showMessage(problemMessage(writable.problem()));
         return;
     }
