@@ -10,6 +10,7 @@
 
 #include "app/transfer_view.h"
 #include "link/download_protocol.h"
+#include "problem/problem.h"
 
 namespace toolbox {
 
@@ -30,11 +31,10 @@ struct TransferProfile {
 };
 
 // How a download ended: the report of the line, and what failed after a
-// good transfer (the device has the image, yet the download is not done), in
-// the words the views show ("Download complete, but cannot write ...").
+// good transfer (the device has the image, yet the download is not done).
 struct DownloadResult {
     TransferReport report;
-    std::optional<std::string> afterTransferFailure;
+    std::optional<Problem> afterTransfer;
 };
 
 // The progress bar counts to this whatever the transfer sends.

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/problem_message.h"
 #include "devsim/devsim_process.h"
 #include "link/qt/qt_serial_line.h"
 #include "meter/download_image.h"
@@ -285,9 +286,10 @@ int main(int argc, char** argv)
                                                     std::function<void()> prepared) {
             MeterPlan plan;
             auto image = std::make_unique<Image>();
-            if (const auto refusal = prepareMeterImage(plan, dir.filePath("plan.txt").toStdString(),
-                                                       FactoryImageFile(factoryPath), *image))
-                throw std::runtime_error(refusal->message);
+            if (const Result<> built = prepareMeterImage(plan, dir.filePath("plan.txt").toStdString(),
+                                                         FactoryImageFile(factoryPath), *image);
+                !built)
+                throw std::runtime_error(problemMessage(built.problem()));
             prepared();
             return sendOnLine(device, message, meterDownloadProfile(),
                               [&](SerialLine& line, const PortChoice& port, TransferEvents& events) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "app/meter_problem_message.h"
+#include "app/problem_message.h"
 #include "app/tool_names.h"
 #include "cli/data_files.h"
 #include "cli/transfer_session.h"
@@ -21,6 +23,12 @@ namespace toolbox {
 using namespace meter;
 
 namespace {
+
+// A command ended by a problem: its status and its sentence.
+CommandOutcome refused(const Problem& problem)
+{
+    return {exitStatusOf(problem.kind), problemMessage(problem)};
+}
 
 // The factory image file the option names, else the windows' one.
 struct FactoryFileFound {
@@ -51,8 +59,8 @@ CommandOutcome restore(const RestoreOptions& options, const ProgramContext& cont
         return {BadInput, *factory.missing};
     TransferSession transfer(session);
     auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareRestoreImage(*factory.file, *image))
-        return {BadInput, refusal->message};
+    if (const Result<> prepared = prepareRestoreImage(*factory.file, *image); !prepared)
+        return refused(prepared.problem());
     return transfer.run(factoryRestoreProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
         return DownloadResult{sendRestoreImage(serial, port, *image, events), std::nullopt};
     });
@@ -77,13 +85,13 @@ CommandOutcome download(const DownloadOptions& options, const ProgramContext& co
     TransferSession transfer(session);
     MeterPlan plan;
     auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareMeterImage(plan, options.plan, *factory.file, *image))
-        return {BadInput, refusal->message};
+    if (const Result<> prepared = prepareMeterImage(plan, options.plan, *factory.file, *image); !prepared)
+        return refused(prepared.problem());
     if (const auto questions = judgePlan(plan.grid).questions; !questions.empty() && !options.force)
-        return {BadInput, questionList(findingLines(questions)) + "\n" + NotSentForQuestions};
+        return {BadInput, questionList(meterFindingLines(questions)) + "\n" + NotSentForQuestions};
     // Minutes of sending are not spent on a download whose record cannot be kept.
-    if (const auto refusal = dumpFileRefusal(options.outDir))
-        return {BadInput, *refusal};
+    if (const Result<> writable = dumpFileWritable(options.outDir); !writable)
+        return refused(writable.problem());
     return transfer.run(meterDownloadProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
         return sendMeterImage(serial, port, *image, options.outDir, events);
     });
@@ -92,12 +100,12 @@ CommandOutcome download(const DownloadOptions& options, const ProgramContext& co
 CommandOutcome check(const std::filesystem::path& path)
 {
     MeterPlan plan;
-    if (const auto problem = plan.loadTextFile(path))
-        return {BadInput, *problem};
+    if (const Result<> loaded = plan.loadTextFile(path); !loaded)
+        return refused(loaded.problem());
     const PlanJudgement check = judgePlan(plan.grid);
-    const std::vector<std::string> questions = findingLines(check.questions);
+    const std::vector<std::string> questions = meterFindingLines(check.questions);
     if (!check.refusals.empty()) {
-        CommandOutcome outcome = faultsFound(findingLines(check.refusals));
+        CommandOutcome outcome = faultsFound(meterFindingLines(check.refusals));
         if (!questions.empty())
             outcome.message += "\n" + questionList(questions);
         return outcome;
@@ -133,11 +141,11 @@ CommandOutcome exportC(const WriteOptions& options)
     if (factory.missing)
         return {BadInput, *factory.missing};
     MeterPlan plan;
-    if (const auto problem = plan.loadTextFile(options.plan))
-        return {BadInput, *problem};
+    if (const Result<> loaded = plan.loadTextFile(options.plan); !loaded)
+        return refused(loaded.problem());
     auto image = std::make_unique<Image>();
-    if (const auto problem = plan.saveCSource(*factory.file, *image, options.outDir))
-        return {BadInput, *problem};
+    if (const Result<> saved = plan.saveCSource(*factory.file, *image, options.outDir); !saved)
+        return refused(saved.problem());
     return {Done, "Wrote " + (options.outDir / CSourceFileName).string()};
 }
 
@@ -148,10 +156,10 @@ CommandOutcome saveBin(const WriteOptions& options)
         return {BadInput, *factory.missing};
     MeterPlan plan;
     auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareMeterImage(plan, options.plan, *factory.file, *image))
-        return {BadInput, refusal->message};
-    if (const auto problem = saveImageFile(*image, options.outDir))
-        return {BadInput, *problem};
+    if (const Result<> prepared = prepareMeterImage(plan, options.plan, *factory.file, *image); !prepared)
+        return refused(prepared.problem());
+    if (const Result<> saved = saveImageFile(*image, options.outDir); !saved)
+        return refused(saved.problem());
     return {Done, "Wrote " + (options.outDir / SavedImageFileName).string()};
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/device_image_message.h"
+#include "app/meter_problem_message.h"
+#include "app/problem_message.h"
 #include "cli/plan_listing.h"
 #include "finder/device_image_plan.h"
 #include "finder/plan_channels.h"
@@ -51,8 +53,11 @@ int channelSlots(const std::filesystem::path& out)
 // finder's workbook.
 std::optional<std::string> writePlan(const std::filesystem::path& out, const std::vector<PlanChannel>& channels)
 {
-    if (isMeterPlan(out))
-        return meter::writePlanTextFile(out, meter::planGridOf(channels));
+    if (isMeterPlan(out)) {
+        if (const Result<> saved = meter::writePlanTextFile(out, meter::planGridOf(channels)); !saved)
+            return problemMessage(saved.problem());
+        return std::nullopt;
+    }
     return finder::writePlanWorkbook(out, channels);
 }
 
@@ -156,7 +161,7 @@ std::optional<CommandOutcome> refusal(const std::vector<PlanChannel>& channels, 
 {
     const meter::PlanJudgement judgement = meter::judgePlan(meter::planGridOf(channels));
     if (!judgement.refusals.empty())
-        return faultsFound(meter::findingLines(judgement.refusals));
+        return faultsFound(meterFindingLines(judgement.refusals));
     const int limit = channelSlots(out);
     if (channels.size() > static_cast<std::size_t>(limit)) {
         return CommandOutcome{BadInput, "The plan has " + std::to_string(channels.size()) + " channels; the " +
@@ -188,13 +193,13 @@ CommandOutcome convert(const ConvertOptions& options, const ProgramContext& cont
     const std::filesystem::path& out = options.out;
     std::vector<PlanChannel> channels;
     if (isMeterPlan(in)) {
-        const meter::PlanTextRead read = meter::readPlanTextFile(in);
-        if (read.message)
-            return {BadInput, *read.message};
-        const meter::PlanJudgement judgement = meter::judgePlan(read.grid);
+        const Result<meter::PlanTextRead> read = meter::readPlanTextFile(in);
+        if (!read)
+            return {exitStatusOf(read.problem().kind), problemMessage(read.problem())};
+        const meter::PlanJudgement judgement = meter::judgePlan(read->grid);
         if (!judgement.refusals.empty())
-            return faultsFound(meter::findingLines(judgement.refusals));
-        channels = meter::planChannelsOf(read.grid);
+            return faultsFound(meterFindingLines(judgement.refusals));
+        channels = meter::planChannelsOf(read->grid);
     } else {
         auto plan = std::make_unique<finder::FinderPlan>();
         if (const auto problem = finder::importPlanWorkbook({context.workbookReader}, in, *plan))
@@ -277,13 +282,13 @@ CommandOutcome show(const ShowOptions& options, const ProgramContext& context)
     std::vector<PlanChannel> channels;
     bool hasTone = true;
     if (!options.kind && isMeterPlan(options.plan)) {
-        const meter::PlanTextRead read = meter::readPlanTextFile(options.plan);
-        if (read.message)
-            return {BadInput, *read.message};
-        const meter::PlanJudgement judgement = meter::judgePlan(read.grid);
+        const Result<meter::PlanTextRead> read = meter::readPlanTextFile(options.plan);
+        if (!read)
+            return {exitStatusOf(read.problem().kind), problemMessage(read.problem())};
+        const meter::PlanJudgement judgement = meter::judgePlan(read->grid);
         if (!judgement.refusals.empty())
-            return faultsFound(meter::findingLines(judgement.refusals));
-        channels = meter::planChannelsOf(read.grid);
+            return faultsFound(meterFindingLines(judgement.refusals));
+        channels = meter::planChannelsOf(read->grid);
     } else if (!options.kind && isWorkbook(options.plan)) {
         auto plan = std::make_unique<finder::FinderPlan>();
         if (const auto problem = finder::importPlanWorkbook({context.workbookReader}, options.plan, *plan))

@@ -95,12 +95,13 @@ CommandOutcome TransferSession::outcomeOf(const DownloadResult& result, const st
         m_view->finish();
         return interrupted();
     }
-    if (result.afterTransferFailure) {
+    if (result.afterTransfer) {
         // Shown as the window shows it: the transfer's own last message goes
         // before it.
-        m_view->showMessage(*result.afterTransferFailure);
+        const std::string message = problemMessage(*result.afterTransfer);
+        m_view->showMessage(message);
         m_view->finish();
-        return {BadInput, *result.afterTransferFailure};
+        return {exitStatusOf(result.afterTransfer->kind), message};
     }
     m_view->finish();
     if (result.report.problem)

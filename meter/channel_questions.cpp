@@ -16,83 +16,85 @@ namespace {
 constexpr int NumberColumns[] = {PlanColumns::Longitude, PlanColumns::Frequency, PlanColumns::SymbolRate,
                                  PlanColumns::Lo};
 
-std::string title(int column)
+Problem question(ProblemKind kind, int column, std::string value = {})
 {
-    return PlanColumns::Titles[column];
+    Problem problem = problemOf(kind);
+    problem.column = column;
+    problem.value = std::move(value);
+    return problem;
 }
 
-// "Freq "11l78" is read as 11", "Freq is empty and is read as 0".
-std::optional<std::string> numberQuestion(const std::string& text, int column)
+// "11l78" is read as 11, an empty cell as 0.
+std::optional<Problem> numberQuestion(const std::string& text, int column)
 {
     if (isWholeDecimalNumber(text))
         return std::nullopt;
-    const std::string read = decimalNumberText(leadingDecimalNumber(text));
-    if (text.empty())
-        return title(column) + " is empty and is read as " + read;
-    return title(column) + " \"" + text + "\" is read as " + read;
+    return question(ProblemKind::MeterPlanNumberReadAs, column, text);
 }
 
-std::optional<std::string> letterQuestion(const std::string& text, int column, const char* first, const char* second)
+std::optional<Problem> letterQuestion(const std::string& text, int column, const char* first, const char* second)
 {
     if (text == first || text == second)
         return std::nullopt;
-    return title(column) + " \"" + text + "\" is neither " + first + " nor " + second;
+    return question(ProblemKind::MeterPlanLetterUnknown, column, text);
 }
 
 }  // namespace
 
-std::vector<PlanCellNote> channelRowQuestions(const PlanGrid& grid, int row)
+std::vector<Problem> channelRowQuestions(const PlanGrid& grid, int row)
 {
-    const std::vector<PlanCellNote> refusals = channelRowRefusals(grid, row);
+    const std::vector<Problem> refusals = channelRowRefusals(grid, row);
     const auto refused = [&](int column) {
         return std::any_of(refusals.begin(), refusals.end(),
-                           [&](const PlanCellNote& refusal) { return refusal.column == column || refusal.column == 0; });
+                           [&](const Problem& refusal) { return refusal.column == column || refusal.column == 0; });
     };
 
-    std::vector<std::optional<std::string>> reasons(PlanColumns::Count);
+    // What is asked of each column, at most one question a cell.
+    std::vector<std::optional<Problem>> asked(PlanColumns::Count);
     for (int column : NumberColumns)
-        reasons[column] = numberQuestion(grid.cell(row, column), column);
-    reasons[PlanColumns::Hemisphere] = letterQuestion(grid.cell(row, PlanColumns::Hemisphere),
+        asked[column] = numberQuestion(grid.cell(row, column), column);
+    asked[PlanColumns::Hemisphere] = letterQuestion(grid.cell(row, PlanColumns::Hemisphere),
                                                       PlanColumns::Hemisphere, "E", "W");
-    reasons[PlanColumns::Polarisation] = letterQuestion(grid.cell(row, PlanColumns::Polarisation),
+    asked[PlanColumns::Polarisation] = letterQuestion(grid.cell(row, PlanColumns::Polarisation),
                                                         PlanColumns::Polarisation, "H", "V");
 
     // The frequencies only once both are the numbers typed.
-    if (!reasons[PlanColumns::Frequency] && !reasons[PlanColumns::Lo] && !refused(PlanColumns::Frequency) &&
+    if (!asked[PlanColumns::Frequency] && !asked[PlanColumns::Lo] && !refused(PlanColumns::Frequency) &&
         !refused(PlanColumns::Lo)) {
         const double frequency = roundHalfEven(leadingDecimalNumber(grid.cell(row, PlanColumns::Frequency)));
         const double lo = roundHalfEven(leadingDecimalNumber(grid.cell(row, PlanColumns::Lo)));
         if (frequency == 0) {
-            reasons[PlanColumns::Frequency] = title(PlanColumns::Frequency) + " is 0";
-        } else if (const auto question = intermediateFrequencyQuestion(frequency, lo)) {
-            reasons[PlanColumns::Frequency] = title(PlanColumns::Frequency) + " " + *question;
+            asked[PlanColumns::Frequency] = question(ProblemKind::MeterPlanFrequencyZero, PlanColumns::Frequency);
+        } else if (const auto words = intermediateFrequencyQuestion(frequency, lo)) {
+            // plan/'s sentence, until it gives the facts.
+            asked[PlanColumns::Frequency] = question(ProblemKind::MeterPlanFrequencyQuestioned, PlanColumns::Frequency);
+            asked[PlanColumns::Frequency]->reason = *words;
         }
     }
 
     // Characters the meter cannot show are dropped from the name.
     const std::string& name = grid.cell(row, PlanColumns::Name);
-    if (name.find_first_not_of(AllowedNameCharacters) != std::string::npos) {
-        const ChannelName stored = channelName(name);
-        std::string sent(stored.begin(), stored.end());
-        sent.erase(sent.find_last_not_of(' ') + 1);
-        reasons[PlanColumns::Name] = title(PlanColumns::Name) + " \"" + name + "\" is sent as \"" + sent + "\"";
-    }
+    if (name.find_first_not_of(AllowedNameCharacters) != std::string::npos)
+        asked[PlanColumns::Name] = question(ProblemKind::MeterPlanNameShortened, PlanColumns::Name, name);
 
     // The tone switches the LNB's band; the LO must be that band's oscillator.
-    if (!reasons[PlanColumns::Lo] && !refused(PlanColumns::Lo) && !refused(PlanColumns::Tone)) {
+    if (!asked[PlanColumns::Lo] && !refused(PlanColumns::Lo) && !refused(PlanColumns::Tone)) {
         const bool tone = grid.cell(row, PlanColumns::Tone) != "OFF";
         const double lo = roundHalfEven(leadingDecimalNumber(grid.cell(row, PlanColumns::Lo)));
         if (const auto oscillator = satellites::contradictedOscillator(tone, static_cast<int>(lo))) {
-            reasons[PlanColumns::Tone] = std::string("22K ") + (tone ? "ON selects the high" : "OFF selects the low") +
-                                         " band, whose oscillator is " + std::to_string(*oscillator) +
-                                         ", but LO is " + decimalNumberText(lo);
+            asked[PlanColumns::Tone] = question(ProblemKind::MeterPlanToneAgainstLo, PlanColumns::Tone,
+                                                  decimalNumberText(lo));
+            asked[PlanColumns::Tone]->code = tone ? 1 : 0;
+            asked[PlanColumns::Tone]->count = *oscillator;
         }
     }
 
-    std::vector<PlanCellNote> questions;
+    std::vector<Problem> questions;
     for (int column = 1; column < PlanColumns::Count; ++column) {
-        if (reasons[column] && !refused(column))
-            questions.push_back({row, column, *reasons[column]});
+        if (asked[column] && !refused(column)) {
+            questions.push_back(*asked[column]);
+            questions.back().row = row;
+        }
     }
     return questions;
 }

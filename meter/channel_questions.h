@@ -16,7 +16,8 @@
 namespace toolbox::meter {
 
 // The questionable cells of grid row `row`, in column order, at most one a
-// cell; a cell the build refuses (channelRowRefusals) is not asked about.
-std::vector<PlanCellNote> channelRowQuestions(const PlanGrid& grid, int row);
+// cell, each a problem with its row and column; a cell the build refuses
+// (channelRowRefusals) is not asked about.
+std::vector<Problem> channelRowQuestions(const PlanGrid& grid, int row);
 
 }  // namespace toolbox::meter

@@ -13,11 +13,6 @@ namespace {
 constexpr double MaxPositionTenths = 32767;
 constexpr double MaxWord = 65535;
 
-std::string columnTitle(int column)
-{
-    return PlanColumns::Titles[column];
-}
-
 using RecordFields = std::array<std::uint8_t, ChannelRecordSize + 1>;
 
 // Reads the cells of one grid row into record fields and keeps every cell
@@ -28,7 +23,9 @@ public:
     RowConverter(const PlanGrid& grid, int row) : m_grid(grid), m_row(row)
     {
         if (row < 1 || row >= RecordTableRows) {
-            m_faults.push_back({row, 0, "is beyond the plan table's rows 1.." + std::to_string(RecordTableRows - 1)});
+            Problem beyond = cellProblem(ProblemKind::MeterPlanRowBeyondTable, 0);
+            beyond.limit = RecordTableRows - 1;
+            m_faults.push_back(std::move(beyond));
             return;
         }
         position(&m_fields[1]);
@@ -46,7 +43,7 @@ public:
     }
 
     const RecordFields& fields() const { return m_fields; }
-    const std::vector<PlanCellNote>& faults() const { return m_faults; }
+    const std::vector<Problem>& faults() const { return m_faults; }
 
 private:
     const std::string& text(int column) const { return m_grid.cell(m_row, column); }
@@ -55,34 +52,32 @@ private:
     void word(int column, std::uint8_t* fields)
     {
         const double value = leadingDecimalNumber(text(column));
-        store(column, roundHalfEven(value), MaxWord, fields,
-              [&] { return columnTitle(column) + " " + decimalNumberText(value) + " is out of range 0..65535"; });
+        store(column, value, roundHalfEven(value), MaxWord, fields);
     }
 
     // Degrees to tenths of a degree, 0..32767.
     void position(std::uint8_t* fields)
     {
         const double degrees = leadingDecimalNumber(text(PlanColumns::Longitude));
-        store(PlanColumns::Longitude, roundHalfEven(degrees * 10), MaxPositionTenths, fields, [&] {
-            return columnTitle(PlanColumns::Longitude) + " " + decimalNumberText(degrees) +
-                   " is out of range 0..3276.7";
-        });
+        store(PlanColumns::Longitude, degrees, roundHalfEven(degrees * 10), MaxPositionTenths, fields);
     }
 
     // The code of the cell's first character; an empty cell has none.
     void letter(int column, std::uint8_t& field)
     {
         if (text(column).empty())
-            fail(column, columnTitle(column) + " is empty");
+            m_faults.push_back(cellProblem(ProblemKind::MeterPlanCellEmpty, column));
         else
             field = static_cast<std::uint8_t>(text(column)[0]);
     }
 
-    template <typename Message>
-    void store(int column, double value, double max, std::uint8_t* fields, Message message)
+    // `read` is the number as the cell gives it, `value` what is stored.
+    void store(int column, double read, double value, double max, std::uint8_t* fields)
     {
         if (!(value >= 0 && value <= max)) {
-            fail(column, message());
+            Problem outOfRange = cellProblem(ProblemKind::MeterPlanCellOutOfRange, column);
+            outOfRange.value = decimalNumberText(read);
+            m_faults.push_back(std::move(outOfRange));
             return;
         }
         const auto word = static_cast<unsigned>(value);
@@ -90,42 +85,34 @@ private:
         fields[1] = static_cast<std::uint8_t>(word / 256);
     }
 
-    void fail(int column, std::string reason) { m_faults.push_back({m_row, column, std::move(reason)}); }
+    Problem cellProblem(ProblemKind kind, int column) const
+    {
+        Problem problem = problemOf(kind);
+        problem.row = m_row;
+        problem.column = column;
+        return problem;
+    }
 
     const PlanGrid& m_grid;
     int m_row;
     RecordFields m_fields{};
-    std::vector<PlanCellNote> m_faults;
+    std::vector<Problem> m_faults;
 };
-
-// "Row 12: LO 70000 is out of range 0..65535"; "Row 301 is beyond ..."
-std::string faultText(const PlanCellNote& refusal)
-{
-    return "Row " + std::to_string(refusal.row) + (refusal.column == 0 ? " " : ": ") + refusal.reason;
-}
 
 }  // namespace
 
-std::optional<std::string> convertChannelRow(const PlanGrid& grid, int row, PlanRecordTable& table)
+Result<> convertChannelRow(const PlanGrid& grid, int row, PlanRecordTable& table)
 {
     RowConverter converted(grid, row);
     if (!converted.faults().empty())
-        return faultText(converted.faults().front());
+        return converted.faults().front();
     table[row] = converted.fields();
-    return std::nullopt;
+    return done();
 }
 
-std::vector<PlanCellNote> channelRowRefusals(const PlanGrid& grid, int row)
+std::vector<Problem> channelRowRefusals(const PlanGrid& grid, int row)
 {
     return RowConverter(grid, row).faults();
-}
-
-std::vector<std::string> channelRowFaults(const PlanGrid& grid, int row)
-{
-    std::vector<std::string> faults;
-    for (const PlanCellNote& refusal : channelRowRefusals(grid, row))
-        faults.push_back(faultText(refusal));
-    return faults;
 }
 
 }  // namespace toolbox::meter

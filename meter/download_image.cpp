@@ -3,16 +3,14 @@
 
 namespace toolbox::meter {
 
-std::optional<ImageRefusal> prepareMeterImage(MeterPlan& plan, const std::optional<std::filesystem::path>& planFile,
-                                              const FactoryImageFile& factoryFile, Image& image)
+Result<> prepareMeterImage(MeterPlan& plan, const std::optional<std::filesystem::path>& planFile,
+                           const FactoryImageFile& factoryFile, Image& image)
 {
     if (planFile) {
-        if (auto problem = plan.loadTextFile(*planFile))
-            return ImageRefusal{std::move(*problem)};
+        if (Result<> loaded = plan.loadTextFile(*planFile); !loaded)
+            return loaded;
     }
-    if (auto problem = plan.buildImage(factoryFile, image))
-        return ImageRefusal{std::move(*problem)};
-    return std::nullopt;
+    return plan.buildImage(factoryFile, image);
 }
 
 }  // namespace toolbox::meter

@@ -10,15 +10,15 @@
 #include "plan/handshake_answer.h"
 #include "meter/factory_image_file.h"
 #include "meter/meter_plan.h"
-#include "plan/image_refusal.h"
+#include "problem/result.h"
 
 namespace toolbox::meter {
 
 // Loads `planFile` into the plan's grid when one is named (the window loads
 // it through its dialog and passes none), then builds `image` from the grid
 // (MeterPlan::buildImage). A file, plan or factory image file that cannot be
-// used is refused with the message that says why.
-std::optional<ImageRefusal> prepareMeterImage(MeterPlan& plan, const std::optional<std::filesystem::path>& planFile,
-                                              const FactoryImageFile& factoryFile, Image& image);
+// used is refused.
+Result<> prepareMeterImage(MeterPlan& plan, const std::optional<std::filesystem::path>& planFile,
+                           const FactoryImageFile& factoryFile, Image& image);
 
 }  // namespace toolbox::meter

@@ -26,15 +26,18 @@ std::string FactoryImageFile::versionReadout() const
     return readout;
 }
 
-std::optional<std::string> FactoryImageFile::loadInto(Image& image, int count) const
+Result<> FactoryImageFile::loadInto(Image& image, int count) const
 {
     // A cut-off file would put zeros or garbage into the meter.
     const FileStart file = readFileStart(m_path, FileSize);
-    if (file.status != FileStartStatus::Read)
-        return file.problem;
+    if (file.status != FileStartStatus::Read) {
+        Problem unusable = problemOf(ProblemKind::MeterFactoryFileUnusable, m_path);
+        unusable.reason = file.problem;  // plan/'s sentence, until it gives the facts
+        return unusable;
+    }
     for (int o = 0; o < count; ++o)
         image[o] = transformFactoryByte(file.bytes[HeaderSize + o]);
-    return std::nullopt;
+    return done();
 }
 
 }  // namespace toolbox::meter

@@ -7,10 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "plan/handshake_answer.h"
+#include "problem/result.h"
 
 namespace toolbox::meter {
 
@@ -34,8 +34,8 @@ public:
     std::string versionReadout() const;
 
     // Fills image offsets 0..count-1 from the file. On failure the image is
-    // untouched and the result says why ("Tv3ovl.dll missing", ...).
-    std::optional<std::string> loadInto(Image& image, int count) const;
+    // untouched.
+    Result<> loadInto(Image& image, int count) const;
 
 private:
     // The file's own name, as messages show it.

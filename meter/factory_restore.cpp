@@ -24,11 +24,15 @@ TransferProfile factoryRestoreProfile()
     return profile;
 }
 
-std::optional<ImageRefusal> prepareRestoreImage(const FactoryImageFile& factoryFile, Image& image)
+Result<> prepareRestoreImage(const FactoryImageFile& factoryFile, Image& image)
 {
-    if (const auto problem = factoryFile.loadInto(image, RestoreImageBytes))
-        return ImageRefusal{"Cannot restore: " + *problem};
-    return std::nullopt;
+    Result<> loaded = factoryFile.loadInto(image, RestoreImageBytes);
+    if (!loaded) {
+        Problem refused = loaded.problem();
+        refused.kind = ProblemKind::MeterRestoreFactoryFileUnusable;
+        return refused;
+    }
+    return done();
 }
 
 TransferReport sendRestoreImage(SerialLine& line, const PortChoice& port, Image& image, TransferEvents& events)

@@ -3,12 +3,10 @@
 // image (453 blocks, 200 ms resend pause, channel count 229).
 #pragma once
 
-#include <optional>
-
 #include "app/transfer_display.h"
 #include "meter/factory_image_file.h"
 #include "meter/plan_image.h"
-#include "plan/image_refusal.h"
+#include "problem/result.h"
 
 namespace toolbox::meter {
 
@@ -21,8 +19,8 @@ constexpr int FactoryChannelCount = 229;
 TransferProfile factoryRestoreProfile();
 
 // Fills `image` offsets 0..59999 from the factory file; a missing or short
-// file leaves it untouched and is refused ("Cannot restore: Tv3ovl.dll missing").
-std::optional<ImageRefusal> prepareRestoreImage(const FactoryImageFile& factoryFile, Image& image);
+// file leaves it untouched and is refused.
+Result<> prepareRestoreImage(const FactoryImageFile& factoryFile, Image& image);
 
 // Sends the prepared image on `line` through `port`.
 TransferReport sendRestoreImage(SerialLine& line, const PortChoice& port, Image& image, TransferEvents& events);

@@ -20,11 +20,15 @@ TransferProfile meterDownloadProfile()
     return profile;
 }
 
-std::optional<std::string> dumpFileRefusal(const std::filesystem::path& programDir)
+Result<> dumpFileWritable(const std::filesystem::path& programDir)
 {
-    if (const auto failure = checkReplaceable(programDir / DumpFileName))
-        return "Not sent: " + describe(*failure);
-    return std::nullopt;
+    const std::filesystem::path path = programDir / DumpFileName;
+    if (const auto failure = checkReplaceable(path)) {
+        Problem notWritable = problemOf(ProblemKind::MeterDumpFileNotWritable, path);
+        notWritable.reason = describe(*failure);  // plan/'s sentence, until it gives the facts
+        return notWritable;
+    }
+    return done();
 }
 
 DownloadResult sendMeterImage(SerialLine& line, const PortChoice& port, Image& image,
@@ -34,8 +38,11 @@ DownloadResult sendMeterImage(SerialLine& line, const PortChoice& port, Image& i
     if (result.report.problem)
         return result;
     const std::span<const std::uint8_t> sent(image.data(), MeterDownloadBytes);
-    if (const auto problem = writeInPlace(programDir / DumpFileName, sent))
-        result.afterTransferFailure = "Download complete, but " + *problem;
+    const std::filesystem::path path = programDir / DumpFileName;
+    if (const auto failure = writeInPlace(path, sent)) {
+        result.afterTransfer = problemOf(ProblemKind::MeterDumpFileNotWritten, path);
+        result.afterTransfer->reason = *failure;  // plan/'s sentence, until it gives the facts
+    }
     return result;
 }
 

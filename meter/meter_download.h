@@ -4,11 +4,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
-
 #include "app/transfer_display.h"
 #include "plan/handshake_answer.h"
+#include "problem/result.h"
 
 namespace toolbox::meter {
 
@@ -18,13 +16,12 @@ constexpr int MeterDownloadBytes = 61312;  // 479 blocks
 // 479 blocks, 500 ms resend pause, the meter's messages.
 TransferProfile meterDownloadProfile();
 
-// Why the dump of a download into `programDir` could not be written, asked
-// before anything is sent: "Not sent: cannot write /x/testtxt.bin: No such
-// file or directory".
-std::optional<std::string> dumpFileRefusal(const std::filesystem::path& programDir);
+// Whether the dump of a download into `programDir` could be written, asked
+// before anything is sent.
+Result<> dumpFileWritable(const std::filesystem::path& programDir);
 
 // Sends `image` on `line` through `port`; a dump that cannot be written
-// after a completed transfer is the result's failure after the transfer.
+// after a completed transfer is the result's problem.
 DownloadResult sendMeterImage(SerialLine& line, const PortChoice& port, Image& image,
                               const std::filesystem::path& programDir, TransferEvents& events);
 

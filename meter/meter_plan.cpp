@@ -31,37 +31,36 @@ CSourceChannel cSourceChannel(const std::array<std::uint8_t, ChannelRecordSize +
 
 }  // namespace
 
-std::optional<std::string> MeterPlan::loadTextFile(const std::filesystem::path& path,
-                                                   const std::function<void(int)>& progress)
+Result<> MeterPlan::loadTextFile(const std::filesystem::path& path, const std::function<void(int)>& progress)
 {
-    PlanTextRead read = readPlanTextFile(path, progress);
-    if (read.message)
-        return read.message;
-    grid = std::move(read.grid);
+    Result<PlanTextRead> read = readPlanTextFile(path, progress);
+    if (!read)
+        return read.problem();
+    grid = std::move(read->grid);
     // A file of fewer columns still gives the nine columns the editor and
     // the records address.
     if (grid.columnCount() < PlanColumns::Count)
         grid.setColumnCount(PlanColumns::Count);
-    channelCount = read.channelCount;
-    return std::nullopt;
+    channelCount = read->channelCount;
+    return done();
 }
 
-std::optional<std::string> MeterPlan::buildImage(const FactoryImageFile& factoryFile, Image& image)
+Result<> MeterPlan::buildImage(const FactoryImageFile& factoryFile, Image& image)
 {
     auto built = std::make_unique<Image>();
-    if (const auto problem = factoryFile.loadInto(*built, ImageSize))
-        return problem;
+    if (const Result<> loaded = factoryFile.loadInto(*built, ImageSize); !loaded)
+        return loaded;
 
     // The first of the refusals a check of the plan lists: the plan as a
     // whole, then each row in order.
     const PlanJudgement check = judgePlan(grid);
     if (!check.refusals.empty())
-        return findingLine(check.refusals.front());
+        return check.refusals.front().problem;
 
     auto table = std::make_unique<PlanRecordTable>(records);
     for (int row = 1; row <= check.channels; ++row) {
-        if (const auto problem = convertChannelRow(grid, row, *table))
-            return problem;
+        if (const Result<> converted = convertChannelRow(grid, row, *table); !converted)
+            return converted;
     }
 
     // The count is what was converted: an empty row inside the plan must not
@@ -77,18 +76,24 @@ std::optional<std::string> MeterPlan::buildImage(const FactoryImageFile& factory
     records = *table;
     builtRowEnd = channels + 1;
     image = *built;
-    return std::nullopt;
+    return done();
 }
 
-std::optional<std::string> MeterPlan::saveCSource(const FactoryImageFile& factoryFile, Image& image,
-                                                  const std::filesystem::path& directory)
+Result<> MeterPlan::saveCSource(const FactoryImageFile& factoryFile, Image& image,
+                               const std::filesystem::path& directory)
 {
-    if (const auto problem = buildImage(factoryFile, image))
-        return problem;
+    if (const Result<> built = buildImage(factoryFile, image); !built)
+        return built;
     std::vector<CSourceChannel> channels;
     for (int row = 1; row < builtRowEnd; ++row)
         channels.push_back(cSourceChannel(records[row]));
-    return writeCSourceFile(directory / CSourceFileName, channels);
+    const std::filesystem::path path = directory / CSourceFileName;
+    if (const auto failure = writeCSourceFile(path, channels)) {
+        Problem notWritten = problemOf(ProblemKind::MeterFileNotWritten, path);
+        notWritten.reason = *failure;  // plan/'s sentence, until it gives the facts
+        return notWritten;
+    }
+    return done();
 }
 
 }  // namespace toolbox::meter

@@ -6,13 +6,12 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
-#include <string>
 
 #include "plan/handshake_answer.h"
 #include "meter/channel_record.h"
 #include "meter/factory_image_file.h"
 #include "meter/plan_grid.h"
+#include "problem/result.h"
 
 namespace toolbox::meter {
 
@@ -26,9 +25,9 @@ public:
     int builtRowEnd = 0;   // one past the last row the last build converted
 
     // "Load File": the text plan file replaces the grid and sets channelCount.
-    // On failure nothing changes and the message says why.
-    std::optional<std::string> loadTextFile(const std::filesystem::path& path,
-                                            const std::function<void(int)>& progress = {});
+    // On failure nothing changes.
+    Result<> loadTextFile(const std::filesystem::path& path,
+                          const std::function<void(int)>& progress = {});
 
     // Builds the plan image: converts entry rows up to the first empty
     // Longitude cell (the end of the grid reads as one), and fills `image`
@@ -37,12 +36,11 @@ public:
     // record can hold, and a missing or short factory file; `image`,
     // records and builtRowEnd then stay as they were. The grid is left as it
     // was: a build adds no row that a later save would write.
-    std::optional<std::string> buildImage(const FactoryImageFile& factoryFile, Image& image);
+    Result<> buildImage(const FactoryImageFile& factoryFile, Image& image);
 
     // "Save as": builds the image again and writes its channels as C source
     // to "PagePlan.C" in `directory`.
-    std::optional<std::string> saveCSource(const FactoryImageFile& factoryFile, Image& image,
-                                           const std::filesystem::path& directory);
+    Result<> saveCSource(const FactoryImageFile& factoryFile, Image& image, const std::filesystem::path& directory);
 };
 
 }  // namespace toolbox::meter

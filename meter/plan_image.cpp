@@ -7,9 +7,15 @@
 
 namespace toolbox::meter {
 
-std::optional<std::string> saveImageFile(const Image& image, const std::filesystem::path& directory)
+Result<> saveImageFile(const Image& image, const std::filesystem::path& directory)
 {
-    return writeInPlace(directory / SavedImageFileName, std::span(image).first(SavedImageBytes));
+    const std::filesystem::path path = directory / SavedImageFileName;
+    if (const auto failure = writeInPlace(path, std::span(image).first(SavedImageBytes))) {
+        Problem notWritten = problemOf(ProblemKind::MeterFileNotWritten, path);
+        notWritten.reason = *failure;  // plan/'s sentence, until it gives the facts
+        return notWritten;
+    }
+    return done();
 }
 
 }  // namespace toolbox::meter

@@ -4,10 +4,8 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
-
 #include "plan/handshake_answer.h"
+#include "problem/result.h"
 
 namespace toolbox::meter {
 
@@ -20,7 +18,7 @@ constexpr const char* SavedImageFileName = "temp.dat";
 constexpr int SavedImageBytes = 60000;  // offsets 0..59999
 
 // "Save bin": image offsets 0..59999 to "temp.dat" in `directory`, written in
-// place (an existing longer file keeps its tail). The message when it fails.
-std::optional<std::string> saveImageFile(const Image& image, const std::filesystem::path& directory);
+// place (an existing longer file keeps its tail).
+Result<> saveImageFile(const Image& image, const std::filesystem::path& directory);
 
 }  // namespace toolbox::meter

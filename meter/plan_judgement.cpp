@@ -35,8 +35,7 @@ public:
     PlanJudgement judge()
     {
         if (m_grid.columnCount() < PlanColumns::Count) {
-            refuse(0, 0, "The plan has " + std::to_string(m_grid.columnCount()) + " columns; a channel needs " +
-                             std::to_string(PlanColumns::Count));
+            refuse(0, 0, counted(ProblemKind::MeterPlanTooFewColumns, m_grid.columnCount(), PlanColumns::Count));
             return std::move(m_judgement);
         }
         int channels = 0;
@@ -45,14 +44,13 @@ public:
         m_judgement.channels = channels;
         if (channels > ChannelSlots) {
             // More records would run over the factory data behind the channel table.
-            refuse(0, 0, "The plan has " + std::to_string(channels) + " channels; the meter holds " +
-                             std::to_string(ChannelSlots));
+            refuse(0, 0, counted(ProblemKind::MeterPlanTooManyChannels, channels, ChannelSlots));
         }
         bool anyText = false;
         for (int row = 1; row < m_grid.rowCount(); ++row)
             anyText = judgeRow(row, row > channels) || anyText;
         if (!anyText)
-            refuse(0, 0, "The plan has no channels");
+            refuse(0, 0, problemOf(ProblemKind::MeterPlanNoChannels));
         return std::move(m_judgement);
     }
 
@@ -65,35 +63,45 @@ private:
     {
         if (!rowHoldsText(m_grid, row)) {
             if (row == m_judgement.channels + 1 && channelAfter(m_grid, row))
-                refuse(row, 0, "is empty, but rows after it hold channels");
+                refuse(row, 0, problemOf(ProblemKind::MeterPlanRowEmptyInside));
             return false;
         }
         const std::size_t firstRefusal = m_judgement.refusals.size();
         if (afterTheEnd && !hasLongitude(m_grid, row))
-            refuse(row, PlanColumns::Longitude, "Longitude is empty");
-        for (const PlanCellNote& refusal : channelRowRefusals(m_grid, row))
-            refuse(row, refusal.column, refusal.reason);
+            refuse(row, PlanColumns::Longitude, problemOf(ProblemKind::MeterPlanCellEmpty));
+        for (const Problem& refusal : channelRowRefusals(m_grid, row))
+            refuse(row, refusal.column, refusal);
         const auto refused = [&](int column) {
             return std::any_of(m_judgement.refusals.begin() + static_cast<std::ptrdiff_t>(firstRefusal),
                                m_judgement.refusals.end(),
                                [&](const PlanFinding& f) { return f.column == column || f.column == 0; });
         };
-        for (const PlanCellNote& question : channelRowQuestions(m_grid, row)) {
+        for (const Problem& question : channelRowQuestions(m_grid, row)) {
             if (!refused(question.column))
-                add(m_judgement.questions, row, question.column, Verdict::Questioned, question.reason);
+                add(m_judgement.questions, row, question.column, Verdict::Questioned, question);
         }
         return true;
     }
 
-    void refuse(int row, int column, std::string reason)
+    static Problem counted(ProblemKind kind, long long count, long long limit)
     {
-        add(m_judgement.refusals, row, column, Verdict::Refused, std::move(reason));
+        Problem problem = problemOf(kind);
+        problem.count = count;
+        problem.limit = limit;
+        return problem;
     }
 
-    void add(std::vector<PlanFinding>& findings, int row, int column, Verdict verdict, std::string reason)
+    void refuse(int row, int column, Problem problem)
     {
+        add(m_judgement.refusals, row, column, Verdict::Refused, std::move(problem));
+    }
+
+    void add(std::vector<PlanFinding>& findings, int row, int column, Verdict verdict, Problem problem)
+    {
+        problem.row = row;
+        problem.column = column;
         findings.push_back({row, column, column > 0 ? m_grid.cell(row, column) : std::string(), verdict,
-                            std::move(reason)});
+                            std::move(problem)});
     }
 
     const PlanGrid& m_grid;
@@ -113,21 +121,6 @@ bool rowHoldsText(const PlanGrid& grid, int row)
 PlanJudgement judgePlan(const PlanGrid& grid)
 {
     return Judge(grid).judge();
-}
-
-std::string findingLine(const PlanFinding& finding)
-{
-    if (finding.row == 0)
-        return finding.reason;
-    return "Row " + std::to_string(finding.row) + (finding.column == 0 ? " " : ": ") + finding.reason;
-}
-
-std::vector<std::string> findingLines(const std::vector<PlanFinding>& findings)
-{
-    std::vector<std::string> lines;
-    for (const PlanFinding& finding : findings)
-        lines.push_back(findingLine(finding));
-    return lines;
 }
 
 }  // namespace toolbox::meter

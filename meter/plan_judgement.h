@@ -10,6 +10,7 @@
 
 #include "meter/channel_record.h"
 #include "meter/plan_grid.h"
+#include "problem/problem.h"
 
 namespace toolbox::meter {
 
@@ -22,9 +23,7 @@ struct PlanFinding {
     int column = 0;
     std::string value;  // the cell's text as it stands
     Verdict verdict = Verdict::Refused;
-    std::string reason;  // "LO 70000 is out of range 0..65535"
-
-    bool operator==(const PlanFinding&) const = default;
+    Problem problem;  // what is said, its row and column set as above
 };
 
 struct PlanJudgement {
@@ -39,10 +38,5 @@ PlanJudgement judgePlan(const PlanGrid& grid);
 
 // A row the user has typed into, as opposed to the grid's spare rows.
 bool rowHoldsText(const PlanGrid& grid, int row);
-
-// "Row 12: LO 70000 is out of range 0..65535", "Row 3 is empty, but ...",
-// "The plan has no channels".
-std::string findingLine(const PlanFinding& finding);
-std::vector<std::string> findingLines(const std::vector<PlanFinding>& findings);
 
 }  // namespace toolbox::meter

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "plan/file_replacement.h"
@@ -65,6 +64,13 @@ bool isEmptyRow(const PlanGrid& grid, int row)
     return true;
 }
 
+Problem counted(Problem problem, long long count, long long limit)
+{
+    problem.count = count;
+    problem.limit = limit;
+    return problem;
+}
+
 // Counted without splitting, so that a line of a million commas is refused
 // before any of its fields is made.
 std::size_t fieldCount(const std::string& line)
@@ -74,58 +80,53 @@ std::size_t fieldCount(const std::string& line)
 
 }  // namespace
 
-PlanTextRead readPlanTextFile(const std::filesystem::path& path, const std::function<void(int)>& progress)
+Result<PlanTextRead> readPlanTextFile(const std::filesystem::path& path, const std::function<void(int)>& progress)
 {
-    PlanTextRead result;
     // A folder, a pipe or /dev/zero would abort, block or fill the memory.
     const InputFileBytes file = readInputFile(path, MaxPlanFileBytes, "a plan file");
     if (file.refusal) {
-        result.message = "cannot read " + path.string() + ": " +
-                         (file.refusal->problem == InputFileProblem::Missing ? std::strerror(ENOENT)
-                                                                              : file.refusal->reason);
-        return result;
+        Problem unreadable = problemOf(ProblemKind::MeterPlanFileUnreadable, path);
+        if (file.refusal->problem == InputFileProblem::Missing)
+            unreadable.error = ENOENT;
+        else
+            unreadable.reason = file.refusal->reason;  // plan/'s words, until it gives the facts
+        return unreadable;
     }
     return readPlanText(std::string(file.bytes.begin(), file.bytes.end()), path.filename().string(), progress);
 }
 
-PlanTextRead readPlanText(const std::string& text, const std::string& fileName,
-                          const std::function<void(int)>& progress)
+Result<PlanTextRead> readPlanText(const std::string& text, const std::string& fileName,
+                                  const std::function<void(int)>& progress)
 {
-    PlanTextRead result;
     const std::vector<std::string> lines = splitLines(text);
-    if (lines.empty()) {
-        result.message = fileName + " is empty";
-        return result;
-    }
+    if (lines.empty())
+        return problemOf(ProblemKind::MeterPlanFileEmpty, fileName);
     // Empty rows at the end are no channels: older saves wrote the grid's
     // spare rows.
     int lastChannelLine = static_cast<int>(lines.size()) - 1;
     while (lastChannelLine > 0 && isEmptyRow(splitFields(lines[static_cast<std::size_t>(lastChannelLine)])))
         --lastChannelLine;
     const int channelLines = lastChannelLine;
-    if (channelLines > MaxPlanFileChannels) {
-        result.message = fileName + " has " + std::to_string(channelLines) + " channel lines; a plan holds at most " +
-                         std::to_string(MaxPlanFileChannels);
-        return result;
-    }
+    if (channelLines > MaxPlanFileChannels)
+        return counted(problemOf(ProblemKind::MeterPlanFileTooLong, fileName), channelLines, MaxPlanFileChannels);
     // Every row of the grid takes the header's width.
     if (const std::size_t headerFields = fieldCount(lines[0]); headerFields > PlanColumns::Count) {
-        result.message = "The header line has " + std::to_string(headerFields) + " fields; a plan has at most " +
-                         std::to_string(PlanColumns::Count);
-        return result;
+        return counted(problemOf(ProblemKind::MeterPlanHeaderTooWide), static_cast<long long>(headerFields),
+                       PlanColumns::Count);
     }
 
     const int columns = static_cast<int>(fieldCount(lines[0]));
-    result.grid.clear();
-    result.grid.setColumnCount(columns);
     for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
         if (const std::size_t fields = fieldCount(lines[row]); fields > static_cast<std::size_t>(columns)) {
-            result.message = "Row " + std::to_string(row) + " has " + std::to_string(fields) +
-                             (fields == 1 ? " field" : " fields") + "; the header line has " +
-                             std::to_string(columns);
-            return result;
+            Problem tooWide = counted(problemOf(ProblemKind::MeterPlanRowTooWide), static_cast<long long>(fields),
+                                      columns);
+            tooWide.row = row;
+            return tooWide;
         }
     }
+    PlanTextRead result;
+    result.grid.clear();
+    result.grid.setColumnCount(columns);
     // The empty lines after the last channel become no rows.
     for (int row = 0; row <= lastChannelLine; ++row) {
         std::vector<std::string> fields = splitFields(lines[row]);
@@ -139,7 +140,7 @@ PlanTextRead readPlanText(const std::string& text, const std::string& fileName,
     return result;
 }
 
-std::optional<std::string> writePlanTextFile(const std::filesystem::path& path, const PlanGrid& grid)
+Result<> writePlanTextFile(const std::filesystem::path& path, const PlanGrid& grid)
 {
     // The header row always; the empty rows at the end never.
     int rows = grid.rowCount();
@@ -155,9 +156,12 @@ std::optional<std::string> writePlanTextFile(const std::filesystem::path& path, 
         }
     }
 
-    if (const auto failure = replaceFile(path, text))
-        return describe(*failure);
-    return std::nullopt;
+    if (const auto failure = replaceFile(path, text)) {
+        Problem notWritten = problemOf(ProblemKind::MeterFileNotWritten, path);
+        notWritten.reason = describe(*failure);  // plan/'s sentence, until it gives the facts
+        return notWritten;
+    }
+    return done();
 }
 
 }  // namespace toolbox::meter

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "meter/plan_grid.h"
+#include "problem/result.h"
 
 namespace toolbox::meter {
 
@@ -20,7 +20,6 @@ constexpr std::uintmax_t MaxPlanFileBytes = 1024 * 1024;
 struct PlanTextRead {
     PlanGrid grid;
     int channelCount = 0;  // channel lines: lines read minus the header line
-    std::optional<std::string> message;  // why nothing was read; grid and count then mean nothing
 };
 
 // Reads the whole file into a new grid ("Load File"). Bytes are kept as they
@@ -32,10 +31,10 @@ struct PlanTextRead {
 // header line. Lines at the end with nothing but their number are read into
 // the grid but are no channel lines. `progress` gets (lines read) mod 100
 // after every line.
-PlanTextRead readPlanTextFile(const std::filesystem::path& path, const std::function<void(int)>& progress = {});
+Result<PlanTextRead> readPlanTextFile(const std::filesystem::path& path, const std::function<void(int)>& progress = {});
 
-// The same for the file's bytes; `fileName` names the file in messages.
-PlanTextRead readPlanText(const std::string& text, const std::string& fileName,
+// The same for the file's bytes; `fileName` names the file in its problems.
+Result<PlanTextRead> readPlanText(const std::string& text, const std::string& fileName,
                           const std::function<void(int)>& progress = {});
 
 // Writes the grid (the editor's "Save") without the rows at its end that hold
@@ -43,6 +42,6 @@ PlanTextRead readPlanText(const std::string& text, const std::string& fileName,
 // one space after each row's last field, CR LF between rows and none after
 // the last. The file is written beside the old one first and replaces it only
 // once complete, so a failed save never loses an existing file.
-std::optional<std::string> writePlanTextFile(const std::filesystem::path& path, const PlanGrid& grid);
+Result<> writePlanTextFile(const std::filesystem::path& path, const PlanGrid& grid);
 
 }  // namespace toolbox::meter

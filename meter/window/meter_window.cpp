@@ -12,6 +12,8 @@
 
 #include "app/data_file_copy.h"
 #include "app/device_image_message.h"
+#include "app/meter_problem_message.h"
+#include "app/problem_message.h"
 #include "meter/device_image_plan.h"
 #include "meter/download_image.h"
 #include "meter/factory_restore.h"
@@ -177,11 +179,10 @@ MeterWindow::LoadOutcome MeterWindow::loadPlanFile()
     const PlanGrid before = m_plan.grid;
     if (hasDeviceImageExtension(filePath(name)))
         return loadDeviceImage(filePath(name), before);
-    const auto problem = m_plan.loadTextFile(filePath(name),
-                                             [this](int value) { setProgress(value); });
+    const Result<> loaded = m_plan.loadTextFile(filePath(name), [this](int value) { setProgress(value); });
     setProgress(0);
-    if (problem) {
-        showMessage(*problem);
+    if (!loaded) {
+        showMessage(problemMessage(loaded.problem()));
         return LoadOutcome::Refused;
     }
     planEditor.gridLoaded(before);
@@ -231,7 +232,7 @@ bool MeterWindow::sendDespiteQuestions()
     for (const PlanFinding& question : questions) {
         values.append({question.row, PlanColumns::Titles[question.column],
                        QString::fromLatin1(question.value.data(), static_cast<qsizetype>(question.value.size())),
-                       QString::fromStdString(question.reason)});
+                       QString::fromStdString(meterFindingReason(question.problem))});
     }
     // A listed value clicked opens its cell in the editor.
     if (m_dialogs.askAboutValues(this, "Start", sendAnywayQuestion(values.size()), values,
@@ -256,8 +257,8 @@ void MeterWindow::restoreFactoryState()
     const auto file = factoryFile();
     if (!file)
         return;
-    if (const auto refusal = prepareRestoreImage(*file, m_image)) {
-        showMessage(refusal->message);
+    if (const Result<> prepared = prepareRestoreImage(*file, m_image); !prepared) {
+        showMessage(problemMessage(prepared.problem()));
         return;
     }
     // The image stays the window's: "Save bin" keeps it as it was sent. The
@@ -281,17 +282,17 @@ void MeterWindow::downloadPlan()
     const auto file = factoryFile();
     if (!file)
         return;
-    const auto refusal = prepareMeterImage(m_plan, std::nullopt, *file, m_image);
+    const Result<> prepared = prepareMeterImage(m_plan, std::nullopt, *file, m_image);
     setProgress(0);
-    if (refusal) {
-        showMessage(refusal->message);
+    if (!prepared) {
+        showMessage(problemMessage(prepared.problem()));
         // The editor stays, open at the cell to mend.
         if (const auto refused = judgePlan(m_plan.grid).refusals; !refused.empty() && refused.front().row > 0)
             showCell(refused.front());
         return;
     }
-    if (const auto refused = dumpFileRefusal(file->folder())) {
-        showMessage(*refused);
+    if (const Result<> writable = dumpFileWritable(file->folder()); !writable) {
+        showMessage(problemMessage(writable.problem()));
         return;
     }
     if (!sendDespiteQuestions())
@@ -304,8 +305,8 @@ void MeterWindow::downloadPlan()
             return sendMeterImage(line, port, m_image, folder, events);
         },
         [this](const DownloadResult& result) {
-            if (result.afterTransferFailure)
-                showMessage(*result.afterTransferFailure);
+            if (result.afterTransfer)
+                showMessage(problemMessage(*result.afterTransfer));
         });
 }
 
@@ -319,16 +320,20 @@ void MeterWindow::saveCSource()
         showMessage(*folder.problem);
         return;
     }
-    const auto problem = m_plan.saveCSource(*file, m_image, folder.path);
+    const Result<> saved = m_plan.saveCSource(*file, m_image, folder.path);
     setProgress(0);
-    showMessage(problem ? *problem : "Wrote " + (folder.path / CSourceFileName).string());
+    showMessage(saved ? "Wrote " + (folder.path / CSourceFileName).string() : problemMessage(saved.problem()));
 }
 
 void MeterWindow::saveImageFile()
 {
     const WorkingFolder folder = workingFolderFor(SavedImageFileName);
-    const auto problem = folder.problem ? folder.problem : meter::saveImageFile(m_image, folder.path);
-    showMessage(problem ? *problem : "Wrote " + (folder.path / SavedImageFileName).string());
+    if (folder.problem) {
+        showMessage(*folder.problem);
+        return;
+    }
+    const Result<> saved = meter::saveImageFile(m_image, folder.path);
+    showMessage(saved ? "Wrote " + (folder.path / SavedImageFileName).string() : problemMessage(saved.problem()));
 }
 
 }  // namespace toolbox::meter

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/problem_message.h"
 #include "meter/plan_grid.h"
 #include "meter/plan_grid_channels.h"
 #include "meter/plan_image.h"
@@ -422,8 +423,8 @@ void PlanEditor::save()
         !m_dialogs.askYesNo(this, "Prompt box", "Of the original file exists,it covered"))
         return;
     // The old file is replaced only once the new one is written whole.
-    if (const auto problem = writePlanTextFile(filePath(name), m_model->grid())) {
-        m_dialogs.tell(this, "Save", QString::fromStdString(*problem));
+    if (const Result<> written = writePlanTextFile(filePath(name), m_model->grid()); !written) {
+        m_dialogs.tell(this, "Save", QString::fromStdString(problemMessage(written.problem())));
         return;
     }
     m_undo->setClean();

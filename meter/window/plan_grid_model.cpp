@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "app/meter_problem_message.h"
+#include "app/problem_message.h"
 #include "meter/plan_grid_channels.h"
 #include "meter/plan_judgement.h"
 
@@ -31,7 +33,8 @@ void PlanGridModel::judge()
     const auto mark = [&](const PlanFinding& finding) {
         if (finding.row == 0)
             return;
-        const QString reason = QString::fromStdString(finding.column == 0 ? findingLine(finding) : finding.reason);
+        const QString reason = QString::fromStdString(finding.column == 0 ? problemMessage(finding.problem)
+                                                                          : meterFindingReason(finding.problem));
         const int first = finding.column == 0 ? 1 : finding.column;
         const int last = finding.column == 0 ? PlanColumns::Count - 1 : finding.column;
         for (int column = first; column <= last; ++column)

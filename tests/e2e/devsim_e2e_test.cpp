@@ -163,7 +163,7 @@ TEST_F(DevsimLink, FactoryRestoreSendsTheFactoryImageWithCountAndReply)
     writeFile(factoryPath.toStdString(), factory);
 
     Image restoreImage{};
-    ASSERT_EQ(prepareRestoreImage(FactoryImageFile(factoryPath.toStdString()), restoreImage), std::nullopt);
+    ASSERT_TRUE(prepareRestoreImage(FactoryImageFile(factoryPath.toStdString()), restoreImage).ok());
     const TransferReport result = run(restoreImage, factoryRestoreProfile());
 
     EXPECT_EQ(ending(result), Completed) << view.lastMessage();

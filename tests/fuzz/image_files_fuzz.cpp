@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto image = std::make_unique<Image>();
     const meter::FactoryImageFile factory(fuzz::writeInput("Tv3ovl.dll", data, size));
     factory.versionReadout();
-    factory.loadInto(*image, ImageSize);
+    static_cast<void>(factory.loadInto(*image, ImageSize));
 
     // The records take the input's end, the device image file all of it.
     const std::size_t records = size / 2;

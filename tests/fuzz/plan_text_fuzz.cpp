@@ -22,14 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     if (size > MaxPlanFileBytes)
         return -1;  // refused before reading
-    PlanTextRead read = readPlanText(std::string(reinterpret_cast<const char*>(data), size), "plan.txt");
-    if (read.message)
+    Result<PlanTextRead> read = readPlanText(std::string(reinterpret_cast<const char*>(data), size), "plan.txt");
+    if (!read)
         return 0;
-    judgePlan(read.grid);
+    judgePlan(read->grid);
     auto plan = std::make_unique<MeterPlan>();
-    plan->grid = std::move(read.grid);
-    plan->channelCount = read.channelCount;
+    plan->grid = std::move(read->grid);
+    plan->channelCount = read->channelCount;
     auto image = std::make_unique<Image>();
-    plan->buildImage(FactoryImageFile(factory), *image);
+    static_cast<void>(plan->buildImage(FactoryImageFile(factory), *image));
     return 0;
 }

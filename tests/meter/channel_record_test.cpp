@@ -4,6 +4,7 @@
 
 #include "meter/channel_record.h"
 #include "byte_text.h"
+#include "result_message.h"
 
 using namespace toolbox::meter;
 
@@ -29,17 +30,26 @@ struct RowFixture {
     std::optional<std::string> convert(int column, const std::string& text)
     {
         grid.setCell(1, column, text);
-        return convertChannelRow(grid, 1, table);
+        return resultMessage(convertChannelRow(grid, 1, table));
     }
     Bytes record() const { return Bytes(table[1].begin() + 1, table[1].end()); }
 };
+
+// The sentences of a row's refusals, as the windows and the command line show them.
+std::vector<std::string> faultLines(const PlanGrid& grid, int row)
+{
+    std::vector<std::string> lines;
+    for (const Problem& refusal : channelRowRefusals(grid, row))
+        lines.push_back(problemMessage(refusal));
+    return lines;
+}
 
 }  // namespace
 
 TEST(ChannelRecord, ExampleChannel)
 {
     RowFixture f;
-    ASSERT_EQ(convertChannelRow(f.grid, 1, f.table), std::nullopt);
+    ASSERT_EQ(resultMessage(convertChannelRow(f.grid, 1, f.table)), std::nullopt);
     EXPECT_EQ(f.record(), ExampleRecord);
     EXPECT_EQ(f.table[1][0], 0) << "field 0 unused";
     EXPECT_EQ(f.table[0], PlanRecordTable::value_type{}) << "row 0 unused";
@@ -124,20 +134,20 @@ TEST(ChannelRecord, RefusesCellsNoRecordCanHold)
         grid.setCell(12, c, "1");
     grid.setCell(12, 8, "70000");
     PlanRecordTable table{};
-    EXPECT_EQ(convertChannelRow(grid, 12, table), "Row 12: LO 70000 is out of range 0..65535");
-    EXPECT_EQ(convertChannelRow(grid, 301, table), "Row 301 is beyond the plan table's rows 1..300");
-    EXPECT_EQ(convertChannelRow(grid, 0, table), "Row 0 is beyond the plan table's rows 1..300");
+    EXPECT_EQ(resultMessage(convertChannelRow(grid, 12, table)), "Row 12: LO 70000 is out of range 0..65535");
+    EXPECT_EQ(resultMessage(convertChannelRow(grid, 301, table)), "Row 301 is beyond the plan table's rows 1..300");
+    EXPECT_EQ(resultMessage(convertChannelRow(grid, 0, table)), "Row 0 is beyond the plan table's rows 1..300");
 }
 
 TEST(ChannelRecord, ListsEveryFaultOfARowInColumnOrder)
 {
     RowFixture f;
-    EXPECT_TRUE(channelRowFaults(f.grid, 1).empty());
+    EXPECT_TRUE(faultLines(f.grid, 1).empty());
 
     f.grid.setCell(1, 8, "70000");
     f.grid.setCell(1, 2, "");
-    EXPECT_EQ(channelRowFaults(f.grid, 1),
+    EXPECT_EQ(faultLines(f.grid, 1),
               (std::vector<std::string>{"Row 1: W/E is empty", "Row 1: LO 70000 is out of range 0..65535"}));
-    EXPECT_EQ(channelRowFaults(f.grid, 301),
+    EXPECT_EQ(faultLines(f.grid, 301),
               (std::vector<std::string>{"Row 301 is beyond the plan table's rows 1..300"}));
 }

@@ -58,7 +58,7 @@ TEST(MeterImagePlan, ChannelsTurnBackIntoTheRecordsTheImageHolds)
     auto table = std::make_unique<PlanRecordTable>();
     Bytes records;
     for (int row = 1; row <= 4; ++row) {
-        ASSERT_FALSE(convertChannelRow(grid, row, *table)) << row;
+        ASSERT_TRUE(convertChannelRow(grid, row, *table).ok()) << row;
         records.insert(records.end(), (*table)[row].begin() + 1, (*table)[row].end());
     }
     EXPECT_EQ(records, meterRecords());

@@ -10,6 +10,7 @@
 #include "meter/download_image.h"
 #include "meter/meter_download.h"
 #include "sample_meter_plan.h"
+#include "result_message.h"
 #include "temp_dir.h"
 #include "line_fixture.h"
 #include "transfer_ending.h"
@@ -27,12 +28,13 @@ TEST(PrepareMeterImage, BuildsTheNamedPlanFileOrTheGridAsItIs)
         meter::MeterPlan plan;
         std::optional<std::filesystem::path> planFile = dir / "plan.txt";
         if (!fileNamed) {
-            ASSERT_EQ(plan.loadTextFile(*planFile), std::nullopt);
+            ASSERT_EQ(resultMessage(plan.loadTextFile(*planFile)), std::nullopt);
             std::filesystem::remove(*planFile);
             planFile.reset();
         }
         auto image = imageOf(0x77);
-        EXPECT_EQ(prepareMeterImage(plan, planFile, meter::FactoryImageFile(dir / "Tv3ovl.dll"), *image), std::nullopt);
+        EXPECT_EQ(resultMessage(prepareMeterImage(plan, planFile, meter::FactoryImageFile(dir / "Tv3ovl.dll"), *image)),
+                  std::nullopt);
         EXPECT_EQ(Bytes(image->begin(), image->end()), samplePlanImage());
         EXPECT_EQ(plan.channelCount, SampleChannels);
     }
@@ -63,9 +65,9 @@ TEST(PrepareMeterImage, RefusesAFileOrPlanItCannotUseAndLeavesTheImageAlone)
         meter::MeterPlan plan;
         auto image = imageOf(0x77);
         const auto refusal =
-            prepareMeterImage(plan, dir / c.plan, meter::FactoryImageFile(dir / c.factory), *image);
+            resultMessage(prepareMeterImage(plan, dir / c.plan, meter::FactoryImageFile(dir / c.factory), *image));
         ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->message, c.message);
+        EXPECT_EQ(*refusal, c.message);
         EXPECT_EQ(Bytes(image->begin(), image->end()), Bytes(ImageSize, 0x77));
     }
 }
@@ -89,7 +91,7 @@ TEST(MeterDownload, DumpNotWrittenIsTheFailureAfterTheTransfer)
             return meter::sendMeterImage(f.line, Com1, *image, c.folder, events);
         });
         EXPECT_EQ(ending(result.report), Completed);
-        EXPECT_EQ(result.afterTransferFailure, c.failure);
+        EXPECT_EQ(result.afterTransfer ? std::optional(problemMessage(*result.afterTransfer)) : std::nullopt, c.failure);
         EXPECT_EQ(f.view.lastMessage(), "Download Complete              ") << "the result is for the views to show";
         EXPECT_EQ(f.device.trailer, Bytes{4});
     }

@@ -27,7 +27,7 @@ std::vector<std::string> row(const PlanGrid& grid, int r)
 TEST(PlanGridChannels, TextPlanIsWrittenAsTheEditorSavesIt)
 {
     TempDir dir;
-    ASSERT_FALSE(writePlanTextFile(dir / "plan.txt", planGridOf(TwoChannels)));
+    ASSERT_TRUE(writePlanTextFile(dir / "plan.txt", planGridOf(TwoChannels)).ok());
     const auto bytes = readFile(dir / "plan.txt");
     // Worked by hand: the header, one numbered line a channel, one space after
     // each line's last field, CR LF between lines and none at the end.

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/meter_problem_message.h"
 #include "meter/meter_plan.h"
 #include "meter/plan_judgement.h"
 #include "plan_judgement_cases.h"
+#include "result_message.h"
 #include "temp_dir.h"
 
 using namespace toolbox::meter;
@@ -38,6 +40,15 @@ PlanGrid meterGrid(const std::vector<Strings>& rows, int columns = PlanColumns::
     return grid;
 }
 
+// A cell and what is said of it, without the row.
+struct CellNote {
+    int row = 0;
+    int column = 0;
+    std::string reason;
+
+    bool operator==(const CellNote&) const = default;
+};
+
 const Strings GoodChannel = {"1", "19.2", "E", "SAT A1", "11494", "H", "OFF", "27500", "9750"};
 
 }  // namespace
@@ -52,7 +63,7 @@ TEST(MeterPlanJudgement, JudgesEveryCellOfEveryRowThatHoldsText)
         std::vector<toolbox::testing::ExpectedFinding> found;
         for (const auto* findings : {&judgement.refusals, &judgement.questions}) {
             for (const PlanFinding& f : *findings) {
-                found.push_back({f.row, f.column, f.verdict == Verdict::Refused, findingLine(f)});
+                found.push_back({f.row, f.column, f.verdict == Verdict::Refused, problemMessage(f.problem)});
                 EXPECT_EQ(f.value, f.column > 0 ? grid.cell(f.row, f.column) : "") << c.name;
             }
         }
@@ -70,11 +81,11 @@ TEST(MeterPlanJudgement, JudgesEveryCellOfEveryRowThatHoldsText)
         const auto factory = std::filesystem::path(::testing::TempDir()) / "Tv3ovl.dll";
         writeFile(factory, std::vector<std::uint8_t>(FactoryImageFile::FileSize, 0));
         Image image{};
-        const auto refusal = plan.buildImage(FactoryImageFile(factory), image);
+        const auto refusal = resultMessage(plan.buildImage(FactoryImageFile(factory), image));
         if (judgement.refusals.empty())
             EXPECT_EQ(refusal, std::nullopt) << c.name;
         else
-            EXPECT_EQ(refusal, findingLine(judgement.refusals.front())) << c.name;
+            EXPECT_EQ(refusal, problemMessage(judgement.refusals.front().problem)) << c.name;
     }
 }
 
@@ -82,9 +93,9 @@ TEST(MeterPlanJudgement, RefusesWhatTheBuildRefusesAsAWhole)
 {
     std::vector<Strings> tooMany(230, GoodChannel);
     const PlanJudgement fewerColumns = judgePlan(meterGrid({{"1", "19.2", "E", "X", "11494"}}, 5));
-    EXPECT_EQ(findingLines(fewerColumns.refusals), Strings{"The plan has 5 columns; a channel needs 9"});
+    EXPECT_EQ(meterFindingLines(fewerColumns.refusals), Strings{"The plan has 5 columns; a channel needs 9"});
     const PlanJudgement more = judgePlan(meterGrid(tooMany));
-    EXPECT_EQ(findingLines(more.refusals), Strings{"The plan has 230 channels; the meter holds 229"});
+    EXPECT_EQ(meterFindingLines(more.refusals), Strings{"The plan has 230 channels; the meter holds 229"});
     EXPECT_EQ(more.channels, 230);
     tooMany.pop_back();
     EXPECT_TRUE(judgePlan(meterGrid(tooMany)).refusals.empty());
@@ -94,7 +105,7 @@ TEST(MeterPlanJudgement, AsksAboutValuesTheBuildTakesButAnInstallerWouldQuestion
 {
     struct Case {
         Strings cells;  // one channel row
-        std::vector<PlanCellNote> questions;
+        std::vector<CellNote> questions;
     };
     const Case cases[] = {
         {GoodChannel, {}},
@@ -127,9 +138,9 @@ TEST(MeterPlanJudgement, AsksAboutValuesTheBuildTakesButAnInstallerWouldQuestion
     };
     for (const Case& c : cases) {
         const PlanGrid grid = meterGrid({c.cells});
-        std::vector<PlanCellNote> questions;
+        std::vector<CellNote> questions;
         for (const PlanFinding& question : judgePlan(grid).questions)
-            questions.push_back({question.row, question.column, question.reason});
+            questions.push_back({question.row, question.column, meterFindingReason(question.problem)});
         EXPECT_EQ(questions, c.questions) << c.cells[4];
     }
 }

@@ -7,6 +7,7 @@
 #include "file_size_limit.h"
 #include "meter/plan_text_file.h"
 #include "sample_meter_plan.h"
+#include "result_message.h"
 #include "temp_dir.h"
 
 using namespace toolbox::meter;
@@ -50,16 +51,16 @@ TEST(PlanTextFile, LoadsEveryLineAsAGridRow)
                                          "3,13,E,HB,10719\r\n"
                                          "4,0.8,W,T,10872,V,ON,25000,9750");
     std::vector<int> progress;
-    const PlanTextRead read = readPlanTextFile(dir / "plan.txt", [&](int value) { progress.push_back(value); });
-    ASSERT_EQ(read.message, std::nullopt);
-    EXPECT_EQ(read.channelCount, 4);
-    EXPECT_EQ(read.grid.rowCount(), 5);
-    EXPECT_EQ(read.grid.columnCount(), 9);
-    EXPECT_EQ(row(read.grid, 0), (Cells{"NO.", "Longitude", "W/E", "Name", "Freq", "H/V", "22K", "SR", "LO"}));
-    EXPECT_EQ(row(read.grid, 1), (Cells{"1", "19.2", "E", "SAT A1", "11494", "H", "OFF", "27500", "9750"}));
-    EXPECT_EQ(row(read.grid, 2), Cells(9)) << "an empty line is an empty row";
-    EXPECT_EQ(row(read.grid, 3), (Cells{"3", "13", "E", "HB", "10719", "", "", "", ""}));
-    EXPECT_EQ(row(read.grid, 4), (Cells{"4", "0.8", "W", "T", "10872", "V", "ON", "25000", "9750"}));
+    const Result<PlanTextRead> read = readPlanTextFile(dir / "plan.txt", [&](int value) { progress.push_back(value); });
+    ASSERT_EQ(resultMessage(read), std::nullopt);
+    EXPECT_EQ(read->channelCount, 4);
+    EXPECT_EQ(read->grid.rowCount(), 5);
+    EXPECT_EQ(read->grid.columnCount(), 9);
+    EXPECT_EQ(row(read->grid, 0), (Cells{"NO.", "Longitude", "W/E", "Name", "Freq", "H/V", "22K", "SR", "LO"}));
+    EXPECT_EQ(row(read->grid, 1), (Cells{"1", "19.2", "E", "SAT A1", "11494", "H", "OFF", "27500", "9750"}));
+    EXPECT_EQ(row(read->grid, 2), Cells(9)) << "an empty line is an empty row";
+    EXPECT_EQ(row(read->grid, 3), (Cells{"3", "13", "E", "HB", "10719", "", "", "", ""}));
+    EXPECT_EQ(row(read->grid, 4), (Cells{"4", "0.8", "W", "T", "10872", "V", "ON", "25000", "9750"}));
     EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
@@ -73,14 +74,14 @@ TEST(PlanTextFile, EmptyLinesAfterTheLastChannelBecomeNoRows)
         text += "\r\n";
     text += ",,,,";
     writeText(dir / "plan.txt", text);
-    const PlanTextRead read = readPlanTextFile(dir / "plan.txt");
-    ASSERT_EQ(read.message, std::nullopt);
-    EXPECT_EQ(read.channelCount, 1);
-    EXPECT_EQ(read.grid.rowCount(), 2);
+    const Result<PlanTextRead> read = readPlanTextFile(dir / "plan.txt");
+    ASSERT_EQ(resultMessage(read), std::nullopt);
+    EXPECT_EQ(read->channelCount, 1);
+    EXPECT_EQ(read->grid.rowCount(), 2);
 
     // Empty lines between channels count: this plan has more lines than any plan.
     writeText(dir / "plan.txt", Header + "\r\n1,19.2\r\n" + std::string(400, '\n') + "2,13");
-    EXPECT_EQ(readPlanTextFile(dir / "plan.txt").message,
+    EXPECT_EQ(resultMessage(readPlanTextFile(dir / "plan.txt")),
               "plan.txt has 402 channel lines; a plan holds at most 300");
 }
 
@@ -104,12 +105,12 @@ TEST(PlanTextFile, LineEndsAndColumnCount)
     for (const Case& c : cases) {
         TempDir dir;
         writeText(dir / "plan.txt", c.text);
-        const PlanTextRead read = readPlanTextFile(dir / "plan.txt");
-        ASSERT_EQ(read.message, std::nullopt) << c.text;
-        EXPECT_EQ(read.grid.rowCount(), c.rows) << c.text;
-        EXPECT_EQ(read.grid.columnCount(), c.columns) << c.text;
-        EXPECT_EQ(read.channelCount, c.channelCount) << c.text;
-        EXPECT_EQ(read.grid.cell(c.rows - 1, c.columns - 1), c.lastCell) << c.text;
+        const Result<PlanTextRead> read = readPlanTextFile(dir / "plan.txt");
+        ASSERT_EQ(resultMessage(read), std::nullopt) << c.text;
+        EXPECT_EQ(read->grid.rowCount(), c.rows) << c.text;
+        EXPECT_EQ(read->grid.columnCount(), c.columns) << c.text;
+        EXPECT_EQ(read->channelCount, c.channelCount) << c.text;
+        EXPECT_EQ(read->grid.cell(c.rows - 1, c.columns - 1), c.lastCell) << c.text;
     }
 }
 
@@ -121,9 +122,9 @@ TEST(PlanTextFile, ProgressCountsLinesModulo100)
         text += "\r\n" + std::to_string(i) + ",1,E,N,1,H,OFF,1,1";
     writeText(dir / "plan.txt", text);
     std::vector<int> progress;
-    const PlanTextRead read = readPlanTextFile(dir / "plan.txt", [&](int value) { progress.push_back(value); });
-    ASSERT_EQ(read.message, std::nullopt);
-    EXPECT_EQ(read.channelCount, 150);
+    const Result<PlanTextRead> read = readPlanTextFile(dir / "plan.txt", [&](int value) { progress.push_back(value); });
+    ASSERT_EQ(resultMessage(read), std::nullopt);
+    EXPECT_EQ(read->channelCount, 150);
     ASSERT_EQ(progress.size(), 151u);
     EXPECT_EQ(progress[98], 99);
     EXPECT_EQ(progress[99], 0);
@@ -156,13 +157,13 @@ TEST(PlanTextFile, RefusesWhatTheGridCannotHold)
     for (const Case& c : cases) {
         TempDir dir;
         writeText(dir / "plan.txt", c.text);
-        EXPECT_EQ(readPlanTextFile(dir / "plan.txt").message, c.message);
+        EXPECT_EQ(resultMessage(readPlanTextFile(dir / "plan.txt")), c.message);
     }
 
     TempDir dir;
     writeText(dir / "plan.txt", linesOf(300));
-    EXPECT_EQ(readPlanTextFile(dir / "plan.txt").channelCount, 300) << "300 channel lines fit";
-    const auto missing = readPlanTextFile(dir / "none.txt").message;
+    EXPECT_EQ(readPlanTextFile(dir / "plan.txt")->channelCount, 300) << "300 channel lines fit";
+    const auto missing = resultMessage(readPlanTextFile(dir / "none.txt"));
     ASSERT_TRUE(missing.has_value());
     EXPECT_NE(missing->find("none.txt"), std::string::npos) << *missing;
 }
@@ -186,7 +187,7 @@ TEST(PlanTextFile, RefusesBeforeOpeningWhatIsNoPlanFile)
                                 " bytes, more than the 1048576 a plan file can take"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(readPlanTextFile(c.path).message, "cannot read " + c.path.string() + ": " + c.reason);
+        EXPECT_EQ(resultMessage(readPlanTextFile(c.path)), "cannot read " + c.path.string() + ": " + c.reason);
 }
 
 TEST(PlanTextFile, SavesAnUntouchedNewPlan)
@@ -195,15 +196,15 @@ TEST(PlanTextFile, SavesAnUntouchedNewPlan)
     PlanGrid grid;
     grid.numberRows();
     grid.writeHeaders();
-    ASSERT_EQ(writePlanTextFile(dir / "new.txt", grid), std::nullopt);
+    ASSERT_EQ(resultMessage(writePlanTextFile(dir / "new.txt", grid)), std::nullopt);
     EXPECT_EQ(readText(dir / "new.txt"), UntouchedPlanText);
 
     // As older saves wrote it, it loads as a plan of no channels; its spare
     // numbered rows become no rows.
     writeText(dir / "old.txt", UntouchedPlanTextOfOldSaves);
-    const PlanTextRead read = readPlanTextFile(dir / "old.txt");
-    EXPECT_EQ(read.channelCount, 0);
-    EXPECT_EQ(read.grid.rowCount(), 1);
+    const Result<PlanTextRead> read = readPlanTextFile(dir / "old.txt");
+    EXPECT_EQ(read->channelCount, 0);
+    EXPECT_EQ(read->grid.rowCount(), 1);
 }
 
 TEST(PlanTextFile, SavesNoEmptyRowsAfterTheLastChannel)
@@ -214,12 +215,12 @@ TEST(PlanTextFile, SavesNoEmptyRowsAfterTheLastChannel)
     grid.numberRows();
     grid.setCell(1, 1, "19.2");
     grid.setCell(3, 8, "9750");  // row 2 is empty but inside the plan
-    ASSERT_EQ(writePlanTextFile(dir / "plan.txt", grid), std::nullopt);
+    ASSERT_EQ(resultMessage(writePlanTextFile(dir / "plan.txt", grid)), std::nullopt);
     EXPECT_EQ(readText(dir / "plan.txt"), "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
                                           "1,19.2,,,,,,, \r\n"
                                           "2,,,,,,,, \r\n"
                                           "3,,,,,,,,9750 ");
-    EXPECT_EQ(readPlanTextFile(dir / "plan.txt").channelCount, 3);
+    EXPECT_EQ(readPlanTextFile(dir / "plan.txt")->channelCount, 3);
 }
 
 TEST(PlanTextFile, SavedFileLoadsBackUnchanged)
@@ -230,16 +231,16 @@ TEST(PlanTextFile, SavedFileLoadsBackUnchanged)
                                        ",,,,,,,, \r\n"
                                        "3,13\xB0,E,N\xE4me \xB0,10719,V,ON,22000,9750 ";
     writeText(dir / "a.txt", saved);
-    const PlanTextRead first = readPlanTextFile(dir / "a.txt");
-    ASSERT_EQ(first.message, std::nullopt);
-    EXPECT_EQ(first.grid.cell(3, 3), "N\xE4me \xB0") << "Latin-1 bytes kept as they are";
-    EXPECT_EQ(first.grid.cell(3, 8), "9750");
+    const Result<PlanTextRead> first = readPlanTextFile(dir / "a.txt");
+    ASSERT_EQ(resultMessage(first), std::nullopt);
+    EXPECT_EQ(first->grid.cell(3, 3), "N\xE4me \xB0") << "Latin-1 bytes kept as they are";
+    EXPECT_EQ(first->grid.cell(3, 8), "9750");
 
-    ASSERT_EQ(writePlanTextFile(dir / "b.txt", first.grid), std::nullopt);
+    ASSERT_EQ(resultMessage(writePlanTextFile(dir / "b.txt", first->grid)), std::nullopt);
     EXPECT_EQ(readText(dir / "b.txt"), saved) << "byte for byte";
-    const PlanTextRead second = readPlanTextFile(dir / "b.txt");
-    EXPECT_EQ(second.grid, first.grid);
-    EXPECT_EQ(second.channelCount, 3);
+    const Result<PlanTextRead> second = readPlanTextFile(dir / "b.txt");
+    EXPECT_EQ(second->grid, first->grid);
+    EXPECT_EQ(second->channelCount, 3);
 }
 
 TEST(PlanTextFile, SaveReplacesTheWholeFile)
@@ -252,7 +253,7 @@ TEST(PlanTextFile, SaveReplacesTheWholeFile)
     grid.appendRow();
     grid.setCell(0, 0, "A");
     grid.setCell(0, 1, "B");
-    ASSERT_EQ(writePlanTextFile(dir / "plan.txt", grid), std::nullopt);
+    ASSERT_EQ(resultMessage(writePlanTextFile(dir / "plan.txt", grid)), std::nullopt);
     EXPECT_EQ(readText(dir / "plan.txt"), "A,B ");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing left beside it";
 }
@@ -268,7 +269,7 @@ TEST(PlanTextFile, FailedSaveKeepsTheOldFile)
     std::optional<std::string> message;
     {
         FileSizeLimit full(16);  // a full disk
-        message = writePlanTextFile(dir / "plan.txt", grid);
+        message = resultMessage(writePlanTextFile(dir / "plan.txt", grid));
     }
     EXPECT_EQ(message, "cannot write " + (dir / "plan.txt").string() +
                            ": File too large; the earlier plan.txt is kept");
@@ -278,7 +279,7 @@ TEST(PlanTextFile, FailedSaveKeepsTheOldFile)
     // A directory in the way of the save is not replaced.
     std::filesystem::create_directory(dir / "folder");
     writeText(dir / "folder" / "inside.txt", "kept");
-    EXPECT_TRUE(writePlanTextFile(dir / "folder", PlanGrid()).has_value());
+    EXPECT_TRUE(!writePlanTextFile(dir / "folder", PlanGrid()).ok());
     EXPECT_EQ(readText(dir / "folder" / "inside.txt"), "kept");
 }
 
@@ -292,14 +293,14 @@ TEST(PlanTextFile, SaveKeepsTheModeAndNeverWritesThroughALink)
     PlanGrid grid;
     grid.numberRows();
     grid.writeHeaders();
-    ASSERT_EQ(writePlanTextFile(dir / "private.txt", grid), std::nullopt);
+    ASSERT_EQ(resultMessage(writePlanTextFile(dir / "private.txt", grid)), std::nullopt);
     struct stat status {};
     ASSERT_EQ(::stat((dir / "private.txt").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     EXPECT_EQ(readText(dir / "private.txt"), UntouchedPlanText);
 
     std::filesystem::create_symlink(dir / "private.txt", dir / "linked.txt");
-    EXPECT_EQ(writePlanTextFile(dir / "linked.txt", PlanGrid()),
+    EXPECT_EQ(resultMessage(writePlanTextFile(dir / "linked.txt", PlanGrid())),
               "cannot write " + (dir / "linked.txt").string() + ": a symbolic link, which is not followed");
     EXPECT_EQ(readText(dir / "private.txt"), UntouchedPlanText);
 }
