@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "app/problem_message.h"
 #include "app/tool_names.h"
 #include "cli/data_files.h"
+#include "cli/exit_status.h"
 #include "cli/transfer_session.h"
 #include "meter/download_image.h"
 #include "meter/factory_restore.h"
@@ -25,7 +27,7 @@ namespace {
 // The factory image file the option names, else the windows' one.
 struct FactoryFileFound {
     std::optional<FactoryImageFile> file;
-    std::optional<std::string> missing;
+    std::optional<Problem> missing;
 };
 
 FactoryFileFound factoryFileOf(const std::filesystem::path& given)
@@ -48,7 +50,7 @@ CommandOutcome restore(const RestoreOptions& options, const ProgramContext& cont
         return {BadInput, *problem};
     const FactoryFileFound factory = factoryFileOf(options.factoryFile);
     if (factory.missing)
-        return {BadInput, *factory.missing};
+        return {exitStatusOf(factory.missing->kind), problemMessage(*factory.missing)};
     TransferSession transfer(session);
     auto image = std::make_unique<Image>();
     if (const auto refusal = prepareRestoreImage(*factory.file, *image))
@@ -73,7 +75,7 @@ CommandOutcome download(const DownloadOptions& options, const ProgramContext& co
         return {BadInput, *problem};
     const FactoryFileFound factory = factoryFileOf(options.factoryFile);
     if (factory.missing)
-        return {BadInput, *factory.missing};
+        return {exitStatusOf(factory.missing->kind), problemMessage(*factory.missing)};
     TransferSession transfer(session);
     MeterPlan plan;
     auto image = std::make_unique<Image>();
@@ -131,7 +133,7 @@ CommandOutcome exportC(const WriteOptions& options)
 {
     const FactoryFileFound factory = factoryFileOf(options.factoryFile);
     if (factory.missing)
-        return {BadInput, *factory.missing};
+        return {exitStatusOf(factory.missing->kind), problemMessage(*factory.missing)};
     MeterPlan plan;
     if (const auto problem = plan.loadTextFile(options.plan))
         return {BadInput, *problem};
@@ -145,7 +147,7 @@ CommandOutcome saveBin(const WriteOptions& options)
 {
     const FactoryFileFound factory = factoryFileOf(options.factoryFile);
     if (factory.missing)
-        return {BadInput, *factory.missing};
+        return {exitStatusOf(factory.missing->kind), problemMessage(*factory.missing)};
     MeterPlan plan;
     auto image = std::make_unique<Image>();
     if (const auto refusal = prepareMeterImage(plan, options.plan, *factory.file, *image))

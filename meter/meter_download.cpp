@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter_download.h"
 
+#include "app/problem_message.h"
 #include "plan/file_in_place.h"
 #include "plan/file_replacement.h"
 
@@ -22,8 +23,8 @@ TransferProfile meterDownloadProfile()
 
 std::optional<std::string> dumpFileRefusal(const std::filesystem::path& programDir)
 {
-    if (const auto failure = checkReplaceable(programDir / DumpFileName))
-        return "Not sent: " + describe(*failure);
+    if (const Result<> replaceable = checkReplaceable(programDir / DumpFileName); !replaceable)
+        return "Not sent: " + problemMessage(replaceable.problem());
     return std::nullopt;
 }
 
@@ -34,8 +35,8 @@ DownloadResult sendMeterImage(SerialLine& line, const PortChoice& port, Image& i
     if (result.report.outcome != TransferOutcome::Completed)
         return result;
     const std::span<const std::uint8_t> sent(image.data(), MeterDownloadBytes);
-    if (const auto problem = writeInPlace(programDir / DumpFileName, sent))
-        result.afterTransferFailure = "Download complete, but " + *problem;
+    if (const Result<> written = writeInPlace(programDir / DumpFileName, sent); !written)
+        result.afterTransferFailure = "Download complete, but " + problemMessage(written.problem());
     return result;
 }
 

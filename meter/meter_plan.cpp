@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/problem_message.h"
 #include "plan/c_source_line.h"
 #include "meter/plan_judgement.h"
 #include "meter/plan_image.h"
@@ -88,7 +89,9 @@ std::optional<std::string> MeterPlan::saveCSource(const FactoryImageFile& factor
     std::vector<CSourceChannel> channels;
     for (int row = 1; row < builtRowEnd; ++row)
         channels.push_back(cSourceChannel(records[row]));
-    return writeCSourceFile(directory / CSourceFileName, channels);
+    if (const Result<> written = writeCSourceFile(directory / CSourceFileName, channels); !written)
+        return problemMessage(written.problem());
+    return std::nullopt;
 }
 
 }  // namespace toolbox::meter

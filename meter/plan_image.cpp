@@ -3,13 +3,17 @@
 
 #include <span>
 
+#include "app/problem_message.h"
 #include "plan/file_in_place.h"
 
 namespace toolbox::meter {
 
 std::optional<std::string> saveImageFile(const Image& image, const std::filesystem::path& directory)
 {
-    return writeInPlace(directory / SavedImageFileName, std::span(image).first(SavedImageBytes));
+    if (const Result<> written = writeInPlace(directory / SavedImageFileName, std::span(image).first(SavedImageBytes));
+        !written)
+        return problemMessage(written.problem());
+    return std::nullopt;
 }
 
 }  // namespace toolbox::meter

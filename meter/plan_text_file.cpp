@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/file_problem_message.h"
+#include "app/problem_message.h"
 #include "plan/file_replacement.h"
 #include "plan/input_file.h"
 
@@ -78,14 +80,14 @@ PlanTextRead readPlanTextFile(const std::filesystem::path& path, const std::func
 {
     PlanTextRead result;
     // A folder, a pipe or /dev/zero would abort, block or fill the memory.
-    const InputFileBytes file = readInputFile(path, MaxPlanFileBytes, "a plan file");
-    if (file.refusal) {
+    const Result<std::vector<std::uint8_t>> file = readInputFile(path, MaxPlanFileBytes, FileRole::PlanFile);
+    if (!file) {
         result.message = "cannot read " + path.string() + ": " +
-                         (file.refusal->problem == InputFileProblem::Missing ? std::strerror(ENOENT)
-                                                                              : file.refusal->reason);
+                         (file.problem().kind == ProblemKind::FileMissing ? std::strerror(ENOENT)
+                                                                          : inputFileReason(file.problem()));
         return result;
     }
-    return readPlanText(std::string(file.bytes.begin(), file.bytes.end()), path.filename().string(), progress);
+    return readPlanText(std::string(file->begin(), file->end()), path.filename().string(), progress);
 }
 
 PlanTextRead readPlanText(const std::string& text, const std::string& fileName,
@@ -155,8 +157,8 @@ std::optional<std::string> writePlanTextFile(const std::filesystem::path& path, 
         }
     }
 
-    if (const auto failure = replaceFile(path, text))
-        return describe(*failure);
+    if (const Result<> written = replaceFile(path, text); !written)
+        return problemMessage(written.problem());
     return std::nullopt;
 }
 
