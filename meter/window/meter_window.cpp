@@ -328,7 +328,7 @@ void MeterWindow::saveCSource()
 void MeterWindow::saveImageFile()
 {
     const WorkingFolder folder = workingFolderFor(SavedImageFileName);
-    const auto problem = folder.problem ? folder.problem : meter::saveImageFile(m_image, folder.path);
+    const auto problem = folder.problem ? problemMessage(*folder.problem) : meter::saveImageFile(m_image, folder.path);
     showMessage(problem ? *problem : "Wrote " + (folder.path / SavedImageFileName).string());
 }
 
