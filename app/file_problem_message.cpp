@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_problem_message.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "plan/device_image.h"
 #include "plan/file_replacement.h"
 #include "plan/hex_byte_text.h"
 #include "plan/input_file.h"
+#include "plan/intermediate_frequency.h"
 #include "plan/printable_text.h"
 
 namespace toolbox {
@@ -240,6 +242,10 @@ std::string sharedPlanProblemText(const Problem& problem)
     case ProblemKind::TooManySatelliteChannels:
         return "The satellites give " + std::to_string(problem.count) + " channels; the plan holds at most " +
                std::to_string(problem.limit) + ": choose fewer satellites or one band";
+    case ProblemKind::IntermediateFrequencyOutside:
+        return std::to_string(problem.count) + " with LO " + std::to_string(problem.limit) +
+               " gives an intermediate frequency of " + std::to_string(std::llabs(problem.count - problem.limit)) +
+               " MHz, outside " + std::to_string(MinIntermediateMhz) + ".." + std::to_string(MaxIntermediateMhz);
     case ProblemKind::DeviceImageNotARecord:
         return file + ", slot " + std::to_string(problem.row) + ": byte " + std::to_string(problem.column) + " is 0x" +
                hexByteText(static_cast<std::uint8_t>(problem.count)) + ", " +

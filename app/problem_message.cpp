@@ -42,6 +42,7 @@ std::string problemMessage(const Problem& problem)
     case ProblemKind::TransponderTableEmpty:
     case ProblemKind::SatelliteMissing:
     case ProblemKind::TooManySatelliteChannels:
+    case ProblemKind::IntermediateFrequencyOutside:
         return sharedPlanProblemText(problem);
     // -- end of the shared plans' kinds
 

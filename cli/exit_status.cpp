@@ -40,6 +40,7 @@ int exitStatusOf(ProblemKind kind)
     case ProblemKind::TransponderTableEmpty:
     case ProblemKind::SatelliteMissing:
     case ProblemKind::TooManySatelliteChannels:
+    case ProblemKind::IntermediateFrequencyOutside:
         return BadInput;
     // -- end of the shared plans' kinds
 

@@ -66,7 +66,7 @@ std::vector<PlanQuestion> planQuestions(const FinderPlan& plan)
         const unsigned frequency = storedFrequency(entries[i]);
         const auto question = intermediateFrequencyQuestion(frequency, highFirst(entries[i], FinderField::Lo));
         if (question)
-            questions.push_back({static_cast<int>(i) + 2, frequency, "frequency " + *question});
+            questions.push_back({static_cast<int>(i) + 2, frequency, "frequency " + problemMessage(*question)});
     }
     return questions;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/problem_message.h"
 #include "plan/channel_name.h"
 #include "plan/decimal_text.h"
 #include "plan/intermediate_frequency.h"
@@ -64,8 +65,9 @@ std::vector<PlanCellNote> channelRowQuestions(const PlanGrid& grid, int row)
         const double lo = roundHalfEven(leadingDecimalNumber(grid.cell(row, PlanColumns::Lo)));
         if (frequency == 0) {
             reasons[PlanColumns::Frequency] = title(PlanColumns::Frequency) + " is 0";
-        } else if (const auto question = intermediateFrequencyQuestion(frequency, lo)) {
-            reasons[PlanColumns::Frequency] = title(PlanColumns::Frequency) + " " + *question;
+        } else if (const auto question = intermediateFrequencyQuestion(static_cast<long long>(frequency),
+                                                                       static_cast<long long>(lo))) {
+            reasons[PlanColumns::Frequency] = title(PlanColumns::Frequency) + " " + problemMessage(*question);
         }
     }
 

@@ -52,6 +52,8 @@ enum class ProblemKind {
     TransponderTableEmpty,     // file
     SatelliteMissing,          // file: the folder of tables, value: the satellite's name
     TooManySatelliteChannels,  // count: the channels, limit: the most a plan holds
+    // A channel an installer would question (plan/intermediate_frequency.h).
+    IntermediateFrequencyOutside,  // count: the frequency in MHz, limit: the LO in MHz
     // -- end of the shared plans' kinds
 
     // The meter (meter/).
