@@ -25,10 +25,10 @@ enum class ProblemKind {
     // A data file copied where a tool looks for it (app/data_file_copy.h).
     CopySourceTooShort,  // file: the file copied, count: the bytes it holds, limit: the fewest allowed
     FolderNotMade,       // file: the folder, error: errno
-    PrivateCopyFailed,      // error: errno (plan/private_file_copy.h)
+    PrivateCopyFailed,   // error: errno (plan/private_file_copy.h)
     // A data file that ships apart from a tool is in neither of its folders.
-    DataFileMissing,     // file: where it is looked for beside the program, value: the user's data folder
-    WorkingFolderGone,   // value: the name of the file to be written, error: errno
+    DataFileMissing,    // file: where it is looked for beside the program, value: the user's data folder
+    WorkingFolderGone,  // value: the name of the file to be written, error: errno
     // -- end of the files' kinds
 
     // Plans both tools share (plan/, plan/satellites/).
