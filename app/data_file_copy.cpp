@@ -8,23 +8,26 @@
 
 namespace toolbox {
 
-std::optional<std::string> copyDataFile(const std::filesystem::path& source, const std::filesystem::path& target,
-                                        std::uintmax_t minimumSize, std::uintmax_t maximumSize)
+Result<> copyDataFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                      std::uintmax_t minimumSize, std::uintmax_t maximumSize)
 {
-    const InputFileBytes read = readInputFile(source, maximumSize, "a data file");
-    if (read.refusal)
-        return "cannot read " + source.string() + ": " + read.refusal->reason;
-    if (read.bytes.size() < minimumSize) {
-        return source.string() + " too short (" + std::to_string(read.bytes.size()) + " of " +
-               std::to_string(minimumSize) + " bytes)";
+    const Result<std::vector<std::uint8_t>> read = readInputFile(source, maximumSize, FileRole::DataFile);
+    if (!read)
+        return read.problem();
+    if (read->size() < minimumSize) {
+        Problem problem = problemOf(ProblemKind::CopySourceTooShort, source);
+        problem.count = static_cast<long long>(read->size());
+        problem.limit = static_cast<long long>(minimumSize);
+        return problem;
     }
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
-    if (error)
-        return "cannot make the folder " + target.parent_path().string() + ": " + error.message();
-    if (const auto failure = replaceFile(target, read.bytes))
-        return describe(*failure);
-    return std::nullopt;
+    if (error) {
+        Problem problem = problemOf(ProblemKind::FolderNotMade, target.parent_path());
+        problem.error = error.value();
+        return problem;
+    }
+    return replaceFile(target, *read);
 }
 
 }  // namespace toolbox

@@ -7,16 +7,17 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <string>
+
+#include "problem/result.h"
 
 namespace toolbox {
 
 // Copies `source` to `target` (its folder made when missing), replacing
 // the target whole (replaceFile). A source that is no regular file, shorter
 // than `minimumSize` or longer than `maximumSize` bytes is refused and nothing
-// is written. Returns why the copy failed, or nothing.
-std::optional<std::string> copyDataFile(const std::filesystem::path& source, const std::filesystem::path& target,
+// is written (the problems of readInputFile, FileTooShort, FolderNotMade and
+// those of replaceFile).
+Result<> copyDataFile(const std::filesystem::path& source, const std::filesystem::path& target,
                                         std::uintmax_t minimumSize, std::uintmax_t maximumSize);
 
 }  // namespace toolbox

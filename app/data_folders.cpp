@@ -17,9 +17,11 @@ std::optional<std::filesystem::path> DataFolders::holding(const std::string& fil
     return std::nullopt;
 }
 
-std::string DataFolders::missing(const std::string& fileName) const
+Problem DataFolders::missing(const std::string& fileName) const
 {
-    return fileName + " missing: it is neither in " + program.string() + " nor in " + user.string();
+    Problem problem = problemOf(ProblemKind::DataFileMissing, program / fileName);
+    problem.value = user.string();
+    return problem;
 }
 
 DataFolders dataFoldersOf(const std::string& toolName)

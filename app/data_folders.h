@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "problem/problem.h"
+
 namespace toolbox {
 
 struct DataFolders {
@@ -19,8 +21,8 @@ struct DataFolders {
 
     // The first folder that holds `fileName`; nothing when neither does.
     std::optional<std::filesystem::path> holding(const std::string& fileName) const;
-    // "Tv3ovl.dll missing: it is neither in <program> nor in <user>".
-    std::string missing(const std::string& fileName) const;
+    // DataFileMissing: `fileName` is in neither folder.
+    Problem missing(const std::string& fileName) const;
 };
 
 // The folders of the tool named `toolName` ("Tv3ToolBox", "Kp7ToolBox"): the

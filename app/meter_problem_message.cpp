@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter_problem_message.h"
 
+#include "app/file_problem_message.h"
+
 #include <cstring>
 
 #include "meter/plan_grid.h"
@@ -70,8 +72,11 @@ std::string meterFindingReason(const Problem& problem)
         return cell + " \"" + problem.value + "\" is neither " + letters(problem.column);
     case ProblemKind::MeterPlanFrequencyZero:
         return cell + " is 0";
-    case ProblemKind::MeterPlanFrequencyQuestioned:
-        return cell + " " + problem.reason;
+    case ProblemKind::MeterPlanFrequencyQuestioned: {
+        Problem outside = problem;
+        outside.kind = ProblemKind::IntermediateFrequencyOutside;
+        return cell + " " + sharedPlanProblemText(outside);
+    }
     case ProblemKind::MeterPlanNameShortened:
         return cell + " \"" + problem.value + "\" is sent as \"" + sentName(problem.value) + "\"";
     case ProblemKind::MeterPlanToneAgainstLo:
@@ -85,9 +90,6 @@ std::string meterFindingReason(const Problem& problem)
 std::string meterProblemMessage(const Problem& problem)
 {
     switch (problem.kind) {
-    case ProblemKind::MeterPlanFileUnreadable:
-        return "cannot read " + problem.file.string() + ": " +
-               (problem.error != 0 ? std::strerror(problem.error) : problem.reason);
     case ProblemKind::MeterPlanFileEmpty:
         return problem.file.string() + " is empty";
     case ProblemKind::MeterPlanFileTooLong:
@@ -99,15 +101,6 @@ std::string meterProblemMessage(const Problem& problem)
     case ProblemKind::MeterPlanRowTooWide:
         return "Row " + std::to_string(problem.row) + " has " + std::to_string(problem.count) +
                (problem.count == 1 ? " field" : " fields") + "; the header line has " + std::to_string(problem.limit);
-    case ProblemKind::MeterFileNotWritten:
-    case ProblemKind::MeterFactoryFileUnusable:
-        return problem.reason;
-    case ProblemKind::MeterRestoreFactoryFileUnusable:
-        return "Cannot restore: " + problem.reason;
-    case ProblemKind::MeterDumpFileNotWritable:
-        return "Not sent: " + problem.reason;
-    case ProblemKind::MeterDumpFileNotWritten:
-        return "Download complete, but " + problem.reason;
     case ProblemKind::MeterPlanTooFewColumns:
     case ProblemKind::MeterPlanTooManyChannels:
     case ProblemKind::MeterPlanNoChannels:

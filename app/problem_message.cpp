@@ -2,21 +2,74 @@
 #include "problem_message.h"
 
 #include "app/meter_problem_message.h"
+#include "file_problem_message.h"
 #include "port_problem_message.h"
 
 namespace toolbox {
 
-std::string problemMessage(const Problem& problem)
+namespace {
+
+// What the sentence says first of what the program was doing.
+std::string stageText(ProblemStage stage)
+{
+    switch (stage) {
+    case ProblemStage::None:
+        return {};
+    case ProblemStage::BeforeSending:
+        return "Not sent: ";
+    case ProblemStage::AfterDownload:
+        return "Download complete, but ";
+    case ProblemStage::PreparingRestore:
+        return "Cannot restore: ";
+    case ProblemStage::BuildingDeviceImage:
+        return "Cannot build the device image: ";
+    }
+    return {};
+}
+
+// The problem's own words.
+std::string kindText(const Problem& problem)
 {
     switch (problem.kind) {
     // Files read and written.
+    case ProblemKind::FileMissing:
+    case ProblemKind::FileNotRegular:
+    case ProblemKind::FileTooLarge:
+    case ProblemKind::FileUnreadable:
+    case ProblemKind::NeededFileMissing:
+    case ProblemKind::FileTooShort:
+    case ProblemKind::FileNotWritten:
+    case ProblemKind::FileNotReplaced:
+    case ProblemKind::EarlierFileUnreadable:
+    case ProblemKind::CopySourceTooShort:
+    case ProblemKind::FolderNotMade:
+    case ProblemKind::PrivateCopyFailed:
+    case ProblemKind::DataFileMissing:
+    case ProblemKind::WorkingFolderGone:
+        return fileProblemText(problem);
     // -- end of the files' kinds
 
     // Plans both tools share.
+    case ProblemKind::DeviceImageUnknownSize:
+    case ProblemKind::DeviceImageTruncated:
+    case ProblemKind::DeviceImageWrongSize:
+    case ProblemKind::DeviceImageOfOtherTool:
+    case ProblemKind::DeviceImageTooManyChannels:
+    case ProblemKind::DeviceImageNotARecord:
+    case ProblemKind::TransponderTablesMissing:
+    case ProblemKind::TransponderFolderCrowded:
+    case ProblemKind::TransponderFolderUnreadable:
+    case ProblemKind::TransponderTableMissing:
+    case ProblemKind::TransponderTableUnreadable:
+    case ProblemKind::TransponderTableNotDvb:
+    case ProblemKind::TransponderTableEmpty:
+    case ProblemKind::SatelliteMissing:
+    case ProblemKind::TooManySatelliteChannels:
+    case ProblemKind::IntermediateFrequencyOutside:
+        return sharedPlanProblemText(problem);
     // -- end of the shared plans' kinds
 
     // The meter.
-    case ProblemKind::MeterPlanFileUnreadable:
     case ProblemKind::MeterPlanFileEmpty:
     case ProblemKind::MeterPlanFileTooLong:
     case ProblemKind::MeterPlanHeaderTooWide:
@@ -34,11 +87,6 @@ std::string problemMessage(const Problem& problem)
     case ProblemKind::MeterPlanFrequencyQuestioned:
     case ProblemKind::MeterPlanNameShortened:
     case ProblemKind::MeterPlanToneAgainstLo:
-    case ProblemKind::MeterFileNotWritten:
-    case ProblemKind::MeterFactoryFileUnusable:
-    case ProblemKind::MeterRestoreFactoryFileUnusable:
-    case ProblemKind::MeterDumpFileNotWritable:
-    case ProblemKind::MeterDumpFileNotWritten:
         return meterProblemMessage(problem);
     // -- end of the meter's kinds
 
@@ -58,6 +106,13 @@ std::string problemMessage(const Problem& problem)
     // -- end of the port's and device's kinds
     }
     return {};
+}
+
+}  // namespace
+
+std::string problemMessage(const Problem& problem)
+{
+    return stageText(problem.stage) + kindText(problem);
 }
 
 }  // namespace toolbox

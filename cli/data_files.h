@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "problem/problem.h"
+
 namespace toolbox {
 
 struct DataFile {
     std::filesystem::path path;
-    std::optional<std::string> missing;  // why there is none
+    std::optional<Problem> missing;  // DataFileMissing when there is none
 };
 
 // The file the option named (`given`), else the one the windows of the tool

@@ -7,13 +7,44 @@ int exitStatusOf(ProblemKind kind)
 {
     switch (kind) {
     // Files read and written.
+    case ProblemKind::FileMissing:
+    case ProblemKind::FileNotRegular:
+    case ProblemKind::FileTooLarge:
+    case ProblemKind::FileUnreadable:
+    case ProblemKind::NeededFileMissing:
+    case ProblemKind::FileTooShort:
+    case ProblemKind::FileNotWritten:
+    case ProblemKind::FileNotReplaced:
+    case ProblemKind::EarlierFileUnreadable:
+    case ProblemKind::CopySourceTooShort:
+    case ProblemKind::FolderNotMade:
+    case ProblemKind::PrivateCopyFailed:
+    case ProblemKind::DataFileMissing:
+    case ProblemKind::WorkingFolderGone:
+        return BadInput;
     // -- end of the files' kinds
 
     // Plans both tools share.
+    case ProblemKind::DeviceImageUnknownSize:
+    case ProblemKind::DeviceImageTruncated:
+    case ProblemKind::DeviceImageWrongSize:
+    case ProblemKind::DeviceImageOfOtherTool:
+    case ProblemKind::DeviceImageTooManyChannels:
+    case ProblemKind::DeviceImageNotARecord:
+    case ProblemKind::TransponderTablesMissing:
+    case ProblemKind::TransponderFolderCrowded:
+    case ProblemKind::TransponderFolderUnreadable:
+    case ProblemKind::TransponderTableMissing:
+    case ProblemKind::TransponderTableUnreadable:
+    case ProblemKind::TransponderTableNotDvb:
+    case ProblemKind::TransponderTableEmpty:
+    case ProblemKind::SatelliteMissing:
+    case ProblemKind::TooManySatelliteChannels:
+    case ProblemKind::IntermediateFrequencyOutside:
+        return BadInput;
     // -- end of the shared plans' kinds
 
     // The meter.
-    case ProblemKind::MeterPlanFileUnreadable:
     case ProblemKind::MeterPlanFileEmpty:
     case ProblemKind::MeterPlanFileTooLong:
     case ProblemKind::MeterPlanHeaderTooWide:
@@ -31,11 +62,6 @@ int exitStatusOf(ProblemKind kind)
     case ProblemKind::MeterPlanFrequencyQuestioned:
     case ProblemKind::MeterPlanNameShortened:
     case ProblemKind::MeterPlanToneAgainstLo:
-    case ProblemKind::MeterFileNotWritten:
-    case ProblemKind::MeterFactoryFileUnusable:
-    case ProblemKind::MeterRestoreFactoryFileUnusable:
-    case ProblemKind::MeterDumpFileNotWritable:
-    case ProblemKind::MeterDumpFileNotWritten:
         return BadInput;
     // -- end of the meter's kinds
 

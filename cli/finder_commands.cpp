@@ -3,8 +3,10 @@
 
 #include <memory>
 
+#include "app/problem_message.h"
 #include "app/tool_names.h"
 #include "cli/data_files.h"
+#include "cli/exit_status.h"
 #include "cli/transfer_session.h"
 #include "finder/download_image.h"
 #include "finder/finder_c_listing.h"
@@ -45,7 +47,7 @@ CommandOutcome download(const DownloadOptions& options, const ProgramContext& co
     TransferSession session(settings);
     const DataFile deviceImage = dataFile(options.deviceImage, FinderToolName, DeviceImageFileName);
     if (deviceImage.missing)
-        return {BadInput, *deviceImage.missing};
+        return {exitStatusOf(deviceImage.missing->kind), problemMessage(*deviceImage.missing)};
     const WorkbookReader reader{context.workbookReader};
     auto plan = std::make_unique<FinderPlan>();
     if (const auto problem = importPlanWorkbook(reader, options.workbook, *plan))

@@ -10,6 +10,7 @@
 #include "app/problem_message.h"
 #include "app/tool_names.h"
 #include "cli/data_files.h"
+#include "cli/exit_status.h"
 #include "cli/transfer_session.h"
 #include "meter/download_image.h"
 #include "meter/factory_restore.h"
@@ -33,7 +34,7 @@ CommandOutcome refused(const Problem& problem)
 // The factory image file the option names, else the windows' one.
 struct FactoryFileFound {
     std::optional<FactoryImageFile> file;
-    std::optional<std::string> missing;
+    std::optional<Problem> missing;
 };
 
 FactoryFileFound factoryFileOf(const std::filesystem::path& given)
@@ -56,7 +57,7 @@ CommandOutcome restore(const RestoreOptions& options, const ProgramContext& cont
         return {BadInput, *problem};
     const FactoryFileFound factory = factoryFileOf(options.factoryFile);
     if (factory.missing)
-        return {BadInput, *factory.missing};
+        return {exitStatusOf(factory.missing->kind), problemMessage(*factory.missing)};
     TransferSession transfer(session);
     auto image = std::make_unique<Image>();
     if (const Result<> prepared = prepareRestoreImage(*factory.file, *image); !prepared)
@@ -81,7 +82,7 @@ CommandOutcome download(const DownloadOptions& options, const ProgramContext& co
         return {BadInput, *problem};
     const FactoryFileFound factory = factoryFileOf(options.factoryFile);
     if (factory.missing)
-        return {BadInput, *factory.missing};
+        return {exitStatusOf(factory.missing->kind), problemMessage(*factory.missing)};
     TransferSession transfer(session);
     MeterPlan plan;
     auto image = std::make_unique<Image>();
@@ -139,7 +140,7 @@ CommandOutcome exportC(const WriteOptions& options)
 {
     const FactoryFileFound factory = factoryFileOf(options.factoryFile);
     if (factory.missing)
-        return {BadInput, *factory.missing};
+        return {exitStatusOf(factory.missing->kind), problemMessage(*factory.missing)};
     MeterPlan plan;
     if (const Result<> loaded = plan.loadTextFile(options.plan); !loaded)
         return refused(loaded.problem());
@@ -153,7 +154,7 @@ CommandOutcome saveBin(const WriteOptions& options)
 {
     const FactoryFileFound factory = factoryFileOf(options.factoryFile);
     if (factory.missing)
-        return {BadInput, *factory.missing};
+        return {exitStatusOf(factory.missing->kind), problemMessage(*factory.missing)};
     MeterPlan plan;
     auto image = std::make_unique<Image>();
     if (const Result<> prepared = prepareMeterImage(plan, options.plan, *factory.file, *image); !prepared)

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/device_image_message.h"
 #include "app/meter_problem_message.h"
 #include "app/problem_message.h"
 #include "cli/plan_listing.h"
@@ -65,7 +64,7 @@ CommandOutcome written(const std::filesystem::path& out, const std::vector<PlanC
                        std::string summary)
 {
     if (const auto refusal = channelLimitRefusal(channels.size(), channelSlots(out)))
-        return {BadInput, *refusal + BandHint};
+        return {exitStatusOf(refusal->kind), problemMessage(*refusal) + BandHint};
     if (const auto problem = writePlan(out, channels))
         return {BadInput, *problem};
     return {Done, summary + "Wrote " + out.string() + ": " + std::to_string(channels.size()) +
@@ -75,8 +74,8 @@ CommandOutcome written(const std::filesystem::path& out, const std::vector<PlanC
 CommandOutcome listSatellites(const std::filesystem::path& tables, const std::string& filter)
 {
     const TableListing listing = listTables(tables, filter);
-    if (listing.error)
-        return {BadInput, *listing.error};
+    if (listing.problem)
+        return {exitStatusOf(listing.problem->kind), problemMessage(*listing.problem)};
     if (listing.tables.empty())
         return {Done, "No table's name holds '" + filter + "'"};
     std::size_t width = 0;
@@ -139,11 +138,11 @@ CommandOutcome fromSatellites(const FromSatellitesOptions& options)
     std::string summary;
     for (const std::string& name : options.names) {
         const TableFile file = findTable(options.tables, name);
-        if (file.error)
-            return {BadInput, *file.error};
+        if (file.problem)
+            return {exitStatusOf(file.problem->kind), problemMessage(*file.problem)};
         const TableChannels table = tableChannels(file.path, parseOrbitalPosition(options.position), choice);
-        if (table.error)
-            return {BadInput, *table.error};
+        if (table.problem)
+            return {exitStatusOf(table.problem->kind), problemMessage(*table.problem)};
         if (table.needsPosition) {
             return {BadInput, table.table + " carries no position in its name: give it with --position, such as "
                                             "--position 13.0E"};
@@ -219,7 +218,7 @@ CommandOutcome convert(const ConvertOptions& options, const ProgramContext& cont
 struct ImageChannels {
     std::vector<PlanChannel> channels;
     bool fromMeter = true;
-    std::optional<DeviceImageProblem> problem;
+    std::optional<Problem> problem;
 };
 
 ImageChannels imageChannels(const std::filesystem::path& path, std::optional<DeviceImageKind> kind)
@@ -253,7 +252,7 @@ CommandOutcome fromImage(const FromImageOptions& options)
 {
     ImageChannels image = imageChannels(options.image, options.kind);
     if (image.problem)
-        return {BadInput, deviceImageProblemText(*image.problem)};
+        return {exitStatusOf(image.problem->kind), problemMessage(*image.problem)};
     if (!image.fromMeter && isMeterPlan(options.out))
         setTonesFromLo(options.lnb, image.channels);
     if (auto refused = refusal(image.channels, options.out))
@@ -298,7 +297,7 @@ CommandOutcome show(const ShowOptions& options, const ProgramContext& context)
     } else {
         ImageChannels image = imageChannels(options.plan, options.kind);
         if (image.problem)
-            return {BadInput, deviceImageProblemText(*image.problem)};
+            return {exitStatusOf(image.problem->kind), problemMessage(*image.problem)};
         channels = std::move(image.channels);
         hasTone = image.fromMeter;
     }

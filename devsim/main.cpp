@@ -30,13 +30,13 @@ void requestStop(int)
 
 std::vector<std::uint8_t> readHandshake(const std::string& path)
 {
-    FileStart reply = readFileStart(path, DeviceModel::HandshakeLength);
-    if (reply.status == FileStartStatus::Short)
-        throw std::runtime_error("the reply file " + path + " holds " + std::to_string(reply.bytes.size()) +
+    Result<std::vector<std::uint8_t>> reply = readFileStart(path, DeviceModel::HandshakeLength);
+    if (!reply && reply.problem().kind == ProblemKind::FileTooShort)
+        throw std::runtime_error("the reply file " + path + " holds " + std::to_string(reply.problem().count) +
                                  " bytes, not 512");
-    if (reply.status != FileStartStatus::Read)
+    if (!reply)
         throw std::runtime_error("cannot read the reply file " + path);
-    return std::move(reply.bytes);
+    return std::move(*reply);
 }
 
 // A symlink to the slave for as long as devsim runs; an old symlink at the

@@ -69,17 +69,16 @@ FinderImagePlan finderPlanOfImage(std::span<const std::uint8_t> bytes, DeviceIma
         ++count;
     }
     if (count > FinderEntries) {
-        result.problem = deviceImageProblem(DeviceImageFault::TooManyChannels, file, kind);
+        result.problem = deviceImageProblem(ProblemKind::DeviceImageTooManyChannels, file, kind);
         result.problem->count = count;
-        result.problem->slotCount = FinderEntries;
+        result.problem->limit = FinderEntries;
         return result;
     }
     for (int slot = 0; slot < count; ++slot) {
         const auto record = records.subspan(static_cast<std::size_t>(slot) * FinderRecordSize, FinderRecordSize);
         if (const auto fault = firstRecordFault(record, FinderRecordRules, slot + 1)) {
             result.plan->entryCount = 0;
-            result.problem = deviceImageProblem(DeviceImageFault::NotARecord, file, kind);
-            result.problem->record = *fault;
+            result.problem = notARecord(file, *fault);
             return result;
         }
         result.plan->table[static_cast<std::size_t>(slot)] = entryOfRecord(record);
@@ -97,7 +96,7 @@ FinderImagePlan readFinderImagePlan(const std::filesystem::path& path)
         return result;
     }
     if (isMeterKind(file.kind)) {
-        result.problem = deviceImageProblem(DeviceImageFault::OtherTool, path, file.kind);
+        result.problem = deviceImageProblem(ProblemKind::DeviceImageOfOtherTool, path, file.kind);
         return result;
     }
     return finderPlanOfImage(file.bytes, file.kind, path);

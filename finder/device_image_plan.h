@@ -18,7 +18,7 @@ namespace toolbox::finder {
 struct FinderImagePlan {
     // The entries as an import leaves them (frequency fields 0, 0, high, low).
     std::unique_ptr<FinderPlan> plan = std::make_unique<FinderPlan>();
-    std::optional<DeviceImageProblem> problem;  // then the plan holds no entry
+    std::optional<Problem> problem;  // then the plan holds no entry
 };
 
 // The plan of a file of a finder kind whose size fits that kind (as

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/problem_message.h"
 #include "plan/c_source_line.h"
 
 namespace toolbox::finder {
@@ -22,7 +23,9 @@ std::optional<std::string> writePlanCListing(const std::filesystem::path& path, 
         channel.lo = highFirst(entry, FinderField::Lo);
         channels.push_back(channel);
     }
-    return writeCSourceFile(path, channels);
+    if (const Result<> written = writeCSourceFile(path, channels); !written)
+        return problemMessage(written.problem());
+    return std::nullopt;
 }
 
 }  // namespace toolbox::finder

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/problem_message.h"
 #include "plan/file_in_place.h"
 #include "plan/file_replacement.h"
 #include "plan/input_file.h"
@@ -65,7 +66,7 @@ std::vector<PlanQuestion> planQuestions(const FinderPlan& plan)
         const unsigned frequency = storedFrequency(entries[i]);
         const auto question = intermediateFrequencyQuestion(frequency, highFirst(entries[i], FinderField::Lo));
         if (question)
-            questions.push_back({static_cast<int>(i) + 2, frequency, "frequency " + *question});
+            questions.push_back({static_cast<int>(i) + 2, frequency, "frequency " + problemMessage(*question)});
     }
     return questions;
 }
@@ -97,8 +98,8 @@ std::optional<std::string> writeRecordFile(std::span<const std::uint8_t> records
 {
     // Replaced whole: records an earlier, longer plan left beyond these would
     // reach the finder as channels the user deleted.
-    if (const auto failure = replaceFile(planBin, records))
-        return describe(*failure);
+    if (const Result<> written = replaceFile(planBin, records); !written)
+        return problemMessage(written.problem());
     return std::nullopt;
 }
 
@@ -117,20 +118,16 @@ std::optional<std::string> patchDeviceImage(std::span<const std::uint8_t> record
     // Read whole once: the bytes beyond the image are the file's too. A
     // missing image file is never created, and a short one would be
     // downloaded with zeros in place of the device's own bytes.
-    InputFileBytes file = readInputFile(deviceImage, MaxInPlaceFileBytes, "a data file written in place");
-    if (file.refusal) {
-        switch (file.refusal->problem) {
-        case InputFileProblem::Missing:
-            return cannot + deviceImage.filename().string() + " missing";
-        case InputFileProblem::TooLarge:
-            return cannot + describe({deviceImage, "the earlier file cannot be read: " + file.refusal->reason, true});
-        case InputFileProblem::NotRegular:
-        case InputFileProblem::Unreadable:
-            break;
-        }
-        return cannot + "cannot read " + deviceImage.string() + ": " + file.refusal->reason;
+    Result<std::vector<std::uint8_t>> file = readInputFile(deviceImage, MaxInPlaceFileBytes, FileRole::DataFileInPlace);
+    if (!file) {
+        Problem problem = file.problem();
+        if (problem.kind == ProblemKind::FileMissing)
+            problem.kind = ProblemKind::NeededFileMissing;
+        else if (problem.kind == ProblemKind::FileTooLarge)
+            problem.kind = ProblemKind::EarlierFileUnreadable;
+        return cannot + problemMessage(problem);
     }
-    std::vector<std::uint8_t>& content = file.bytes;
+    std::vector<std::uint8_t>& content = *file;
     if (content.size() < static_cast<std::size_t>(ImageSize))
         return cannot + deviceImage.filename().string() + " too short (" + std::to_string(content.size()) + " of " +
                std::to_string(ImageSize) + " bytes)";
@@ -141,8 +138,8 @@ std::optional<std::string> patchDeviceImage(std::span<const std::uint8_t> record
     std::fill(area, area + PlanAreaLength + 1, 0);
     std::copy_n(records.begin(), std::min<std::size_t>(records.size(), PlanAreaLength), area);
 
-    if (const auto failure = replaceFile(deviceImage, content))
-        return cannot + describe(*failure);
+    if (const Result<> written = replaceFile(deviceImage, content); !written)
+        return cannot + problemMessage(written.problem());
     std::copy_n(content.begin(), ImageSize, image.begin());
     return std::nullopt;
 }

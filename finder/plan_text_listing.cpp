@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan_text_listing.h"
 
+#include "app/problem_message.h"
 #include "plan/file_replacement.h"
 
 namespace toolbox::finder {
@@ -40,8 +41,8 @@ std::optional<std::string> writePlanTextListing(const std::filesystem::path& pat
     std::string text;
     for (const PlanEntry& entry : plan.entries())
         text += planTextLine(entry);
-    if (const auto failure = replaceFile(path, text))
-        return describe(*failure);
+    if (const Result<> written = replaceFile(path, text); !written)
+        return problemMessage(written.problem());
     return std::nullopt;
 }
 

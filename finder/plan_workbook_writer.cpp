@@ -10,6 +10,7 @@
 #include "finder/latin1_text.h"
 #include "finder/plan_sheet_layout.h"
 #include "plan/decimal_text.h"
+#include "app/problem_message.h"
 #include "plan/file_replacement.h"
 
 namespace toolbox::finder {
@@ -49,12 +50,17 @@ lxw_error writeEntry(lxw_worksheet* sheet, lxw_row_t row, const PlanChannel& cha
 
 // libxlsxwriter writes to a name: it is given the temporary file's own
 // descriptor by its /proc name, so no other file can take its place.
-std::optional<std::string> writeWorkbook(int descriptor, std::span<const PlanChannel> channels)
+Result<> writeWorkbook(int descriptor, std::span<const PlanChannel> channels)
 {
+    const auto refused = [](std::string reason) {
+        Problem problem = problemOf(ProblemKind::FileNotWritten);
+        problem.reason = std::move(reason);
+        return problem;
+    };
     const std::string file = "/proc/self/fd/" + std::to_string(descriptor);
     lxw_workbook* workbook = workbook_new(file.c_str());
     if (!workbook)
-        return lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        return refused(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, PlanSheetName);
     lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
     for (int title = 0; title < PlanColumn::Count && error == LXW_NO_ERROR; ++title)
@@ -69,14 +75,17 @@ std::optional<std::string> writeWorkbook(int descriptor, std::span<const PlanCha
     if (error == LXW_NO_ERROR)
         error = closed;
     if (error == LXW_NO_ERROR)
-        return std::nullopt;
+        return done();
     // A full disk says so, not only that the zip failed.
-    if (closed != LXW_NO_ERROR && systemError != 0)
-        return std::strerror(systemError);
+    if (closed != LXW_NO_ERROR && systemError != 0) {
+        Problem problem = problemOf(ProblemKind::FileNotWritten);
+        problem.error = systemError;
+        return problem;
+    }
     std::string reason = lxw_strerror(error);
     if (!reason.empty() && reason.back() == '.')
         reason.pop_back();
-    return reason;
+    return refused(reason);
 }
 
 }  // namespace
@@ -84,8 +93,10 @@ std::optional<std::string> writeWorkbook(int descriptor, std::span<const PlanCha
 std::optional<std::string> writePlanWorkbook(const std::filesystem::path& path,
                                              std::span<const PlanChannel> channels)
 {
-    if (const auto failure = replaceFile(path, [channels](int descriptor) { return writeWorkbook(descriptor, channels); }))
-        return describe(*failure);
+    if (const Result<> written =
+            replaceFile(path, [channels](int descriptor) { return writeWorkbook(descriptor, channels); });
+        !written)
+        return problemMessage(written.problem());
     return std::nullopt;
 }
 

@@ -8,15 +8,16 @@
 
 #include "finder/plan_import.h"
 #include "plan/input_file.h"
+#include "app/file_problem_message.h"
 
 namespace toolbox::finder {
 
 WorkbookBytes readWorkbookBytes(const std::filesystem::path& file, const std::filesystem::path& workbook)
 {
-    InputFileBytes read = readInputFile(file, MaxWorkbookBytes, "a plan workbook");
-    if (read.refusal)
-        return {{}, "Cannot open " + workbook.string() + ": " + read.refusal->reason};
-    return {std::move(read.bytes), std::nullopt};
+    Result<std::vector<std::uint8_t>> read = readInputFile(file, MaxWorkbookBytes, FileRole::PlanWorkbook);
+    if (!read)
+        return {{}, "Cannot open " + workbook.string() + ": " + inputFileReason(read.problem())};
+    return {std::move(*read), std::nullopt};
 }
 
 namespace {

@@ -186,7 +186,8 @@ OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesy
         return {nullptr, cannotStart + "not an executable file)"};
     const PrivateFileCopy copy(file.bytes);
     if (copy.problem())
-        return {nullptr, cannotRead + "the workbook cannot be handed to the reader: " + *copy.problem() + ")"};
+        return {nullptr, cannotRead + "the workbook cannot be handed to the reader: " +
+                               std::strerror(copy.problem()->error) + ")"};
     const ReaderRun run = runReader(reader, workbook, copy);
     if (run.failure)
         return {nullptr, cannotRead + *run.failure + ")"};

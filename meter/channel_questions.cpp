@@ -65,10 +65,11 @@ std::vector<Problem> channelRowQuestions(const PlanGrid& grid, int row)
         const double lo = roundHalfEven(leadingDecimalNumber(grid.cell(row, PlanColumns::Lo)));
         if (frequency == 0) {
             asked[PlanColumns::Frequency] = question(ProblemKind::MeterPlanFrequencyZero, PlanColumns::Frequency);
-        } else if (const auto words = intermediateFrequencyQuestion(frequency, lo)) {
-            // plan/'s sentence, until it gives the facts.
+        } else if (const auto outside = intermediateFrequencyQuestion(static_cast<long long>(frequency),
+                                                                      static_cast<long long>(lo))) {
             asked[PlanColumns::Frequency] = question(ProblemKind::MeterPlanFrequencyQuestioned, PlanColumns::Frequency);
-            asked[PlanColumns::Frequency]->reason = *words;
+            asked[PlanColumns::Frequency]->count = outside->count;
+            asked[PlanColumns::Frequency]->limit = outside->limit;
         }
     }
 

@@ -76,9 +76,9 @@ MeterImagePlan meterPlanOfImage(std::span<const std::uint8_t> bytes, DeviceImage
     const std::vector<std::uint8_t> image = imageBytes(bytes, kind);
     const int count = 256 * image[CountFieldOffset] + image[CountFieldOffset + 1];
     if (count > ChannelSlots) {
-        plan.problem = deviceImageProblem(DeviceImageFault::TooManyChannels, file, kind);
+        plan.problem = deviceImageProblem(ProblemKind::DeviceImageTooManyChannels, file, kind);
         plan.problem->count = count;
-        plan.problem->slotCount = ChannelSlots;
+        plan.problem->limit = ChannelSlots;
         return plan;
     }
     for (int slot = 0; slot < count; ++slot) {
@@ -86,8 +86,7 @@ MeterImagePlan meterPlanOfImage(std::span<const std::uint8_t> bytes, DeviceImage
         const auto record = std::span(image).subspan(offset, ChannelRecordSize);
         if (const auto fault = firstRecordFault(record, ChannelRecordRules, slot + 1)) {
             plan.channels.clear();
-            plan.problem = deviceImageProblem(DeviceImageFault::NotARecord, file, kind);
-            plan.problem->record = *fault;
+            plan.problem = notARecord(file, *fault);
             return plan;
         }
         plan.channels.push_back(channelOfRecord(record));
@@ -101,7 +100,7 @@ MeterImagePlan readMeterImagePlan(const std::filesystem::path& path)
     if (file.problem)
         return {{}, file.problem};
     if (!isMeterKind(file.kind))
-        return {{}, deviceImageProblem(DeviceImageFault::OtherTool, path, file.kind)};
+        return {{}, deviceImageProblem(ProblemKind::DeviceImageOfOtherTool, path, file.kind)};
     return meterPlanOfImage(file.bytes, file.kind, path);
 }
 

@@ -19,7 +19,7 @@ namespace toolbox::meter {
 
 struct MeterImagePlan {
     std::vector<PlanChannel> channels;  // in slot order; 22K "ON" for a tone byte 0xFF
-    std::optional<DeviceImageProblem> problem;  // then no channels
+    std::optional<Problem> problem;  // then no channels
 };
 
 // The plan of a file of a meter kind whose size fits that kind (as

@@ -14,29 +14,26 @@ std::uint8_t transformFactoryByte(std::uint8_t byte)
 
 std::string FactoryImageFile::versionReadout() const
 {
-    const FileStart start = readFileStart(m_path, VersionOffset + VersionLength);
+    const Result<std::vector<std::uint8_t>> start = readFileStart(m_path, VersionOffset + VersionLength);
     // The status bar has room for the kind of fault only.
-    if (start.status == FileStartStatus::Short)
+    if (!start && start.problem().kind == ProblemKind::FileTooShort)
         return "Ver: " + name() + " too short";
-    if (start.status != FileStartStatus::Read)
+    if (!start)
         return "Ver: " + name() + " missing";
     std::string readout = "Ver:";
     for (int i = VersionOffset; i < VersionOffset + VersionLength; ++i)
-        readout += hexByteText(start.bytes[i]);
+        readout += hexByteText((*start)[i]);
     return readout;
 }
 
 Result<> FactoryImageFile::loadInto(Image& image, int count) const
 {
     // A cut-off file would put zeros or garbage into the meter.
-    const FileStart file = readFileStart(m_path, FileSize);
-    if (file.status != FileStartStatus::Read) {
-        Problem unusable = problemOf(ProblemKind::MeterFactoryFileUnusable, m_path);
-        unusable.reason = file.problem;  // plan/'s sentence, until it gives the facts
-        return unusable;
-    }
+    const Result<std::vector<std::uint8_t>> file = readFileStart(m_path, FileSize);
+    if (!file)
+        return file.problem();
     for (int o = 0; o < count; ++o)
-        image[o] = transformFactoryByte(file.bytes[HeaderSize + o]);
+        image[o] = transformFactoryByte((*file)[HeaderSize + o]);
     return done();
 }
 

@@ -29,7 +29,7 @@ Result<> prepareRestoreImage(const FactoryImageFile& factoryFile, Image& image)
     Result<> loaded = factoryFile.loadInto(image, RestoreImageBytes);
     if (!loaded) {
         Problem refused = loaded.problem();
-        refused.kind = ProblemKind::MeterRestoreFactoryFileUnusable;
+        refused.stage = ProblemStage::PreparingRestore;
         return refused;
     }
     return done();

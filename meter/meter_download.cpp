@@ -22,11 +22,10 @@ TransferProfile meterDownloadProfile()
 
 Result<> dumpFileWritable(const std::filesystem::path& programDir)
 {
-    const std::filesystem::path path = programDir / DumpFileName;
-    if (const auto failure = checkReplaceable(path)) {
-        Problem notWritable = problemOf(ProblemKind::MeterDumpFileNotWritable, path);
-        notWritable.reason = describe(*failure);  // plan/'s sentence, until it gives the facts
-        return notWritable;
+    if (Result<> replaceable = checkReplaceable(programDir / DumpFileName); !replaceable) {
+        Problem notSent = replaceable.problem();
+        notSent.stage = ProblemStage::BeforeSending;
+        return notSent;
     }
     return done();
 }
@@ -38,10 +37,9 @@ DownloadResult sendMeterImage(SerialLine& line, const PortChoice& port, Image& i
     if (result.report.problem)
         return result;
     const std::span<const std::uint8_t> sent(image.data(), MeterDownloadBytes);
-    const std::filesystem::path path = programDir / DumpFileName;
-    if (const auto failure = writeInPlace(path, sent)) {
-        result.afterTransfer = problemOf(ProblemKind::MeterDumpFileNotWritten, path);
-        result.afterTransfer->reason = *failure;  // plan/'s sentence, until it gives the facts
+    if (const Result<> written = writeInPlace(programDir / DumpFileName, sent); !written) {
+        result.afterTransfer = written.problem();
+        result.afterTransfer->stage = ProblemStage::AfterDownload;
     }
     return result;
 }

@@ -87,13 +87,7 @@ Result<> MeterPlan::saveCSource(const FactoryImageFile& factoryFile, Image& imag
     std::vector<CSourceChannel> channels;
     for (int row = 1; row < builtRowEnd; ++row)
         channels.push_back(cSourceChannel(records[row]));
-    const std::filesystem::path path = directory / CSourceFileName;
-    if (const auto failure = writeCSourceFile(path, channels)) {
-        Problem notWritten = problemOf(ProblemKind::MeterFileNotWritten, path);
-        notWritten.reason = *failure;  // plan/'s sentence, until it gives the facts
-        return notWritten;
-    }
-    return done();
+    return writeCSourceFile(directory / CSourceFileName, channels);
 }
 
 }  // namespace toolbox::meter

@@ -9,13 +9,7 @@ namespace toolbox::meter {
 
 Result<> saveImageFile(const Image& image, const std::filesystem::path& directory)
 {
-    const std::filesystem::path path = directory / SavedImageFileName;
-    if (const auto failure = writeInPlace(path, std::span(image).first(SavedImageBytes))) {
-        Problem notWritten = problemOf(ProblemKind::MeterFileNotWritten, path);
-        notWritten.reason = *failure;  // plan/'s sentence, until it gives the facts
-        return notWritten;
-    }
-    return done();
+    return writeInPlace(directory / SavedImageFileName, std::span(image).first(SavedImageBytes));
 }
 
 }  // namespace toolbox::meter

@@ -83,16 +83,10 @@ std::size_t fieldCount(const std::string& line)
 Result<PlanTextRead> readPlanTextFile(const std::filesystem::path& path, const std::function<void(int)>& progress)
 {
     // A folder, a pipe or /dev/zero would abort, block or fill the memory.
-    const InputFileBytes file = readInputFile(path, MaxPlanFileBytes, "a plan file");
-    if (file.refusal) {
-        Problem unreadable = problemOf(ProblemKind::MeterPlanFileUnreadable, path);
-        if (file.refusal->problem == InputFileProblem::Missing)
-            unreadable.error = ENOENT;
-        else
-            unreadable.reason = file.refusal->reason;  // plan/'s words, until it gives the facts
-        return unreadable;
-    }
-    return readPlanText(std::string(file.bytes.begin(), file.bytes.end()), path.filename().string(), progress);
+    const Result<std::vector<std::uint8_t>> file = readInputFile(path, MaxPlanFileBytes, FileRole::PlanFile);
+    if (!file)
+        return file.problem();
+    return readPlanText(std::string(file->begin(), file->end()), path.filename().string(), progress);
 }
 
 Result<PlanTextRead> readPlanText(const std::string& text, const std::string& fileName,
@@ -156,12 +150,7 @@ Result<> writePlanTextFile(const std::filesystem::path& path, const PlanGrid& gr
         }
     }
 
-    if (const auto failure = replaceFile(path, text)) {
-        Problem notWritten = problemOf(ProblemKind::MeterFileNotWritten, path);
-        notWritten.reason = describe(*failure);  // plan/'s sentence, until it gives the facts
-        return notWritten;
-    }
-    return done();
+    return replaceFile(path, text);
 }
 
 }  // namespace toolbox::meter

@@ -41,15 +41,12 @@ std::string cSourceLine(const CSourceChannel& channel)
     return line;
 }
 
-std::optional<std::string> writeCSourceFile(const std::filesystem::path& path,
-                                             std::span<const CSourceChannel> channels)
+Result<> writeCSourceFile(const std::filesystem::path& path, std::span<const CSourceChannel> channels)
 {
     std::string text;
     for (const CSourceChannel& channel : channels)
         text += cSourceLine(channel);
-    if (const auto failure = replaceFile(path, text))
-        return describe(*failure);
-    return std::nullopt;
+    return replaceFile(path, text);
 }
 
 }  // namespace toolbox

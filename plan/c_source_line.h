@@ -6,9 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
+
+#include "problem/result.h"
 
 namespace toolbox {
 
@@ -30,9 +31,7 @@ constexpr std::size_t CSourceLineLength = 76;
 // The channel's line: exactly 76 bytes, ending CR LF.
 std::string cSourceLine(const CSourceChannel& channel);
 
-// Creates or replaces the file with one line per channel; the message when it
-// cannot be written.
-std::optional<std::string> writeCSourceFile(const std::filesystem::path& path,
-                                             std::span<const CSourceChannel> channels);
+// Creates or replaces the file with one line per channel (replaceFile).
+Result<> writeCSourceFile(const std::filesystem::path& path, std::span<const CSourceChannel> channels);
 
 }  // namespace toolbox

@@ -6,44 +6,46 @@
 #include <string>
 
 #include "plan/channel_name.h"
+#include "plan/input_file.h"
 
 namespace toolbox {
 
 namespace {
 
-std::optional<DeviceImageProblem> sizeProblem(const std::filesystem::path& path, DeviceImageKind kind,
-                                              std::size_t size)
+std::optional<Problem> sizeProblem(const std::filesystem::path& path, DeviceImageKind kind, std::size_t size)
 {
-    DeviceImageProblem problem = deviceImageProblem(DeviceImageFault::Truncated, path, kind);
-    problem.size = size;
+    Problem problem = deviceImageProblem(ProblemKind::DeviceImageTruncated, path, kind);
+    problem.count = static_cast<long long>(size);
+    std::size_t expectedSize = 0;
     switch (kind) {
     case DeviceImageKind::MeterFactory:
-        problem.expectedSize = MeterFactoryFileBytes;
+        expectedSize = MeterFactoryFileBytes;
         break;
     case DeviceImageKind::MeterImage:
         // A cut testtxt.bin may be longer than a whole temp.dat.
         if (size == MeterSavedImageBytes)
             return std::nullopt;
-        problem.expectedSize = size < MeterSavedImageBytes ? MeterSavedImageBytes : MeterSentImageBytes;
+        expectedSize = size < MeterSavedImageBytes ? MeterSavedImageBytes : MeterSentImageBytes;
         break;
     case DeviceImageKind::FinderImage:
-        problem.expectedSize = FinderImageBytes;
+        expectedSize = FinderImageBytes;
         break;
     case DeviceImageKind::FinderRecords:
         if (size > MaxRecordFileBytes) {
-            problem.fault = DeviceImageFault::WrongSize;
-            problem.expectedSize = MaxRecordFileBytes;
+            problem.kind = ProblemKind::DeviceImageWrongSize;
+            problem.limit = static_cast<long long>(MaxRecordFileBytes);
             return problem;
         }
         if (size % DeviceRecordBytes == 0)
             return std::nullopt;
-        problem.expectedSize = (size / DeviceRecordBytes + 1) * DeviceRecordBytes;
+        problem.limit = static_cast<long long>((size / DeviceRecordBytes + 1) * DeviceRecordBytes);
         return problem;
     }
-    if (size == problem.expectedSize)
+    if (size == expectedSize)
         return std::nullopt;
-    if (size > problem.expectedSize)
-        problem.fault = DeviceImageFault::WrongSize;
+    problem.limit = static_cast<long long>(expectedSize);
+    if (size > expectedSize)
+        problem.kind = ProblemKind::DeviceImageWrongSize;
     return problem;
 }
 
@@ -99,21 +101,37 @@ std::optional<RecordByteFault> firstRecordFault(std::span<const std::uint8_t> re
     return std::nullopt;
 }
 
+Problem notARecord(const std::filesystem::path& file, const RecordByteFault& fault)
+{
+    Problem problem = problemOf(ProblemKind::DeviceImageNotARecord, file);
+    problem.row = fault.slot;
+    problem.column = fault.byte;
+    problem.count = fault.found;
+    problem.code = static_cast<int>(fault.expected);
+    return problem;
+}
+
+Problem deviceImageProblem(ProblemKind problemKind, const std::filesystem::path& file, DeviceImageKind kind)
+{
+    Problem problem = problemOf(problemKind, file);
+    problem.code = static_cast<int>(kind);
+    return problem;
+}
+
 DeviceImageFile readDeviceImageFile(const std::filesystem::path& path, std::optional<DeviceImageKind> kind)
 {
     DeviceImageFile image;
-    InputFileBytes file = readInputFile(path, MaxDeviceImageBytes, "a device image");
-    if (file.refusal) {
-        image.problem = deviceImageProblem(DeviceImageFault::Unreadable, path, kind);
-        image.problem->input = file.refusal;
+    Result<std::vector<std::uint8_t>> file = readInputFile(path, MaxDeviceImageBytes, FileRole::DeviceImage);
+    if (!file) {
+        image.problem = file.problem();
         return image;
     }
-    const std::size_t size = file.bytes.size();
+    const std::size_t size = file->size();
     if (!kind)
         kind = deviceImageKindOfSize(size);
     if (!kind) {
-        image.problem = deviceImageProblem(DeviceImageFault::UnknownSize, path);
-        image.problem->size = size;
+        image.problem = problemOf(ProblemKind::DeviceImageUnknownSize, path);
+        image.problem->count = static_cast<long long>(size);
         return image;
     }
     if (auto problem = sizeProblem(path, *kind, size)) {
@@ -121,7 +139,7 @@ DeviceImageFile readDeviceImageFile(const std::filesystem::path& path, std::opti
         return image;
     }
     image.kind = *kind;
-    image.bytes = std::move(file.bytes);
+    image.bytes = std::move(*file);
     return image;
 }
 

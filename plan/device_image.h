@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The device images a plan can be read back from, told apart by their sizes,
-// and why one cannot be read as a plan: the kind of fault with its facts,
-// which the windows and the command line put into words. Both tools' images
+// and why one cannot be read as a plan: a problem of a DeviceImage kind. Both tools' images
 // carry 32-byte channel records; each byte of a record is checked against
 // what a channel record holds there before the record becomes a channel.
 #pragma once
@@ -14,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "plan/input_file.h"
+#include "problem/problem.h"
 
 namespace toolbox {
 
@@ -69,46 +68,22 @@ struct RecordByteFault {
 std::optional<RecordByteFault> firstRecordFault(std::span<const std::uint8_t> record, const RecordRules& rules,
                                                 int slot);
 
-enum class DeviceImageFault {
-    Unreadable,       // the file could not be read: `input` says why
-    UnknownSize,      // no kind of image has `size` bytes
-    Truncated,        // `size` bytes, fewer than `kind` has (`expectedSize`; for Plan.bin, whole records)
-    WrongSize,        // `size` bytes, more than `kind` has (`expectedSize`)
-    OtherTool,        // an image of the other tool (`kind`)
-    TooManyChannels,  // `count` channels, more than the `slotCount` the image holds
-    NotARecord,       // a slot within the plan holds no channel record: `record`
-};
+// DeviceImageNotARecord of `file` for `fault`.
+Problem notARecord(const std::filesystem::path& file, const RecordByteFault& fault);
 
-struct DeviceImageProblem {
-    DeviceImageFault fault = DeviceImageFault::Unreadable;
-    std::filesystem::path file;
-    std::optional<DeviceImageKind> kind;
-    std::optional<InputFileRefusal> input;
-    std::size_t size = 0;
-    std::size_t expectedSize = 0;
-    int count = 0;
-    int slotCount = 0;
-    RecordByteFault record;
-};
-
-inline DeviceImageProblem deviceImageProblem(DeviceImageFault fault, std::filesystem::path file,
-                                             std::optional<DeviceImageKind> kind = std::nullopt)
-{
-    DeviceImageProblem problem;
-    problem.fault = fault;
-    problem.file = std::move(file);
-    problem.kind = kind;
-    return problem;
-}
+// A problem of a device image kind that names the image's kind.
+Problem deviceImageProblem(ProblemKind problemKind, const std::filesystem::path& file, DeviceImageKind kind);
 
 struct DeviceImageFile {
     DeviceImageKind kind = DeviceImageKind::MeterFactory;
     std::vector<std::uint8_t> bytes;  // the whole file
-    std::optional<DeviceImageProblem> problem;  // then no bytes
+    std::optional<Problem> problem;  // then no bytes
 };
 
 // Reads `path` through the bounded door and tells its kind by its size, or
-// takes `kind` and checks the size against it.
+// takes `kind` and checks the size against it. The problem is a file's kind
+// (role DeviceImage), DeviceImageUnknownSize, DeviceImageTruncated or
+// DeviceImageWrongSize.
 DeviceImageFile readDeviceImageFile(const std::filesystem::path& path, std::optional<DeviceImageKind> kind);
 
 // A device image's file name: .dll, .bin or .dat, in any case.

@@ -8,23 +8,25 @@
 
 namespace toolbox {
 
-std::optional<std::string> writeInPlace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                        std::uintmax_t offset)
+Result<> writeInPlace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::uintmax_t offset)
 {
-    InputFileBytes earlier = readInputFile(path, MaxInPlaceFileBytes, "a data file written in place");
-    const bool isNew = earlier.refusal && earlier.refusal->problem == InputFileProblem::Missing;
-    // A link or pipe is left to the writer's own refusal; an earlier file that
-    // cannot be read whole cannot be kept whole either.
-    if (earlier.refusal && !isNew && earlier.refusal->problem != InputFileProblem::NotRegular)
-        return describe({path, "the earlier file cannot be read: " + earlier.refusal->reason, true});
-    std::vector<std::uint8_t> content = std::move(earlier.bytes);
+    Result<std::vector<std::uint8_t>> earlier = readInputFile(path, MaxInPlaceFileBytes, FileRole::DataFileInPlace);
+    std::vector<std::uint8_t> content;
+    if (earlier) {
+        content = std::move(*earlier);
+    } else if (const Problem& problem = earlier.problem();
+               problem.kind == ProblemKind::FileTooLarge || problem.kind == ProblemKind::FileUnreadable) {
+        // A link or pipe is left to the writer's own refusal; an earlier file
+        // that cannot be read whole cannot be kept whole either.
+        Problem unreadable = problem;
+        unreadable.kind = ProblemKind::EarlierFileUnreadable;
+        return unreadable;
+    }
     const auto end = static_cast<std::size_t>(offset) + bytes.size();
     if (content.size() < end)
         content.resize(end, 0);
     std::copy(bytes.begin(), bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(offset));
-    if (const auto failure = replaceFile(path, content))
-        return describe(*failure);
-    return std::nullopt;
+    return replaceFile(path, content);
 }
 
 }  // namespace toolbox

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
-#include <string>
+
+#include "problem/result.h"
 
 namespace toolbox {
 
@@ -17,8 +17,9 @@ namespace toolbox {
 constexpr std::uintmax_t MaxInPlaceFileBytes = 16 * 1024 * 1024;
 
 // Writes `bytes` at `offset`; a new file, or one shorter than the offset,
-// holds zeros before it. Returns why the write failed, or nothing on success.
-std::optional<std::string> writeInPlace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                        std::uintmax_t offset = 0);
+// holds zeros before it. An earlier file that cannot be read whole is
+// EarlierFileUnreadable; else the problems of replaceFile.
+Result<> writeInPlace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                      std::uintmax_t offset = 0);
 
 }  // namespace toolbox

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <random>
 
 namespace toolbox {
@@ -28,7 +27,30 @@ int createTemporary(const std::filesystem::path& path, mode_t mode, std::filesys
     return -1;
 }
 
-std::optional<std::string> writeAll(int file, std::span<const std::uint8_t> bytes)
+Problem systemError(int error)
+{
+    Problem problem = problemOf(ProblemKind::FileNotWritten);
+    problem.error = error;
+    return problem;
+}
+
+// The problem of writing `path`, told by what stopped it: an errno, a
+// library's reason, or a refusal of what is at the name.
+Problem writeProblem(const std::filesystem::path& path, bool earlierKept, Problem cause)
+{
+    cause.kind = earlierKept ? ProblemKind::FileNotReplaced : ProblemKind::FileNotWritten;
+    cause.file = path;
+    return cause;
+}
+
+Problem refusal(WriteRefusal why)
+{
+    Problem problem = problemOf(ProblemKind::FileNotWritten);
+    problem.code = static_cast<int>(why);
+    return problem;
+}
+
+Result<> writeAll(int file, std::span<const std::uint8_t> bytes)
 {
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -36,10 +58,10 @@ std::optional<std::string> writeAll(int file, std::span<const std::uint8_t> byte
         if (step < 0 && errno == EINTR)
             continue;
         if (step <= 0)
-            return std::strerror(step < 0 ? errno : EIO);
+            return systemError(step < 0 ? errno : EIO);
         written += static_cast<std::size_t>(step);
     }
-    return std::nullopt;
+    return done();
 }
 
 // The rename is only lasting once the folder is flushed too; a folder that
@@ -57,97 +79,88 @@ void syncFolder(const std::filesystem::path& path)
 // The destination as it is now, asked of the name itself (a link is not
 // followed): refused when it is anything but a regular file the user may
 // write, or missing.
-std::optional<WriteFailure> refuseDestination(const std::filesystem::path& path, struct stat& earlier,
-                                              bool& hasEarlier)
+Result<> refuseDestination(const std::filesystem::path& path, struct stat& earlier, bool& hasEarlier)
 {
     hasEarlier = ::lstat(path.c_str(), &earlier) == 0;
     if (!hasEarlier && errno != ENOENT)
-        return WriteFailure{path, std::strerror(errno), false};
+        return writeProblem(path, false, systemError(errno));
     if (!hasEarlier)
-        return std::nullopt;
+        return done();
     if (S_ISLNK(earlier.st_mode))
-        return WriteFailure{path, "a symbolic link, which is not followed", false};
+        return writeProblem(path, false, refusal(WriteRefusal::SymbolicLink));
     if (S_ISDIR(earlier.st_mode))
-        return WriteFailure{path, std::strerror(EISDIR), false};
+        return writeProblem(path, false, systemError(EISDIR));
     if (!S_ISREG(earlier.st_mode))
-        return WriteFailure{path, "not a regular file", false};
+        return writeProblem(path, false, refusal(WriteRefusal::NotRegular));
     // The rename would replace a file the user made read-only.
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
-        return WriteFailure{path, std::strerror(errno), true};
-    return std::nullopt;
+        return writeProblem(path, true, systemError(errno));
+    return done();
 }
 
 }  // namespace
 
-std::string describe(const WriteFailure& failure)
-{
-    std::string text = "cannot write " + failure.path.string() + ": " + failure.reason;
-    if (failure.earlierKept)
-        text += "; the earlier " + failure.path.filename().string() + " is kept";
-    return text;
-}
-
-std::optional<WriteFailure> checkReplaceable(const std::filesystem::path& path)
+Result<> checkReplaceable(const std::filesystem::path& path)
 {
     struct stat earlier {};
     bool hasEarlier = false;
-    if (auto refusal = refuseDestination(path, earlier, hasEarlier))
-        return refusal;
+    if (Result<> destination = refuseDestination(path, earlier, hasEarlier); !destination)
+        return destination;
     // Only a file made in the folder shows that it can be written (root's
     // permission checks always pass).
     std::filesystem::path temporary;
     const int file = createTemporary(path, 0600, temporary);
     if (file < 0)
-        return WriteFailure{path, std::strerror(errno), hasEarlier};
+        return writeProblem(path, hasEarlier, systemError(errno));
     ::close(file);
     ::unlink(temporary.c_str());
-    return std::nullopt;
+    return done();
 }
 
-std::optional<WriteFailure> replaceFile(const std::filesystem::path& path, const FileFill& fill)
+Result<> replaceFile(const std::filesystem::path& path, const FileFill& fill)
 {
     struct stat earlier {};
     bool hasEarlier = false;
-    if (auto refusal = refuseDestination(path, earlier, hasEarlier))
-        return refusal;
+    if (Result<> destination = refuseDestination(path, earlier, hasEarlier); !destination)
+        return destination;
 
     const mode_t mode = hasEarlier ? (earlier.st_mode & 0777) : 0666;
     std::filesystem::path temporary;
     const int file = createTemporary(path, hasEarlier ? 0600 : mode, temporary);
     if (file < 0)
-        return WriteFailure{path, std::strerror(errno), hasEarlier};
+        return writeProblem(path, hasEarlier, systemError(errno));
 
-    std::optional<std::string> problem;
+    Result<> written = done();
     if (hasEarlier) {
         // Exactly the earlier mode, whatever the umask; the owner too where
         // allowed (root saving a user's plan leaves it the user's).
         if (::fchmod(file, mode) != 0)
-            problem = std::strerror(errno);
+            written = systemError(errno);
         else if (::geteuid() == 0)
             static_cast<void>(::fchown(file, earlier.st_uid, earlier.st_gid));
     }
-    if (!problem)
-        problem = fill(file);
-    if (!problem && ::fsync(file) != 0)
-        problem = std::strerror(errno);
-    if (::close(file) != 0 && !problem)
-        problem = std::strerror(errno);
-    if (!problem && ::rename(temporary.c_str(), path.c_str()) != 0)
-        problem = std::strerror(errno);
-    if (problem) {
+    if (written)
+        written = fill(file);
+    if (written && ::fsync(file) != 0)
+        written = systemError(errno);
+    if (::close(file) != 0 && written)
+        written = systemError(errno);
+    if (written && ::rename(temporary.c_str(), path.c_str()) != 0)
+        written = systemError(errno);
+    if (!written) {
         ::unlink(temporary.c_str());
-        return WriteFailure{path, *problem, hasEarlier};
+        return writeProblem(path, hasEarlier, written.problem());
     }
     syncFolder(path);
-    return std::nullopt;
+    return done();
 }
 
-std::optional<WriteFailure> replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+Result<> replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
 {
     return replaceFile(path, [bytes](int file) { return writeAll(file, bytes); });
 }
 
-std::optional<WriteFailure> replaceFile(const std::filesystem::path& path, std::string_view text)
+Result<> replaceFile(const std::filesystem::path& path, std::string_view text)
 {
     return replaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }

@@ -11,35 +11,33 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
+
+#include "problem/result.h"
 
 namespace toolbox {
 
-struct WriteFailure {
-    std::filesystem::path path;
-    // "No space left on device", "a symbolic link, which is not followed", ...
-    std::string reason;
-    // An earlier regular file at the path is there as it was.
-    bool earlierKept = false;
+// Why a destination was refused when no errno says it; the problem's code.
+enum class WriteRefusal {
+    Said,          // the problem's error or reason says why
+    SymbolicLink,  // a symbolic link, which is not followed
+    NotRegular,    // a pipe, a device, ...
 };
 
-// "cannot write /x/Plan.txt: No space left on device; the earlier Plan.txt is kept"
-std::string describe(const WriteFailure& failure);
+// Fills the open temporary file given by its descriptor; its problem's error
+// (a system error) or reason (a library's message) says why it could not.
+using FileFill = std::function<Result<>(int descriptor)>;
 
-// Fills the open temporary file given by its descriptor; returns why it could
-// not (a system error's text, a library's message), or nothing.
-using FileFill = std::function<std::optional<std::string>(int descriptor)>;
-
-std::optional<WriteFailure> replaceFile(const std::filesystem::path& path, const FileFill& fill);
-std::optional<WriteFailure> replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-std::optional<WriteFailure> replaceFile(const std::filesystem::path& path, std::string_view text);
+// A file that cannot be replaced is FileNotWritten, or FileNotReplaced when
+// an earlier file at its name is there as it was.
+Result<> replaceFile(const std::filesystem::path& path, const FileFill& fill);
+Result<> replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+Result<> replaceFile(const std::filesystem::path& path, std::string_view text);
 
 // Why replaceFile would refuse `path` or could not make its temporary file
 // beside it, asked before work that must not be wasted (a download of
 // minutes whose record of what was sent cannot be kept).
-std::optional<WriteFailure> checkReplaceable(const std::filesystem::path& path);
+Result<> checkReplaceable(const std::filesystem::path& path);
 
 }  // namespace toolbox

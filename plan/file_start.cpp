@@ -5,20 +5,20 @@
 
 namespace toolbox {
 
-FileStart readFileStart(const std::filesystem::path& path, std::size_t count)
+Result<std::vector<std::uint8_t>> readFileStart(const std::filesystem::path& path, std::size_t count)
 {
-    const std::string name = path.filename().string();
-    InputFileBytes file = readInputFileStart(path, count);
-    if (file.refusal && file.refusal->problem == InputFileProblem::Missing)
-        return {FileStartStatus::Missing, {}, name + " missing"};
-    if (file.refusal)
-        return {FileStartStatus::Unreadable, {}, "cannot read " + path.string() + ": " + file.refusal->reason};
-    if (file.bytes.size() < count) {
-        const std::string problem = name + " too short (" + std::to_string(file.bytes.size()) + " of " +
-                                    std::to_string(count) + " bytes)";
-        return {FileStartStatus::Short, std::move(file.bytes), problem};
+    Result<std::vector<std::uint8_t>> file = readInputFileStart(path, count);
+    if (!file && file.problem().kind == ProblemKind::FileMissing)
+        return problemOf(ProblemKind::NeededFileMissing, path);
+    if (!file)
+        return file;
+    if (file->size() < count) {
+        Problem problem = problemOf(ProblemKind::FileTooShort, path);
+        problem.count = static_cast<long long>(file->size());
+        problem.limit = static_cast<long long>(count);
+        return problem;
     }
-    return {FileStartStatus::Read, std::move(file.bytes), {}};
+    return file;
 }
 
 }  // namespace toolbox

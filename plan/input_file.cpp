@@ -7,17 +7,25 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace toolbox {
 
 namespace {
 
-InputFileRefusal systemRefusal(int error)
+Problem fileProblem(ProblemKind kind, const std::filesystem::path& path, FileRole role)
+{
+    Problem problem = problemOf(kind, path);
+    problem.code = static_cast<int>(role);
+    return problem;
+}
+
+Problem systemProblem(int error, const std::filesystem::path& path, FileRole role)
 {
     if (error == ENOENT)
-        return {InputFileProblem::Missing, "no such file"};
-    return {InputFileProblem::Unreadable, std::strerror(error)};
+        return fileProblem(ProblemKind::FileMissing, path, role);
+    Problem problem = fileProblem(ProblemKind::FileUnreadable, path, role);
+    problem.error = error;
+    return problem;
 }
 
 class Descriptor {
@@ -37,52 +45,56 @@ private:
 };
 
 // Reads at most `limit` bytes; a file larger than that is refused when
-// `whatFor` names its kind, else only its start is read.
-InputFileBytes readUpTo(const std::filesystem::path& path, std::uintmax_t limit, const std::string* whatFor)
+// `whole`, else only its start is read.
+Result<std::vector<std::uint8_t>> readUpTo(const std::filesystem::path& path, std::uintmax_t limit, bool whole,
+                                           FileRole role)
 {
     // O_NONBLOCK: a pipe or device swapped in answers at once instead of
     // blocking the open; it is then refused by its kind.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
-        return {{}, systemRefusal(errno)};
+        return systemProblem(errno, path, role);
     struct stat status {};
     if (::fstat(file.get(), &status) != 0)
-        return {{}, systemRefusal(errno)};
+        return systemProblem(errno, path, role);
     if (!S_ISREG(status.st_mode))
-        return {{}, InputFileRefusal{InputFileProblem::NotRegular, "not a regular file"}};
+        return fileProblem(ProblemKind::FileNotRegular, path, role);
     const auto size = static_cast<std::uintmax_t>(status.st_size);
-    if (whatFor && size > limit)
-        return {{}, InputFileRefusal{InputFileProblem::TooLarge, std::to_string(size) + " bytes, more than the " +
-                                                                     std::to_string(limit) + " " + *whatFor +
-                                                                     " can take"}};
+    if (whole && size > limit) {
+        Problem problem = fileProblem(ProblemKind::FileTooLarge, path, role);
+        problem.count = static_cast<long long>(size);
+        problem.limit = static_cast<long long>(limit);
+        return problem;
+    }
     // The size fstat gave bounds the read: a file growing meanwhile is cut there.
-    InputFileBytes result;
-    result.bytes.resize(static_cast<std::size_t>(std::min(size, limit)));
+    std::vector<std::uint8_t> bytes;
+    bytes.resize(static_cast<std::size_t>(std::min(size, limit)));
     std::size_t got = 0;
-    while (got < result.bytes.size()) {
-        const ssize_t step = ::read(file.get(), result.bytes.data() + got, result.bytes.size() - got);
+    while (got < bytes.size()) {
+        const ssize_t step = ::read(file.get(), bytes.data() + got, bytes.size() - got);
         if (step < 0 && errno == EINTR)
             continue;
         if (step < 0)
-            return {{}, systemRefusal(errno)};
+            return systemProblem(errno, path, role);
         if (step == 0)
             break;
         got += static_cast<std::size_t>(step);
     }
-    result.bytes.resize(got);
-    return result;
+    bytes.resize(got);
+    return bytes;
 }
 
 }  // namespace
 
-InputFileBytes readInputFile(const std::filesystem::path& path, std::uintmax_t maxBytes, const std::string& whatFor)
+Result<std::vector<std::uint8_t>> readInputFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                                                FileRole role)
 {
-    return readUpTo(path, maxBytes, &whatFor);
+    return readUpTo(path, maxBytes, true, role);
 }
 
-InputFileBytes readInputFileStart(const std::filesystem::path& path, std::size_t count)
+Result<std::vector<std::uint8_t>> readInputFileStart(const std::filesystem::path& path, std::size_t count)
 {
-    return readUpTo(path, count, nullptr);
+    return readUpTo(path, count, false, FileRole::DataFile);
 }
 
 }  // namespace toolbox

@@ -10,37 +10,30 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <vector>
+
+#include "problem/result.h"
 
 namespace toolbox {
 
-enum class InputFileProblem {
-    Missing,     // no such file
-    NotRegular,  // a folder, a pipe, a device, ...
-    TooLarge,    // more bytes than the caller allows
-    Unreadable,  // it cannot be opened or read (the reason says why)
+// What a file read through the door is for, which a problem with it names
+// ("more than the 1048576 a plan file can take").
+enum class FileRole {
+    DataFile,
+    DataFileInPlace,
+    PlanFile,
+    PlanWorkbook,
+    TransponderTable,
+    DeviceImage,
 };
 
-struct InputFileRefusal {
-    InputFileProblem problem;
-    // "no such file", "not a regular file", "3000000 bytes, more than the
-    // 1048576 a plan file can take", "Permission denied": the caller names the file.
-    std::string reason;
-};
-
-struct InputFileBytes {
-    std::vector<std::uint8_t> bytes;
-    std::optional<InputFileRefusal> refusal;  // then no bytes
-};
-
-// The whole of `path`, a regular file of at most `maxBytes`; `whatFor` names
-// the kind of file in the reason ("a plan file").
-InputFileBytes readInputFile(const std::filesystem::path& path, std::uintmax_t maxBytes, const std::string& whatFor);
+// The whole of `path`, a regular file of at most `maxBytes`, or FileMissing,
+// FileNotRegular, FileTooLarge or FileUnreadable with `role` as its code.
+Result<std::vector<std::uint8_t>> readInputFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                                                FileRole role);
 
 // The first `count` bytes of `path` (fewer when it is shorter), a regular
 // file of any size.
-InputFileBytes readInputFileStart(const std::filesystem::path& path, std::size_t count);
+Result<std::vector<std::uint8_t>> readInputFileStart(const std::filesystem::path& path, std::size_t count);
 
 }  // namespace toolbox

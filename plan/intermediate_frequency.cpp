@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "intermediate_frequency.h"
 
-#include <cmath>
-
-#include "plan/decimal_text.h"
+#include <cstdlib>
 
 namespace toolbox {
 
-std::optional<std::string> intermediateFrequencyQuestion(double frequencyMhz, double loMhz)
+std::optional<Problem> intermediateFrequencyQuestion(long long frequencyMhz, long long loMhz)
 {
-    const double intermediate = std::fabs(frequencyMhz - loMhz);
+    const long long intermediate = std::llabs(frequencyMhz - loMhz);
     if (intermediate >= MinIntermediateMhz && intermediate <= MaxIntermediateMhz)
         return std::nullopt;
-    return decimalNumberText(frequencyMhz) + " with LO " + decimalNumberText(loMhz) +
-           " gives an intermediate frequency of " + decimalNumberText(intermediate) + " MHz, outside " +
-           std::to_string(MinIntermediateMhz) + ".." + std::to_string(MaxIntermediateMhz);
+    Problem problem = problemOf(ProblemKind::IntermediateFrequencyOutside);
+    problem.count = frequencyMhz;
+    problem.limit = loMhz;
+    return problem;
 }
 
 }  // namespace toolbox

@@ -5,15 +5,16 @@
 #pragma once
 
 #include <optional>
-#include <string>
+
+#include "problem/problem.h"
 
 namespace toolbox {
 
 constexpr int MinIntermediateMhz = 950;
 constexpr int MaxIntermediateMhz = 2150;
 
-// "11494 with LO 10600 gives an intermediate frequency of 894 MHz, outside
-// 950..2150" when the pair is questionable; nothing when it is not.
-std::optional<std::string> intermediateFrequencyQuestion(double frequencyMhz, double loMhz);
+// IntermediateFrequencyOutside when the pair of whole MHz is questionable;
+// nothing when it is not.
+std::optional<Problem> intermediateFrequencyQuestion(long long frequencyMhz, long long loMhz);
 
 }  // namespace toolbox

@@ -5,15 +5,25 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace toolbox {
+
+namespace {
+
+Problem copyProblem(int error)
+{
+    Problem problem = problemOf(ProblemKind::PrivateCopyFailed);
+    problem.error = error;
+    return problem;
+}
+
+}  // namespace
 
 PrivateFileCopy::PrivateFileCopy(std::span<const std::uint8_t> bytes)
 {
     m_descriptor = memfd_create("toolbox-copy", MFD_CLOEXEC);
     if (m_descriptor < 0) {
-        m_problem = std::strerror(errno);
+        m_problem = copyProblem(errno);
         return;
     }
     m_path = "/proc/self/fd/" + std::to_string(m_descriptor);
@@ -23,7 +33,7 @@ PrivateFileCopy::PrivateFileCopy(std::span<const std::uint8_t> bytes)
         if (step < 0 && errno == EINTR)
             continue;
         if (step <= 0) {
-            m_problem = std::strerror(step < 0 ? errno : EIO);
+            m_problem = copyProblem(step < 0 ? errno : EIO);
             return;
         }
         written += static_cast<std::size_t>(step);

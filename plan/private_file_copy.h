@@ -10,7 +10,8 @@
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <string>
+
+#include "problem/problem.h"
 
 namespace toolbox {
 
@@ -23,13 +24,13 @@ public:
 
     // The name to open it by; valid while this object lives.
     const std::filesystem::path& path() const { return m_path; }
-    // Why the copy could not be made, or nothing.
-    const std::optional<std::string>& problem() const { return m_problem; }
+    // Why the copy could not be made (PrivateCopyFailed), or nothing.
+    const std::optional<Problem>& problem() const { return m_problem; }
 
 private:
     int m_descriptor = -1;
     std::filesystem::path m_path;
-    std::optional<std::string> m_problem;
+    std::optional<Problem> m_problem;
 };
 
 }  // namespace toolbox

@@ -16,6 +16,7 @@ namespace toolbox {
 
 struct Problem {
     ProblemKind kind{};
+    ProblemStage stage = ProblemStage::None;
     std::filesystem::path file;  // the file concerned
     int error = 0;               // the system's errno, when it said why
     // The words of whoever said why, when that was not the system's errno: a

@@ -9,14 +9,55 @@ namespace toolbox {
 
 enum class ProblemKind {
     // Files read and written (plan/).
+    // A file read through the bounded door (plan/input_file.h); code: its FileRole.
+    FileMissing,     // file, code
+    FileNotRegular,  // file, code: a folder, a pipe, a device, ...
+    FileTooLarge,    // file, count: its size, limit: the most allowed, code
+    FileUnreadable,  // file, error: the system's errno, code
+    // A file that must hold at least so many bytes (plan/file_start.h).
+    NeededFileMissing,  // file, named by its name alone
+    FileTooShort,       // file, count: the bytes it holds, limit: the bytes asked for
+    // A file replaced whole (plan/file_replacement.h); code: its WriteRefusal.
+    FileNotWritten,   // file, error: errno, or reason: a library's words, code
+    FileNotReplaced,  // as FileNotWritten; the earlier file at its name is kept as it was
+    // The earlier file a write in place keeps cannot be read whole; it is kept.
+    EarlierFileUnreadable,  // file, error: errno, or count: its size and limit: the most read when too large
+    // A data file copied where a tool looks for it (app/data_file_copy.h).
+    CopySourceTooShort,  // file: the file copied, count: the bytes it holds, limit: the fewest allowed
+    FolderNotMade,       // file: the folder, error: errno
+    PrivateCopyFailed,   // error: errno (plan/private_file_copy.h)
+    // A data file that ships apart from a tool is in neither of its folders.
+    DataFileMissing,    // file: where it is looked for beside the program, value: the user's data folder
+    WorkingFolderGone,  // value: the name of the file to be written, error: errno
     // -- end of the files' kinds
 
     // Plans both tools share (plan/, plan/satellites/).
+    // A device image that gives no plan (plan/device_image.h); one that cannot
+    // be read is a file's kind with the role DeviceImage.
+    DeviceImageUnknownSize,      // file, count: its size
+    DeviceImageTruncated,        // file, count: its size, limit: what one of its kind has, code: the DeviceImageKind
+    DeviceImageWrongSize,        // file, count: its size, limit: what one of its kind has, code: the DeviceImageKind
+    DeviceImageOfOtherTool,      // file, code: the DeviceImageKind
+    DeviceImageTooManyChannels,  // file, count: the channels it says, limit: the slots, code: the DeviceImageKind
+    DeviceImageNotARecord,  // file, row: the slot, column: the byte, count: the byte found, code: the RecordByteRule
+    // The satellites' transponder tables (plan/satellites/).
+    TransponderTablesMissing,     // file: the folder of tables
+    TransponderFolderCrowded,     // file: the folder, limit: the most files a folder of tables holds
+    TransponderFolderUnreadable,  // file: the folder, error: errno
+    TransponderTableMissing,      // file: the table as named
+    // code: the file's kind that stopped the read (FileNotRegular, FileTooLarge,
+    // FileUnreadable, PrivateCopyFailed), with its facts
+    TransponderTableUnreadable,
+    TransponderTableNotDvb,    // file
+    TransponderTableEmpty,     // file
+    SatelliteMissing,          // file: the folder of tables, value: the satellite's name
+    TooManySatelliteChannels,  // count: the channels, limit: the most a plan holds
+    // A channel an installer would question (plan/intermediate_frequency.h).
+    IntermediateFrequencyOutside,  // count: the frequency in MHz, limit: the LO in MHz
     // -- end of the shared plans' kinds
 
     // The meter (meter/).
     // A meter plan file (the text plan file) that cannot be used.
-    MeterPlanFileUnreadable,    // file; error: ENOENT when missing, else reason: what plan/ said of the file
     MeterPlanFileEmpty,         // file: its name
     MeterPlanFileTooLong,       // file: its name, count: its channel lines, limit: the most a plan holds
     MeterPlanHeaderTooWide,     // count: the header line's fields, limit: the plan's columns
@@ -36,18 +77,13 @@ enum class ProblemKind {
     MeterPlanFrequencyZero,     // row, column: Freq
     // row, column: Freq; reason: plan/'s words on the intermediate frequency
     // (until plan/ gives kinds of its own)
-    MeterPlanFrequencyQuestioned,
+    MeterPlanFrequencyQuestioned,  // row, column; count: the frequency, limit: the LO, outside a receiver's range
     MeterPlanNameShortened,     // row, column: Name, value: the name as typed
     // row, column: 22K, code: 1 tone on / 0 off, count: the oscillator of the
     // band the tone selects, value: the LO as read
     MeterPlanToneAgainstLo,
     // Files the meter writes or needs; reason holds the sentence plan/ made of
     // the failure (until plan/ gives kinds of its own).
-    MeterFileNotWritten,        // file: the plan file, C source or image file, reason: why it was not written
-    MeterFactoryFileUnusable,   // file: the factory image file, reason: what plan/ said of it
-    MeterRestoreFactoryFileUnusable,  // file: the factory image file, reason: what plan/ said of it
-    MeterDumpFileNotWritable,   // file: the dump file, reason: why it could not be written, asked before sending
-    MeterDumpFileNotWritten,    // file: the dump file, reason: why it was not written after a completed download
     // -- end of the meter's kinds
 
     // The finder and its workbook reader (finder/, finder/workbook/).
@@ -63,6 +99,16 @@ enum class ProblemKind {
     PortLost,             // reason: how the device went away
     TransferCancelled,    // the transfer was cancelled; nothing more was sent
     // -- end of the port's and device's kinds
+};
+
+// What the program was doing when the problem came up, where the sentence
+// says so before the problem's own words ("Not sent: cannot write ...").
+enum class ProblemStage {
+    None,
+    BeforeSending,       // a check before a download, which then sent nothing
+    AfterDownload,       // a step after a download the device took whole
+    PreparingRestore,    // preparing the image of a factory restore
+    BuildingDeviceImage, // building the finder's device image from its plan
 };
 
 }  // namespace toolbox

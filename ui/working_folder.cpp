@@ -7,8 +7,12 @@ WorkingFolder workingFolderFor(const std::string& fileName)
 {
     std::error_code error;
     std::filesystem::path path = std::filesystem::current_path(error);
-    if (error)
-        return {{}, "Cannot write " + fileName + ": the working folder is gone (" + error.message() + ")"};
+    if (error) {
+        Problem problem = problemOf(ProblemKind::WorkingFolderGone);
+        problem.value = fileName;
+        problem.error = error.value();
+        return {{}, problem};
+    }
     return {std::move(path), std::nullopt};
 }
 

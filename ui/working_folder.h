@@ -7,13 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "problem/problem.h"
+
 namespace toolbox {
 
 struct WorkingFolder {
     std::filesystem::path path;
-    // "Cannot write Plan.txt: the working folder is gone (No such file or
-    // directory)", naming the file the export was to write; empty when there is a path.
-    std::optional<std::string> problem;
+    // WorkingFolderGone, naming the file the export was to write; empty when
+    // there is a path.
+    std::optional<Problem> problem;
 };
 
 WorkingFolder workingFolderFor(const std::string& fileName);

@@ -13,7 +13,7 @@
 #include <QTextCursor>
 #include <memory>
 
-#include "app/device_image_message.h"
+#include "app/problem_message.h"
 #include "finder/device_image_plan.h"
 #include "finder/finder_c_listing.h"
 #include "finder/download_image.h"
@@ -127,7 +127,7 @@ void FinderWindow::exportToWorkingFolder(const char* fileName, const PlanExport&
 {
     const WorkingFolder folder = workingFolderFor(fileName);
     if (folder.problem)
-        showMessage(*folder.problem);
+        showMessage(problemMessage(*folder.problem));
     else
         exportPlan(folder.path / fileName, write);
 }
@@ -174,7 +174,7 @@ void FinderWindow::importDeviceImage(const std::filesystem::path& path)
     const FinderImagePlan image = readFinderImagePlan(path);
     m_importRefused = image.problem.has_value();
     if (image.problem) {
-        showMessage(deviceImageProblemText(*image.problem));
+        showMessage(problemMessage(*image.problem));
         return;
     }
     m_plan = *image.plan;
@@ -192,7 +192,7 @@ void FinderWindow::download()
     }
     const auto folder = m_folders.holding(DeviceImageFileName);
     if (!folder) {
-        showMessage(m_folders.missing(DeviceImageFileName));
+        showMessage(problemMessage(m_folders.missing(DeviceImageFileName)));
         return;
     }
     // The workbook imported last in this run; the one beside the program

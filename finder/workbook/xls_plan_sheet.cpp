@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string_view>
 
 #include "finder/latin1_text.h"
@@ -120,7 +121,7 @@ OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook, std::str
     // stream reader reads them where they are.
     const PrivateFileCopy copy(bytes);
     if (copy.problem())
-        return {nullptr, cannotOpen + *copy.problem()};
+        return {nullptr, cannotOpen + std::strerror(copy.problem()->error)};
     const void* handle = nullptr;
     const int opened = freexl_open(copy.path().c_str(), &handle);
     if (opened != FREEXL_OK) {

@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "app/data_file_copy.h"
-#include "app/device_image_message.h"
 #include "app/meter_problem_message.h"
 #include "app/problem_message.h"
 #include "meter/device_image_plan.h"
@@ -69,8 +68,9 @@ void MeterWindow::copyFactoryFile()
     if (name.isEmpty())
         return;
     const std::filesystem::path target = m_folders.user / FactoryImageFile::FileName;
-    if (const auto problem = copyDataFile(filePath(name), target, FactoryImageFile::FileSize, MaxFactoryFileSize)) {
-        showMessage(*problem);
+    if (const Result<> copied = copyDataFile(filePath(name), target, FactoryImageFile::FileSize, MaxFactoryFileSize);
+        !copied) {
+        showMessage(problemMessage(copied.problem()));
         return;
     }
     showFactoryFile();
@@ -195,7 +195,7 @@ MeterWindow::LoadOutcome MeterWindow::loadDeviceImage(const std::filesystem::pat
 {
     const MeterImagePlan image = readMeterImagePlan(path);
     if (image.problem) {
-        showMessage(deviceImageProblemText(*image.problem));
+        showMessage(problemMessage(*image.problem));
         return LoadOutcome::Refused;
     }
     m_plan.grid = planGridOf(image.channels);
@@ -219,7 +219,7 @@ std::optional<FactoryImageFile> MeterWindow::factoryFile()
 {
     if (const auto folder = m_folders.holding(FactoryImageFile::FileName))
         return FactoryImageFile(*folder / FactoryImageFile::FileName);
-    showMessage(m_folders.missing(FactoryImageFile::FileName));
+    showMessage(problemMessage(m_folders.missing(FactoryImageFile::FileName)));
     return std::nullopt;
 }
 
@@ -317,7 +317,7 @@ void MeterWindow::saveCSource()
         return;
     const WorkingFolder folder = workingFolderFor(CSourceFileName);
     if (folder.problem) {
-        showMessage(*folder.problem);
+        showMessage(problemMessage(*folder.problem));
         return;
     }
     const Result<> saved = m_plan.saveCSource(*file, m_image, folder.path);
@@ -329,7 +329,7 @@ void MeterWindow::saveImageFile()
 {
     const WorkingFolder folder = workingFolderFor(SavedImageFileName);
     if (folder.problem) {
-        showMessage(*folder.problem);
+        showMessage(problemMessage(*folder.problem));
         return;
     }
     const Result<> saved = meter::saveImageFile(m_image, folder.path);

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/problem_message.h"
 #include "plan/satellites/satellite_channels.h"
 #include "ui/user_dialogs.h"
 
@@ -113,8 +114,8 @@ void SatelliteDialog::connectControls()
 void SatelliteDialog::listTables()
 {
     const TableListing listing = satellites::listTables(m_folder);
-    if (listing.error)
-        showMessage(QString::fromStdString(*listing.error));
+    if (listing.problem)
+        showMessage(QString::fromStdString(problemMessage(*listing.problem)));
     for (const TableSummary& table : listing.tables) {
         auto* item = new QTreeWidgetItem(m_tables, {QString::fromStdString(table.name),
                                                     table.position ? QString::fromStdString(table.position->text())
@@ -141,7 +142,7 @@ void SatelliteDialog::addScanFile()
         return;
     const TableRead read = readTransponderTable(filePath(name));
     if (!read.table) {
-        showMessage(QString::fromStdString(read.error));
+        showMessage(QString::fromStdString(problemMessage(*read.problem)));
         return;
     }
     const auto position = splitTableName(read.table->name).position;
@@ -170,8 +171,8 @@ void SatelliteDialog::add()
             continue;
         const TableChannels table = tableChannels(filePath(item->data(SatelliteColumn, PathRole).toString()),
                                                   parseOrbitalPosition(m_position->text().toStdString()), choice);
-        if (table.error) {
-            showMessage(QString::fromStdString(*table.error));
+        if (table.problem) {
+            showMessage(QString::fromStdString(problemMessage(*table.problem)));
             return;
         }
         if (table.needsPosition) {

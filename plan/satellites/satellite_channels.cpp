@@ -107,7 +107,7 @@ TableChannels tableChannels(const std::filesystem::path& file, const std::option
     result.table = file.filename().string();
     const TableRead read = readTransponderTable(file);
     if (!read.table) {
-        result.error = read.error;
+        result.problem = read.problem;
         return result;
     }
     const TableName name = splitTableName(read.table->name);
@@ -138,12 +138,14 @@ std::string channelSummary(const std::string& tableName, const SatelliteChannels
     return summary + "; left out: " + reasons;
 }
 
-std::optional<std::string> channelLimitRefusal(std::size_t channels, int limit)
+std::optional<Problem> channelLimitRefusal(std::size_t channels, int limit)
 {
     if (channels <= static_cast<std::size_t>(limit))
         return std::nullopt;
-    return "The satellites give " + std::to_string(channels) + " channels; the plan holds at most " +
-           std::to_string(limit) + ": choose fewer satellites or one band";
+    Problem problem = problemOf(ProblemKind::TooManySatelliteChannels);
+    problem.count = static_cast<long long>(channels);
+    problem.limit = limit;
+    return problem;
 }
 
 }  // namespace toolbox::satellites

@@ -46,7 +46,7 @@ SatelliteChannels satelliteChannels(const TransponderTable& table, const std::st
 struct TableChannels {
     std::string table;  // the file's name
     SatelliteChannels channels;
-    std::optional<std::string> error;  // the table cannot be read
+    std::optional<Problem> problem;  // the table cannot be read
     bool needsPosition = false;        // its name carries none and none was given
 };
 TableChannels tableChannels(const std::filesystem::path& file, const std::optional<OrbitalPosition>& position,
@@ -59,8 +59,8 @@ std::string transponderChannelName(const std::string& firstPart, int frequency, 
 // "Hotbird-13.0E: 95 rows" and what was left out and why.
 std::string channelSummary(const std::string& tableName, const SatelliteChannels& channels);
 
-// A plan of more channels than `limit` cannot be downloaded: the refusal
-// says how many there are and how to get fewer.
-std::optional<std::string> channelLimitRefusal(std::size_t channels, int limit);
+// A plan of more channels than `limit` cannot be downloaded:
+// TooManySatelliteChannels.
+std::optional<Problem> channelLimitRefusal(std::size_t channels, int limit);
 
 }  // namespace toolbox::satellites

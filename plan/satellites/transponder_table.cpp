@@ -49,29 +49,33 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-std::string missingFolder(const std::filesystem::path& folder)
+// The problem of `file` that kept it from being read, as the table's.
+Problem unreadable(const std::filesystem::path& file, const Problem& cause)
 {
-    return "There are no transponder tables in " + folder.string() +
-           ": install the package dtv-scan-tables (apt-get install dtv-scan-tables)";
+    Problem problem = cause;
+    problem.kind = ProblemKind::TransponderTableUnreadable;
+    problem.file = file;
+    problem.code = static_cast<int>(cause.kind);
+    return problem;
 }
 
 }  // namespace
 
 TableRead readTransponderTable(const std::filesystem::path& file)
 {
-    const InputFileBytes bytes = readInputFile(file, MaxTableBytes, "a transponder table");
-    if (bytes.refusal && bytes.refusal->problem == InputFileProblem::Missing)
-        return {std::nullopt, "There is no transponder table " + file.string()};
-    if (bytes.refusal)
-        return {std::nullopt, "Cannot read " + file.string() + ": " + bytes.refusal->reason};
+    const Result<std::vector<std::uint8_t>> bytes = readInputFile(file, MaxTableBytes, FileRole::TransponderTable);
+    if (!bytes && bytes.problem().kind == ProblemKind::FileMissing)
+        return {std::nullopt, problemOf(ProblemKind::TransponderTableMissing, file)};
+    if (!bytes)
+        return {std::nullopt, unreadable(file, bytes.problem())};
     // libdvbv5 reads a table only from a named file.
-    const PrivateFileCopy copy(bytes.bytes);
+    const PrivateFileCopy copy(*bytes);
     if (copy.problem())
-        return {std::nullopt, "Cannot read " + file.string() + ": " + *copy.problem()};
+        return {std::nullopt, unreadable(file, *copy.problem())};
     const std::unique_ptr<dvb_file, FileFree> read(
         dvb_read_file_format(copy.path().c_str(), SYS_DVBS, FILE_DVBV5));
     if (!read)
-        return {std::nullopt, file.string() + " is not a DVB v5 channel file"};
+        return {std::nullopt, problemOf(ProblemKind::TransponderTableNotDvb, file)};
     TransponderTable table;
     table.name = file.filename().string();
     for (dvb_entry* entry = read->first_entry; entry; entry = entry->next) {
@@ -84,8 +88,8 @@ TableRead readTransponderTable(const std::filesystem::path& file)
         table.transponders.push_back(std::move(transponder));
     }
     if (table.transponders.empty())
-        return {std::nullopt, file.string() + " holds no transponders"};
-    return {std::move(table), {}};
+        return {std::nullopt, problemOf(ProblemKind::TransponderTableEmpty, file)};
+    return {std::move(table), std::nullopt};
 }
 
 TableListing listTables(const std::filesystem::path& folder, const std::string& filter)
@@ -93,15 +97,15 @@ TableListing listTables(const std::filesystem::path& folder, const std::string& 
     TableListing listing;
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        listing.error = missingFolder(folder);
+        listing.problem = problemOf(ProblemKind::TransponderTablesMissing, folder);
         return listing;
     }
     const std::string wanted = lowerCase(filter);
     int seen = 0;
     for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
         if (++seen > MaxTablesInFolder) {
-            listing.error = folder.string() + " holds more than " + std::to_string(MaxTablesInFolder) +
-                            " files; a folder of transponder tables holds fewer";
+            listing.problem = problemOf(ProblemKind::TransponderFolderCrowded, folder);
+            listing.problem->limit = MaxTablesInFolder;
             return listing;
         }
         const std::string name = item.path().filename().string();
@@ -114,7 +118,8 @@ TableListing listTables(const std::filesystem::path& folder, const std::string& 
                                   static_cast<int>(read.table->transponders.size())});
     }
     if (error) {
-        listing.error = "cannot read " + folder.string() + ": " + error.message();
+        listing.problem = problemOf(ProblemKind::TransponderFolderUnreadable, folder);
+        listing.problem->error = error.value();
         return listing;
     }
     std::sort(listing.tables.begin(), listing.tables.end(),
@@ -132,7 +137,7 @@ TableFile findTable(const std::filesystem::path& folder, const std::string& name
     if (std::filesystem::is_regular_file(given, error))
         return {given, std::nullopt};
     if (plainName && !std::filesystem::is_directory(folder, error))
-        return {{}, missingFolder(folder)};
+        return {{}, problemOf(ProblemKind::TransponderTablesMissing, folder)};
     // Names are matched as the listing's search matches them: in any case.
     if (plainName) {
         const std::string wanted = lowerCase(name);
@@ -141,9 +146,12 @@ TableFile findTable(const std::filesystem::path& folder, const std::string& name
                 return {item.path(), std::nullopt};
         }
     }
-    if (plainName)
-        return {{}, "There is no satellite " + name + " in " + folder.string()};
-    return {{}, "There is no transponder table " + name};
+    if (plainName) {
+        Problem problem = problemOf(ProblemKind::SatelliteMissing, folder);
+        problem.value = name;
+        return {{}, problem};
+    }
+    return {{}, problemOf(ProblemKind::TransponderTableMissing, given)};
 }
 
 }  // namespace toolbox::satellites

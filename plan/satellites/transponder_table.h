@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plan/satellites/orbital_position.h"
+#include "problem/problem.h"
 
 namespace toolbox::satellites {
 
@@ -37,7 +38,7 @@ constexpr int MaxTablesInFolder = 5000;
 
 struct TableRead {
     std::optional<TransponderTable> table;
-    std::string error;  // why there is none
+    std::optional<Problem> problem;  // why there is none
 };
 TableRead readTransponderTable(const std::filesystem::path& file);
 
@@ -49,7 +50,7 @@ struct TableSummary {
 
 struct TableListing {
     std::vector<TableSummary> tables;  // in name order
-    std::optional<std::string> error;  // the folder is missing or unreadable
+    std::optional<Problem> problem;  // the folder is missing or unreadable
 };
 
 // The tables in `folder` whose name holds `filter` (any case; empty: all).
@@ -58,7 +59,7 @@ TableListing listTables(const std::filesystem::path& folder, const std::string& 
 // The table a user names: a table's name in `folder`, or a path to a file.
 struct TableFile {
     std::filesystem::path path;
-    std::optional<std::string> error;
+    std::optional<Problem> problem;
 };
 TableFile findTable(const std::filesystem::path& folder, const std::string& name);
 

@@ -16,6 +16,13 @@ using namespace toolbox::testing;
 
 namespace {
 
+// The record fault a DeviceImageNotARecord problem tells.
+RecordByteFault recordFaultOf(const Problem& problem)
+{
+    return {problem.row, problem.column, static_cast<std::uint8_t>(problem.count),
+            static_cast<RecordByteRule>(problem.code)};
+}
+
 // The channels of finderRecords(), written out by hand.
 const std::vector<PlanChannel> FinderRecordChannels = {
     {"19.2", 'E', "TEST", 11778, 'V', false, 27500, 9750},
@@ -69,9 +76,9 @@ TEST(FinderImagePlan, AFullPlanAreaGivesTheFindersWholePlan)
     // One more in Plan.bin is more than the finder holds.
     const FinderImagePlan longer = readWritten(dir, "Plan.bin", records + TestFinderRecord);
     ASSERT_TRUE(longer.problem);
-    EXPECT_EQ(longer.problem->fault, DeviceImageFault::TooManyChannels);
+    EXPECT_EQ(longer.problem->kind, ProblemKind::DeviceImageTooManyChannels);
     EXPECT_EQ(longer.problem->count, 227);
-    EXPECT_EQ(longer.problem->slotCount, 226);
+    EXPECT_EQ(longer.problem->limit, 226);
     EXPECT_EQ(longer.plan->entryCount, 0);
 }
 
@@ -96,9 +103,8 @@ TEST(FinderImagePlan, ARecordThatIsNoChannelIsRefusedWithItsByte)
         records[static_cast<std::size_t>((c.slot - 1) * 32 + c.byte)] = c.value;
         const FinderImagePlan image = readWritten(dir, "Plan.bin", records);
         ASSERT_TRUE(image.problem) << c.slot << " " << c.byte;
-        EXPECT_EQ(image.problem->fault, DeviceImageFault::NotARecord);
-        EXPECT_EQ(image.problem->kind, DeviceImageKind::FinderRecords);
-        EXPECT_EQ(image.problem->record, (RecordByteFault{c.slot, c.byte, c.value, c.expected}));
+        EXPECT_EQ(image.problem->kind, ProblemKind::DeviceImageNotARecord);
+        EXPECT_EQ(recordFaultOf(*image.problem), (RecordByteFault{c.slot, c.byte, c.value, c.expected}));
         EXPECT_EQ(image.plan->entryCount, 0);
     }
 }
@@ -108,6 +114,6 @@ TEST(FinderImagePlan, AMeterImageIsTheOtherTools)
     TempDir dir;
     const FinderImagePlan image = readWritten(dir, "Tv3ovl.dll", meterFactoryFileHolding(meterRecords(), 4));
     ASSERT_TRUE(image.problem);
-    EXPECT_EQ(image.problem->fault, DeviceImageFault::OtherTool);
-    EXPECT_EQ(image.problem->kind, DeviceImageKind::MeterFactory);
+    EXPECT_EQ(image.problem->kind, ProblemKind::DeviceImageOfOtherTool);
+    EXPECT_EQ(image.problem->code, static_cast<int>(DeviceImageKind::MeterFactory));
 }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/device_image_message.h"
+#include "app/problem_message.h"
 #include "finder/device_image_plan.h"
 #include "finder/plan_records.h"
 #include "fuzz_files.h"
@@ -19,10 +19,10 @@ using namespace toolbox;
 
 namespace {
 
-void say(const std::optional<DeviceImageProblem>& problem)
+void say(const std::optional<Problem>& problem)
 {
     if (problem)
-        deviceImageProblemText(*problem);
+        problemMessage(*problem);
 }
 
 }  // namespace

@@ -16,6 +16,13 @@ using namespace toolbox::testing;
 
 namespace {
 
+// The record fault a DeviceImageNotARecord problem tells.
+RecordByteFault recordFaultOf(const Problem& problem)
+{
+    return {problem.row, problem.column, static_cast<std::uint8_t>(problem.count),
+            static_cast<RecordByteRule>(problem.code)};
+}
+
 // The four channels of meterRecords(), written out by hand.
 const std::vector<PlanChannel> MeterRecordChannels = {
     {"19.2", 'E', "SAT A1", 11494, 'H', false, 27500, 9750},
@@ -97,10 +104,9 @@ TEST(MeterImagePlan, ASlotThatHoldsNoChannelRecordIsRefusedWithItsByte)
         records[static_cast<std::size_t>((c.slot - 1) * 32 + c.byte)] = c.value;
         const MeterImagePlan plan = readWritten(dir, "Tv3ovl.dll", meterFactoryFileHolding(records, 4));
         ASSERT_TRUE(plan.problem) << c.slot << " " << c.byte;
-        EXPECT_EQ(plan.problem->fault, DeviceImageFault::NotARecord);
+        EXPECT_EQ(plan.problem->kind, ProblemKind::DeviceImageNotARecord);
         EXPECT_EQ(plan.problem->file, dir / "Tv3ovl.dll");
-        EXPECT_EQ(plan.problem->kind, DeviceImageKind::MeterFactory);
-        EXPECT_EQ(plan.problem->record, (RecordByteFault{c.slot, c.byte, c.value, c.expected}));
+        EXPECT_EQ(recordFaultOf(*plan.problem), (RecordByteFault{c.slot, c.byte, c.value, c.expected}));
         EXPECT_TRUE(plan.channels.empty());
     }
 }
@@ -110,7 +116,7 @@ TEST(MeterImagePlan, AnEmptySlotWithinTheCountIsNoChannel)
     TempDir dir;
     const MeterImagePlan plan = readWritten(dir, "testtxt.bin", meterSentImageHolding(SampleRecords, 4));
     ASSERT_TRUE(plan.problem);
-    EXPECT_EQ(plan.problem->record, (RecordByteFault{4, 2, 0x00, RecordByteRule::EastOrWest}));
+    EXPECT_EQ(recordFaultOf(*plan.problem), (RecordByteFault{4, 2, 0x00, RecordByteRule::EastOrWest}));
 }
 
 TEST(MeterImagePlan, ACountAboveTheTablesSlotsIsRefused)
@@ -118,9 +124,9 @@ TEST(MeterImagePlan, ACountAboveTheTablesSlotsIsRefused)
     TempDir dir;
     const MeterImagePlan plan = readWritten(dir, "temp.dat", meterSavedImageHolding(meterRecords(), 230));
     ASSERT_TRUE(plan.problem);
-    EXPECT_EQ(plan.problem->fault, DeviceImageFault::TooManyChannels);
+    EXPECT_EQ(plan.problem->kind, ProblemKind::DeviceImageTooManyChannels);
     EXPECT_EQ(plan.problem->count, 230);
-    EXPECT_EQ(plan.problem->slotCount, 229);
+    EXPECT_EQ(plan.problem->limit, 229);
 
     // 229 slots of one record each: the whole table.
     Bytes full;
@@ -134,13 +140,13 @@ TEST(MeterImagePlan, AFinderImageIsTheOtherToolsAndOtherSizesAreNoImage)
     TempDir dir;
     const MeterImagePlan finder = readWritten(dir, "qkovl.dat", Bytes(64000, 0));
     ASSERT_TRUE(finder.problem);
-    EXPECT_EQ(finder.problem->fault, DeviceImageFault::OtherTool);
-    EXPECT_EQ(finder.problem->kind, DeviceImageKind::FinderImage);
+    EXPECT_EQ(finder.problem->kind, ProblemKind::DeviceImageOfOtherTool);
+    EXPECT_EQ(finder.problem->code, static_cast<int>(DeviceImageKind::FinderImage));
 
     Bytes cut = meterFactoryFileHolding(meterRecords(), 4);
     cut.resize(64127);
     const MeterImagePlan truncated = readWritten(dir, "Tv3ovl.dll", cut);
     ASSERT_TRUE(truncated.problem);
-    EXPECT_EQ(truncated.problem->fault, DeviceImageFault::UnknownSize);
-    EXPECT_EQ(truncated.problem->size, 64127u);
+    EXPECT_EQ(truncated.problem->kind, ProblemKind::DeviceImageUnknownSize);
+    EXPECT_EQ(truncated.problem->count, 64127);
 }

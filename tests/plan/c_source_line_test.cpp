@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/problem_message.h"
 #include "plan/c_source_line.h"
 #include "temp_dir.h"
 
@@ -91,23 +92,24 @@ TEST(CSourceFile, OneLinePerChannelReplacingAnEarlierFile)
     second.position = 1300;
     second.hemisphere = 'W';
     const std::vector<CSourceChannel> three = {exampleChannel(), second, exampleChannel()};
-    ASSERT_EQ(writeCSourceFile(path, three), std::nullopt);
+    ASSERT_TRUE(writeCSourceFile(path, three));
     EXPECT_EQ(text(readFile(path)),
               ExampleLine + "1300,   'W',\"SAT A1              \",  0xff, 0xff, 11494, 'H',27500,  9750, \r\n" +
                   ExampleLine);
     EXPECT_EQ(readFile(path).size(), 228u);
 
-    ASSERT_EQ(writeCSourceFile(path, std::span(three).first(1)), std::nullopt);
+    ASSERT_TRUE(writeCSourceFile(path, std::span(three).first(1)));
     EXPECT_EQ(text(readFile(path)), ExampleLine) << "nothing of the longer file is left";
 
-    ASSERT_EQ(writeCSourceFile(path, {}), std::nullopt);
+    ASSERT_TRUE(writeCSourceFile(path, {}));
     EXPECT_EQ(readFile(path).size(), 0u);
 }
 
 TEST(CSourceFile, UnwritablePathGivesAMessage)
 {
     TempDir dir;
-    const auto result = writeCSourceFile(dir / "missing" / "PagePlan.C", std::vector{exampleChannel()});
-    ASSERT_TRUE(result.has_value());
-    EXPECT_NE(result->find("PagePlan.C"), std::string::npos) << *result;
+    const Result<> result = writeCSourceFile(dir / "missing" / "PagePlan.C", std::vector{exampleChannel()});
+    ASSERT_FALSE(result);
+    const std::string message = problemMessage(result.problem());
+    EXPECT_NE(message.find("PagePlan.C"), std::string::npos) << message;
 }

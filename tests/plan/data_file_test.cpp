@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "app/file_problem_message.h"
+#include "app/problem_message.h"
 #include "file_size_limit.h"
 #include "plan/file_in_place.h"
 #include "plan/file_start.h"
@@ -19,6 +21,14 @@ using namespace toolbox::testing;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The sentence of a step's problem; nothing when it went well.
+std::optional<std::string> messageOf(const Result<>& result)
+{
+    if (result)
+        return std::nullopt;
+    return problemMessage(result.problem());
+}
 
 }  // namespace
 
@@ -36,27 +46,31 @@ TEST(ReadInputFile, ReadsARegularFileWithinItsLimitOnly)
         std::filesystem::path path;
         std::uintmax_t limit;
         Bytes bytes;
-        std::optional<InputFileProblem> problem;
+        std::optional<ProblemKind> problem;
         std::string reason;
     };
     const Case cases[] = {
         {dir / "five.bin", 5, {1, 2, 3, 4, 5}, std::nullopt, ""},
         {dir / "five-link", 5, {1, 2, 3, 4, 5}, std::nullopt, ""},
-        {dir / "five.bin", 4, {}, InputFileProblem::TooLarge, "5 bytes, more than the 4 a test file can take"},
-        {dir / "none", 5, {}, InputFileProblem::Missing, "no such file"},
-        {dir / "folder", 5, {}, InputFileProblem::NotRegular, "not a regular file"},
-        {dir / "pipe", 5, {}, InputFileProblem::NotRegular, "not a regular file"},
-        {dir / "zero-link", 5, {}, InputFileProblem::NotRegular, "not a regular file"},
-        {"/dev/null", 5, {}, InputFileProblem::NotRegular, "not a regular file"},
+        {dir / "five.bin", 4, {}, ProblemKind::FileTooLarge, "5 bytes, more than the 4 a plan workbook can take"},
+        {dir / "none", 5, {}, ProblemKind::FileMissing, "no such file"},
+        {dir / "folder", 5, {}, ProblemKind::FileNotRegular, "not a regular file"},
+        {dir / "pipe", 5, {}, ProblemKind::FileNotRegular, "not a regular file"},
+        {dir / "zero-link", 5, {}, ProblemKind::FileNotRegular, "not a regular file"},
+        {"/dev/null", 5, {}, ProblemKind::FileNotRegular, "not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
-        const InputFileBytes read = readInputFile(c.path, c.limit, "a test file");
-        EXPECT_EQ(read.bytes, c.bytes);
-        ASSERT_EQ(read.refusal.has_value(), c.problem.has_value());
-        if (c.problem) {
-            EXPECT_EQ(read.refusal->problem, *c.problem);
-            EXPECT_EQ(read.refusal->reason, c.reason);
+        const Result<Bytes> read = readInputFile(c.path, c.limit, FileRole::PlanWorkbook);
+        ASSERT_EQ(!read.ok(), c.problem.has_value());
+        if (read) {
+            EXPECT_EQ(*read, c.bytes);
+        } else {
+            EXPECT_EQ(read.problem().kind, *c.problem);
+            EXPECT_EQ(read.problem().file, c.path);
+            EXPECT_EQ(read.problem().code, static_cast<int>(FileRole::PlanWorkbook));
+            EXPECT_EQ(inputFileReason(read.problem()), c.reason);
+            EXPECT_EQ(problemMessage(read.problem()), "cannot read " + c.path.string() + ": " + c.reason);
         }
     }
 }
@@ -70,28 +84,32 @@ TEST(ReadFileStart, GivesTheFirstBytesOrSaysWhyNot)
     struct Case {
         const char* name;
         std::size_t count;
-        FileStartStatus status;
+        std::optional<ProblemKind> kind;
         Bytes bytes;
         std::string problem;
     };
     const Case cases[] = {
-        {"five.bin", 5, FileStartStatus::Read, {1, 2, 3, 4, 5}, ""},
-        {"five.bin", 3, FileStartStatus::Read, {1, 2, 3}, ""},
-        {"five.bin", 6, FileStartStatus::Short, {1, 2, 3, 4, 5}, "five.bin too short (5 of 6 bytes)"},
-        {"none.bin", 1, FileStartStatus::Missing, {}, "none.bin missing"},
+        {"five.bin", 5, std::nullopt, {1, 2, 3, 4, 5}, ""},
+        {"five.bin", 3, std::nullopt, {1, 2, 3}, ""},
+        {"five.bin", 6, ProblemKind::FileTooShort, {}, "five.bin too short (5 of 6 bytes)"},
+        {"none.bin", 1, ProblemKind::NeededFileMissing, {}, "none.bin missing"},
         // Refused by the opened descriptor's kind: a pipe would keep the reading waiting.
-        {"folder.bin", 1, FileStartStatus::Unreadable, {},
+        {"folder.bin", 1, ProblemKind::FileNotRegular, {},
          "cannot read " + (dir / "folder.bin").string() + ": not a regular file"},
-        {"pipe.bin", 1, FileStartStatus::Unreadable, {},
+        {"pipe.bin", 1, ProblemKind::FileNotRegular, {},
          "cannot read " + (dir / "pipe.bin").string() + ": not a regular file"},
-        {"/dev/zero", 1, FileStartStatus::Unreadable, {}, "cannot read /dev/zero: not a regular file"},
+        {"/dev/zero", 1, ProblemKind::FileNotRegular, {}, "cannot read /dev/zero: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.count));
-        const FileStart start = readFileStart(dir / c.name, c.count);
-        EXPECT_EQ(start.status, c.status);
-        EXPECT_EQ(start.bytes, c.bytes);
-        EXPECT_EQ(start.problem, c.problem);
+        const Result<Bytes> start = readFileStart(dir / c.name, c.count);
+        ASSERT_EQ(!start.ok(), c.kind.has_value());
+        if (start) {
+            EXPECT_EQ(*start, c.bytes);
+        } else {
+            EXPECT_EQ(start.problem().kind, *c.kind);
+            EXPECT_EQ(problemMessage(start.problem()), c.problem);
+        }
     }
 }
 
@@ -115,7 +133,7 @@ TEST(WriteInPlace, WritesAtTheOffsetAndNeverShortens)
         TempDir dir;
         if (!c.before.empty())
             writeFile(dir / "data.bin", c.before);
-        EXPECT_EQ(writeInPlace(dir / "data.bin", Bytes{7, 8}, c.offset), std::nullopt);
+        EXPECT_EQ(messageOf(writeInPlace(dir / "data.bin", Bytes{7, 8}, c.offset)), std::nullopt);
         EXPECT_EQ(readFile(dir / "data.bin"), c.after);
     }
 }
@@ -124,8 +142,8 @@ TEST(WriteInPlace, SaysWhyItCannotWrite)
 {
     TempDir dir;
     const auto path = dir / "none" / "data.bin";
-    EXPECT_EQ(writeInPlace(path, Bytes{1}), "cannot write " + path.string() + ": No such file or directory");
-    EXPECT_EQ(writeInPlace(dir.path(), Bytes{1}), "cannot write " + dir.path().string() + ": Is a directory");
+    EXPECT_EQ(messageOf(writeInPlace(path, Bytes{1})), "cannot write " + path.string() + ": No such file or directory");
+    EXPECT_EQ(messageOf(writeInPlace(dir.path(), Bytes{1})), "cannot write " + dir.path().string() + ": Is a directory");
 }
 
 // A file the user may write but not read cannot be patched whole, and one
@@ -138,7 +156,7 @@ TEST(WriteInPlace, KeepsAFileItMayNotReadOrNotWrite)
     const auto writeOnly = dir / "write-only.bin";
     writeFile(writeOnly, Bytes{1, 2, 3, 4});
     std::filesystem::permissions(writeOnly, std::filesystem::perms::owner_write);
-    EXPECT_EQ(writeInPlace(writeOnly, Bytes{7}, 1),
+    EXPECT_EQ(messageOf(writeInPlace(writeOnly, Bytes{7}, 1)),
               "cannot write " + writeOnly.string() +
                   ": the earlier file cannot be read: Permission denied; the earlier write-only.bin is kept");
     std::filesystem::permissions(writeOnly, std::filesystem::perms::owner_all);
@@ -147,7 +165,7 @@ TEST(WriteInPlace, KeepsAFileItMayNotReadOrNotWrite)
     const auto readOnly = dir / "read-only.bin";
     writeFile(readOnly, Bytes{1, 2, 3, 4});
     std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
-    EXPECT_EQ(writeInPlace(readOnly, Bytes{7}),
+    EXPECT_EQ(messageOf(writeInPlace(readOnly, Bytes{7})),
               "cannot write " + readOnly.string() + ": Permission denied; the earlier read-only.bin is kept");
     EXPECT_EQ(readFile(readOnly), (Bytes{1, 2, 3, 4}));
 }
@@ -162,7 +180,7 @@ TEST(WriteInPlace, AFailedWriteKeepsTheEarlierFile)
     std::optional<std::string> problem;
     {
         FileSizeLimit full(4096);
-        problem = writeInPlace(dir / "qkovl.dat", Bytes(7234, 0x22), 1150);
+        problem = messageOf(writeInPlace(dir / "qkovl.dat", Bytes(7234, 0x22), 1150));
     }
     EXPECT_EQ(problem, "cannot write " + (dir / "qkovl.dat").string() +
                            ": File too large; the earlier qkovl.dat is kept");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "plan/device_image.h"
+#include "plan/input_file.h"
 #include "temp_dir.h"
 
 using namespace toolbox;
@@ -12,12 +13,11 @@ using namespace toolbox::testing;
 TEST(DeviceImageFile, SizesTellTheKindOrTheFault)
 {
     using K = DeviceImageKind;
-    using F = DeviceImageFault;
     const struct {
         std::size_t size;
         std::optional<K> named;
         std::optional<K> kind;      // when read
-        std::optional<F> fault;     // when refused
+        std::optional<ProblemKind> fault;  // when refused
         std::size_t expectedSize;   // of a refusal for its size
     } cases[] = {
         {64128, std::nullopt, K::MeterFactory, std::nullopt, 0},
@@ -26,19 +26,19 @@ TEST(DeviceImageFile, SizesTellTheKindOrTheFault)
         {64000, std::nullopt, K::FinderImage, std::nullopt, 0},
         {32, std::nullopt, K::FinderRecords, std::nullopt, 0},
         {9600, std::nullopt, K::FinderRecords, std::nullopt, 0},
-        {0, std::nullopt, std::nullopt, F::UnknownSize, 0},
-        {9632, std::nullopt, std::nullopt, F::UnknownSize, 0},
-        {64127, std::nullopt, std::nullopt, F::UnknownSize, 0},
-        {64127, K::MeterFactory, std::nullopt, F::Truncated, 64128},
-        {59999, K::MeterImage, std::nullopt, F::Truncated, 60000},
-        {61000, K::MeterImage, std::nullopt, F::Truncated, 61312},
-        {64000, K::MeterImage, std::nullopt, F::WrongSize, 61312},
-        {63999, K::FinderImage, std::nullopt, F::Truncated, 64000},
-        {64128, K::FinderImage, std::nullopt, F::WrongSize, 64000},
-        {70, K::FinderRecords, std::nullopt, F::Truncated, 96},
-        {9632, K::FinderRecords, std::nullopt, F::WrongSize, 9600},
+        {0, std::nullopt, std::nullopt, ProblemKind::DeviceImageUnknownSize, 0},
+        {9632, std::nullopt, std::nullopt, ProblemKind::DeviceImageUnknownSize, 0},
+        {64127, std::nullopt, std::nullopt, ProblemKind::DeviceImageUnknownSize, 0},
+        {64127, K::MeterFactory, std::nullopt, ProblemKind::DeviceImageTruncated, 64128},
+        {59999, K::MeterImage, std::nullopt, ProblemKind::DeviceImageTruncated, 60000},
+        {61000, K::MeterImage, std::nullopt, ProblemKind::DeviceImageTruncated, 61312},
+        {64000, K::MeterImage, std::nullopt, ProblemKind::DeviceImageWrongSize, 61312},
+        {63999, K::FinderImage, std::nullopt, ProblemKind::DeviceImageTruncated, 64000},
+        {64128, K::FinderImage, std::nullopt, ProblemKind::DeviceImageWrongSize, 64000},
+        {70, K::FinderRecords, std::nullopt, ProblemKind::DeviceImageTruncated, 96},
+        {9632, K::FinderRecords, std::nullopt, ProblemKind::DeviceImageWrongSize, 9600},
         {0, K::FinderRecords, K::FinderRecords, std::nullopt, 0},
-        {64000, K::FinderRecords, std::nullopt, F::WrongSize, 9600},
+        {64000, K::FinderRecords, std::nullopt, ProblemKind::DeviceImageWrongSize, 9600},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -52,10 +52,12 @@ TEST(DeviceImageFile, SizesTellTheKindOrTheFault)
             continue;
         }
         ASSERT_TRUE(file.problem) << label;
-        EXPECT_EQ(file.problem->fault, *c.fault) << label;
-        EXPECT_EQ(file.problem->size, c.size) << label;
-        EXPECT_EQ(file.problem->expectedSize, c.expectedSize) << label;
-        EXPECT_EQ(file.problem->kind, c.named) << label;
+        EXPECT_EQ(file.problem->kind, *c.fault) << label;
+        EXPECT_EQ(file.problem->count, static_cast<long long>(c.size)) << label;
+        EXPECT_EQ(file.problem->limit, static_cast<long long>(c.expectedSize)) << label;
+        if (c.named) {
+            EXPECT_EQ(file.problem->code, static_cast<int>(*c.named)) << label;
+        }
         EXPECT_TRUE(file.bytes.empty()) << label;
     }
 }
@@ -67,17 +69,16 @@ TEST(DeviceImageFile, FilesTheDoorRefusesAreUnreadable)
     writeFile(dir / "large", std::vector<std::uint8_t>(64129, 0));
     const struct {
         const char* name;
-        InputFileProblem problem;
+        ProblemKind problem;
     } cases[] = {
-        {"missing", InputFileProblem::Missing},
-        {"folder", InputFileProblem::NotRegular},
-        {"large", InputFileProblem::TooLarge},
+        {"missing", ProblemKind::FileMissing},
+        {"folder", ProblemKind::FileNotRegular},
+        {"large", ProblemKind::FileTooLarge},
     };
     for (const auto& c : cases) {
         const DeviceImageFile file = readDeviceImageFile(dir / c.name, std::nullopt);
         ASSERT_TRUE(file.problem) << c.name;
-        EXPECT_EQ(file.problem->fault, DeviceImageFault::Unreadable) << c.name;
-        ASSERT_TRUE(file.problem->input) << c.name;
-        EXPECT_EQ(file.problem->input->problem, c.problem) << c.name;
+        EXPECT_EQ(file.problem->kind, c.problem) << c.name;
+        EXPECT_EQ(file.problem->code, static_cast<int>(FileRole::DeviceImage)) << c.name;
     }
 }

@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "app/problem_message.h"
 #include "file_size_limit.h"
 #include "plan/file_replacement.h"
 #include "temp_dir.h"
@@ -45,7 +48,7 @@ TEST(ReplaceFile, ReplacesTheWholeFileAndKeepsItsMode)
         TempDir dir;
         writeFile(dir / "Plan.txt", Bytes{1, 2, 3, 4, 5, 6});
         ASSERT_EQ(::chmod((dir / "Plan.txt").c_str(), mode), 0);
-        EXPECT_EQ(replaceFile(dir / "Plan.txt", "ab"), std::nullopt);
+        EXPECT_TRUE(replaceFile(dir / "Plan.txt", "ab"));
         EXPECT_EQ(readFile(dir / "Plan.txt"), (Bytes{'a', 'b'}));
         EXPECT_EQ(modeOf(dir / "Plan.txt"), mode);
         EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Plan.txt"});
@@ -56,7 +59,7 @@ TEST(ReplaceFile, ANewFileTakesTheUmask)
 {
     TempDir dir;
     const mode_t umaskBefore = ::umask(027);
-    EXPECT_EQ(replaceFile(dir / "new.bin", Bytes{9}), std::nullopt);
+    EXPECT_TRUE(replaceFile(dir / "new.bin", Bytes{9}));
     ::umask(umaskBefore);
     EXPECT_EQ(readFile(dir / "new.bin"), Bytes{9});
     EXPECT_EQ(modeOf(dir / "new.bin"), mode_t{0640});
@@ -69,13 +72,15 @@ TEST(ReplaceFile, AFailedWriteKeepsTheEarlierFile)
     TempDir dir;
     const Bytes earlier(5000, 0x5A);
     writeFile(dir / "Plan.txt", earlier);
-    std::optional<WriteFailure> failure;
+    Result<> written = done();
     {
         FileSizeLimit full(4096);
-        failure = replaceFile(dir / "Plan.txt", std::string(8000, 'x'));
+        written = replaceFile(dir / "Plan.txt", std::string(8000, 'x'));
     }
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(describe(*failure),
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.problem().kind, ProblemKind::FileNotReplaced);
+    EXPECT_EQ(written.problem().error, EFBIG);
+    EXPECT_EQ(problemMessage(written.problem()),
               "cannot write " + (dir / "Plan.txt").string() + ": File too large; the earlier Plan.txt is kept");
     EXPECT_EQ(readFile(dir / "Plan.txt"), earlier);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Plan.txt"});
@@ -84,9 +89,14 @@ TEST(ReplaceFile, AFailedWriteKeepsTheEarlierFile)
 TEST(ReplaceFile, AFillThatFailsLeavesNoTrace)
 {
     TempDir dir;
-    const auto failure = replaceFile(dir / "out.xlsx", [](int) { return std::optional<std::string>("zip failed"); });
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(describe(*failure), "cannot write " + (dir / "out.xlsx").string() + ": zip failed");
+    const Result<> written = replaceFile(dir / "out.xlsx", [](int) -> Result<> {
+        Problem problem = problemOf(ProblemKind::FileNotWritten);
+        problem.reason = "zip failed";
+        return problem;
+    });
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.problem().kind, ProblemKind::FileNotWritten);
+    EXPECT_EQ(problemMessage(written.problem()), "cannot write " + (dir / "out.xlsx").string() + ": zip failed");
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
@@ -113,9 +123,10 @@ TEST(ReplaceFile, RefusesLinksPipesAndFolders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto failure = replaceFile(dir / c.name, Bytes{7, 7});
-        ASSERT_TRUE(failure);
-        EXPECT_EQ(describe(*failure), "cannot write " + (dir / c.name).string() + ": " + c.message);
+        const Result<> written = replaceFile(dir / c.name, Bytes{7, 7});
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.problem().kind, ProblemKind::FileNotWritten);
+        EXPECT_EQ(problemMessage(written.problem()), "cannot write " + (dir / c.name).string() + ": " + c.message);
     }
     EXPECT_EQ(readFile(dir / "target"), (Bytes{1, 2, 3}));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.bin"));

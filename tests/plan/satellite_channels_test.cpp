@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/problem_message.h"
 #include "channel_table.h"
 #include "plan/satellites/satellite_channels.h"
 #include "temp_dir.h"
@@ -19,7 +20,7 @@ namespace {
 SatelliteChannels channelsOf(const std::filesystem::path& file, const ChannelChoice& choice = {})
 {
     const TableChannels table = tableChannels(file, std::nullopt, choice);
-    EXPECT_FALSE(table.error) << *table.error;
+    EXPECT_FALSE(table.problem) << problemMessage(*table.problem);
     EXPECT_FALSE(table.needsPosition);
     return table.channels;
 }
@@ -184,7 +185,7 @@ TEST(SatelliteChannels, TablesAreListedWithPositionAndCountAndRefusedWhenMissing
     writeFile(dir / "notes.txt", std::vector<std::uint8_t>{'h', 'i', '\n'});
 
     const TableListing all = listTables(dir.path());
-    ASSERT_FALSE(all.error);
+    ASSERT_FALSE(all.problem);
     ASSERT_EQ(all.tables.size(), 3u);  // the notes are no table
     EXPECT_EQ(all.tables[0].name, "Astra-19.2E");
     EXPECT_EQ(all.tables[0].transponders, 2);
@@ -200,15 +201,16 @@ TEST(SatelliteChannels, TablesAreListedWithPositionAndCountAndRefusedWhenMissing
     // In any case, as the listing's search matches.
     EXPECT_EQ(findTable(dir.path(), "hotbird-13.0e").path, dir / "Hotbird-13.0E");
     EXPECT_EQ(findTable(dir.path(), (dir / "myscan").string()).path, dir / "myscan");
-    EXPECT_TRUE(findTable(dir.path(), "Nosat-1.0E").error);
+    EXPECT_TRUE(findTable(dir.path(), "Nosat-1.0E").problem);
 
     const std::filesystem::path missing = dir / "dvb-s";
-    for (const auto& error : {listTables(missing).error, findTable(missing, "Hotbird-13.0E").error}) {
-        ASSERT_TRUE(error);
-        EXPECT_NE(error->find("dtv-scan-tables"), std::string::npos) << *error;
+    for (const auto& problem : {listTables(missing).problem, findTable(missing, "Hotbird-13.0E").problem}) {
+        ASSERT_TRUE(problem);
+        const std::string message = problemMessage(*problem);
+        EXPECT_NE(message.find("dtv-scan-tables"), std::string::npos) << message;
     }
     EXPECT_FALSE(readTransponderTable(dir / "notes.txt").table);
-    EXPECT_TRUE(tableChannels(dir / "notes.txt", std::nullopt, {}).error);
+    EXPECT_TRUE(tableChannels(dir / "notes.txt", std::nullopt, {}).problem);
 
     // A scan without a position in its name takes the one given.
     EXPECT_TRUE(tableChannels(dir / "myscan", std::nullopt, {}).needsPosition);
@@ -229,22 +231,22 @@ TEST(SatelliteChannels, TablesAreReadWithinTheirLimits)
     writeChannelTable(dir / "Big-19.2E", lowBandEntries(1));
     std::filesystem::resize_file(dir / "Big-19.2E", MaxTableBytes + 1);
     ASSERT_EQ(mkfifo((dir / "Pipe-13.0E").c_str(), 0600), 0);
-    EXPECT_EQ(readTransponderTable(dir / "Big-19.2E").error,
+    EXPECT_EQ(problemMessage(*readTransponderTable(dir / "Big-19.2E").problem),
               "Cannot read " + (dir / "Big-19.2E").string() +
                   ": 1048577 bytes, more than the 1048576 a transponder table can take");
-    EXPECT_EQ(readTransponderTable(dir / "Pipe-13.0E").error,
+    EXPECT_EQ(problemMessage(*readTransponderTable(dir / "Pipe-13.0E").problem),
               "Cannot read " + (dir / "Pipe-13.0E").string() + ": not a regular file");
 
     TempDir crowded;
     for (int i = 0; i <= MaxTablesInFolder; ++i)
         writeFile(crowded / ("t" + std::to_string(i)).c_str(), std::vector<std::uint8_t>{});
-    EXPECT_EQ(listTables(crowded.path()).error,
+    EXPECT_EQ(problemMessage(*listTables(crowded.path()).problem),
               crowded.path().string() + " holds more than 5000 files; a folder of transponder tables holds fewer");
 }
 
 TEST(SatelliteChannels, LimitRefusalSaysHowManyAndHowToGetFewer)
 {
     EXPECT_FALSE(channelLimitRefusal(229, 229));
-    EXPECT_EQ(channelLimitRefusal(230, 229),
+    EXPECT_EQ(problemMessage(*channelLimitRefusal(230, 229)),
               "The satellites give 230 channels; the plan holds at most 229: choose fewer satellites or one band");
 }
