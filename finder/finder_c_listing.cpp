@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "finder/finder_problems.h"
 #include "plan/c_source_line.h"
 
 namespace toolbox::finder {
 
-std::optional<std::string> writePlanCListing(const std::filesystem::path& path, const FinderPlan& plan)
+Result<> writePlanCListing(const std::filesystem::path& path, const FinderPlan& plan)
 {
     std::vector<CSourceChannel> channels;
     for (const PlanEntry& entry : plan.entries()) {
@@ -22,7 +23,9 @@ std::optional<std::string> writePlanCListing(const std::filesystem::path& path, 
         channel.lo = highFirst(entry, FinderField::Lo);
         channels.push_back(channel);
     }
-    return writeCSourceFile(path, channels);
+    if (auto failure = writeCSourceFile(path, channels))
+        return finderFileProblem(path, FinderFileStep::Written, std::move(*failure));
+    return done();
 }
 
 }  // namespace toolbox::finder

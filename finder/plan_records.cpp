@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "finder/finder_problems.h"
 #include "plan/file_in_place.h"
 #include "plan/file_replacement.h"
 #include "plan/input_file.h"
@@ -44,14 +45,17 @@ void appendRecord(const PlanEntry& entry, std::vector<std::uint8_t>& records)
 
 }  // namespace
 
-std::optional<std::string> recordFrequencyFault(const PlanEntry& entry, std::size_t index)
+std::optional<Problem> recordFrequencyFault(const PlanEntry& entry, std::size_t index)
 {
     const int frequency = storedFrequency(entry);
     if (frequency >= 0 && frequency <= FinderMaximumFrequency)
         return std::nullopt;
+    Problem problem = problemOf(ProblemKind::RecordFrequencyTooHigh);
     // Named by its workbook row, where the user can mend it: entry i is row i + 2.
-    return "Row " + std::to_string(index + 2) + ": frequency " + std::to_string(frequency) +
-           " cannot be stored; the finder takes at most " + std::to_string(FinderMaximumFrequency);
+    problem.row = static_cast<int>(index) + 2;
+    problem.count = frequency;
+    problem.limit = FinderMaximumFrequency;
+    return problem;
 }
 
 std::vector<PlanQuestion> planQuestions(const FinderPlan& plan)
@@ -78,42 +82,40 @@ std::vector<std::string> planQuestionLines(const FinderPlan& plan)
     return lines;
 }
 
-PlanRecordBytes planRecordBytes(const FinderPlan& plan)
+Result<std::vector<std::uint8_t>> planRecordBytes(const FinderPlan& plan)
 {
     const auto entries = plan.entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (auto fault = recordFrequencyFault(entries[i], i))
-            return {{}, std::move(fault)};
+            return *std::move(fault);
     }
-    PlanRecordBytes records;
-    records.bytes.reserve(entries.size() * FinderRecordSize);
+    std::vector<std::uint8_t> records;
+    records.reserve(entries.size() * FinderRecordSize);
     for (const PlanEntry& entry : entries)
-        appendRecord(entry, records.bytes);
+        appendRecord(entry, records);
     return records;
 }
 
-std::optional<std::string> writeRecordFile(std::span<const std::uint8_t> records,
-                                           const std::filesystem::path& planBin)
+Result<> writeRecordFile(std::span<const std::uint8_t> records, const std::filesystem::path& planBin)
 {
     // Replaced whole: records an earlier, longer plan left beyond these would
     // reach the finder as channels the user deleted.
     if (const auto failure = replaceFile(planBin, records))
-        return describe(*failure);
-    return std::nullopt;
+        return finderFileProblem(planBin, FinderFileStep::Written, describe(*failure));
+    return done();
 }
 
-std::optional<std::string> savePlanRecords(const FinderPlan& plan, const std::filesystem::path& planBin)
+Result<> savePlanRecords(const FinderPlan& plan, const std::filesystem::path& planBin)
 {
-    const PlanRecordBytes records = planRecordBytes(plan);
-    if (records.fault)
-        return records.fault;
-    return writeRecordFile(records.bytes, planBin);
+    const auto records = planRecordBytes(plan);
+    if (!records)
+        return records.problem();
+    return writeRecordFile(*records, planBin);
 }
 
-std::optional<std::string> patchDeviceImage(std::span<const std::uint8_t> records,
-                                            const std::filesystem::path& deviceImage, Image& image)
+Result<> patchDeviceImage(std::span<const std::uint8_t> records, const std::filesystem::path& deviceImage,
+                          Image& image)
 {
-    const std::string cannot = "Cannot build the device image: ";
     // Read whole once: the bytes beyond the image are the file's too. A
     // missing image file is never created, and a short one would be
     // downloaded with zeros in place of the device's own bytes.
@@ -121,19 +123,25 @@ std::optional<std::string> patchDeviceImage(std::span<const std::uint8_t> record
     if (file.refusal) {
         switch (file.refusal->problem) {
         case InputFileProblem::Missing:
-            return cannot + deviceImage.filename().string() + " missing";
+            return finderFileProblem(deviceImage, FinderFileStep::DeviceImageMissing, {});
         case InputFileProblem::TooLarge:
-            return cannot + describe({deviceImage, "the earlier file cannot be read: " + file.refusal->reason, true});
+            return finderFileProblem(
+                deviceImage, FinderFileStep::DeviceImage,
+                describe({deviceImage, "the earlier file cannot be read: " + file.refusal->reason, true}));
         case InputFileProblem::NotRegular:
         case InputFileProblem::Unreadable:
             break;
         }
-        return cannot + "cannot read " + deviceImage.string() + ": " + file.refusal->reason;
+        return finderFileProblem(deviceImage, FinderFileStep::DeviceImage,
+                           "cannot read " + deviceImage.string() + ": " + file.refusal->reason);
     }
     std::vector<std::uint8_t>& content = file.bytes;
-    if (content.size() < static_cast<std::size_t>(ImageSize))
-        return cannot + deviceImage.filename().string() + " too short (" + std::to_string(content.size()) + " of " +
-               std::to_string(ImageSize) + " bytes)";
+    if (content.size() < static_cast<std::size_t>(ImageSize)) {
+        Problem problem = finderFileProblem(deviceImage, FinderFileStep::DeviceImageShort, {});
+        problem.count = static_cast<long long>(content.size());
+        problem.limit = ImageSize;
+        return problem;
+    }
 
     // The plan area and the 0 after it. The area always takes 7233 bytes;
     // where the records are fewer, the rest of the area is zeros.
@@ -142,9 +150,9 @@ std::optional<std::string> patchDeviceImage(std::span<const std::uint8_t> record
     std::copy_n(records.begin(), std::min<std::size_t>(records.size(), PlanAreaLength), area);
 
     if (const auto failure = replaceFile(deviceImage, content))
-        return cannot + describe(*failure);
+        return finderFileProblem(deviceImage, FinderFileStep::DeviceImage, describe(*failure));
     std::copy_n(content.begin(), ImageSize, image.begin());
-    return std::nullopt;
+    return done();
 }
 
 }  // namespace toolbox::finder

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan_text_listing.h"
 
+#include "finder/finder_problems.h"
 #include "plan/file_replacement.h"
 
 namespace toolbox::finder {
@@ -35,14 +36,14 @@ std::string planTextLine(const PlanEntry& entry)
     return line;
 }
 
-std::optional<std::string> writePlanTextListing(const std::filesystem::path& path, const FinderPlan& plan)
+Result<> writePlanTextListing(const std::filesystem::path& path, const FinderPlan& plan)
 {
     std::string text;
     for (const PlanEntry& entry : plan.entries())
         text += planTextLine(entry);
     if (const auto failure = replaceFile(path, text))
-        return describe(*failure);
-    return std::nullopt;
+        return finderFileProblem(path, FinderFileStep::Written, describe(*failure));
+    return done();
 }
 
 }  // namespace toolbox::finder

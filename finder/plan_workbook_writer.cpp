@@ -10,6 +10,7 @@
 #include "finder/latin1_text.h"
 #include "finder/plan_sheet_layout.h"
 #include "plan/decimal_text.h"
+#include "finder/finder_problems.h"
 #include "plan/file_replacement.h"
 
 namespace toolbox::finder {
@@ -81,12 +82,11 @@ std::optional<std::string> writeWorkbook(int descriptor, std::span<const PlanCha
 
 }  // namespace
 
-std::optional<std::string> writePlanWorkbook(const std::filesystem::path& path,
-                                             std::span<const PlanChannel> channels)
+Result<> writePlanWorkbook(const std::filesystem::path& path, std::span<const PlanChannel> channels)
 {
     if (const auto failure = replaceFile(path, [channels](int descriptor) { return writeWorkbook(descriptor, channels); }))
-        return describe(*failure);
-    return std::nullopt;
+        return finderFileProblem(path, FinderFileStep::Written, describe(*failure));
+    return done();
 }
 
 }  // namespace toolbox::finder
