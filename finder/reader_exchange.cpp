@@ -316,7 +316,7 @@ Result<OpenedPlanSheet> readReaderAnswer(std::string_view text)
     }
     if (!parser.literal(End) || !parser.atEnd())
         return malformedAt(parser.at());
-    return std::move(answer);
+    return answer;
 }
 
 }  // namespace toolbox::finder

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cctype>
 
+#include "finder/finder_problems.h"
 #include "finder/latin1_text.h"
 #include "plan/text_case.h"
 
