@@ -142,18 +142,19 @@ public:
         return true;
     }
 
-    // A name of letters up to the next blank.
-    bool word(std::string& value)
+    // One of the reader's refusal kinds by its name, up to the blank after it.
+    bool refusalKind(const RefusalKind*& known)
     {
-        std::size_t end = m_at;
-        while (end < m_text.size() && ((m_text[end] >= 'A' && m_text[end] <= 'Z') ||
-                                       (m_text[end] >= 'a' && m_text[end] <= 'z')))
-            ++end;
-        if (end == m_at)
-            return false;
-        value.assign(m_text.substr(m_at, end - m_at));
-        m_at = end;
-        return true;
+        const std::string_view rest = m_text.substr(m_at);
+        const std::string_view name = rest.substr(0, rest.find(' '));
+        for (const RefusalKind& kind : RefusalKinds) {
+            if (kind.name == name) {
+                known = &kind;
+                m_at += name.size();
+                return true;
+            }
+        }
+        return false;
     }
 
     bool bytes(std::size_t length, std::string& value)
@@ -207,14 +208,8 @@ std::string refusalLines(const Problem& problem)
 // The refusal after its "R ", or false where it breaks the form.
 bool readRefusal(AnswerParser& parser, Problem& problem)
 {
-    std::string name;
-    if (!parser.word(name))
-        return false;
     const RefusalKind* known = nullptr;
-    for (const RefusalKind& kind : RefusalKinds)
-        if (kind.name == name)
-            known = &kind;
-    if (!known)
+    if (!parser.refusalKind(known))
         return false;
     problem.kind = known->kind;
     long long code = 0;

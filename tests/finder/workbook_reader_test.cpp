@@ -186,8 +186,8 @@ TEST(ReaderAnswer, RefusesAnythingOutOfForm)
         {head + "T 2 2 99999999999999999999 a\nE 1\nend\n", head.size() + 6},
         {head + refusal + "N 2 2 1\nend\n", head.size() + refusal.size()},  // cells after a refusal
         {head + "R 3 abc\nend\n", head.size() + 2},                 // a refusal as a sentence
-        {head + "R NoSuchKind 0 0 0 0 0 0\nV 0 \nW 0 \nend\n", head.size() + 13},
-        {head + "R PlanTooManyEntries 0 0 0 0 240 226\nV 0 \nW 0 \nend\n", head.size() + 20},  // not a reader's
+        {head + "R NoSuchKind 0 0 0 0 0 0\nV 0 \nW 0 \nend\n", head.size() + 2},
+        {head + "R PlanTooManyEntries 0 0 0 0 240 226\nV 0 \nW 0 \nend\n", head.size() + 2},  // not a reader's
         {head + "R WorkbookWithoutPlanSheet 1 0 0 0 0 0\nV 0 \nW 0 \nend\n", head.size() + 27},  // it has no cases
         {head + "R NotAWorkbook 4 0 0 0 0 0\nV 0 \nW 0 \nend\n", head.size() + 15},             // beyond its cases
         {head + "R WorkbookCellWithoutValue 1 4 9 0 0 0\nV 0 \nW 0 \nend\n", head.size() + 31},  // column I
