@@ -5,9 +5,7 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <span>
-#include <string>
 
 #include "plan/plan_channel.h"
 #include "problem/result.h"
