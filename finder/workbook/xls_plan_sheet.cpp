@@ -82,7 +82,9 @@ bool selectPlanSheet(const void* handle)
 std::optional<Problem> xlsCellWithoutValue(const XlsSavedCells& saved)
 {
     for (const auto& [at, cell] : saved.cells) {
-        const auto& [row, column] = at;
+        // Plain names: the lambda below takes them, which clang 15 allows no structured binding.
+        const int row = at.first;
+        const int column = at.second;
         if (!inPlanColumns(row, column))
             continue;
         const auto refused = [&](CellWithoutValue why, std::string value = {}) {
