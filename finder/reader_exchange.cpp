@@ -217,8 +217,10 @@ bool readRefusal(AnswerParser& parser, Problem& problem)
     long long column = 0;
     long long error = 0;
     constexpr long long Any = std::numeric_limits<long long>::max();
+    // A refused cell may lie beyond the rows the answer's cells reach.
+    constexpr long long AnyRow = std::numeric_limits<int>::max();
     if (!parser.literal(" ") || !parser.count(known->cases - 1, code) || !parser.literal(" ") ||
-        !parser.count(MaxEntries, row) || !parser.literal(" ") || !parser.count(AnswerColumns, column) ||
+        !parser.count(AnyRow, row) || !parser.literal(" ") || !parser.count(AnswerColumns, column) ||
         !parser.literal(" ") || !parser.count(MaxError, error) || !parser.literal(" ") ||
         !parser.count(Any, problem.count) || !parser.literal(" ") || !parser.count(Any, problem.limit) ||
         !parser.literal("\n"))
