@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "problem_message.h"
 
+#include "app/finder_problem_message.h"
 #include "app/meter_problem_message.h"
 #include "file_problem_message.h"
 #include "port_problem_message.h"
@@ -91,6 +92,34 @@ std::string kindText(const Problem& problem)
     // -- end of the meter's kinds
 
     // The finder and its workbook reader.
+    case ProblemKind::PlanTooManyEntries:
+        return planTooManyEntriesMessage(problem);
+    case ProblemKind::PlanCellRefused:
+        return planCellRefusedMessage(problem);
+    case ProblemKind::RecordFrequencyTooHigh:
+        return recordFrequencyTooHighMessage(problem);
+    case ProblemKind::DownloadWorkbookMissing:
+        return downloadWorkbookMissingMessage(problem);
+    case ProblemKind::DownloadWorkbookAmbiguous:
+        return downloadWorkbookAmbiguousMessage(problem);
+    case ProblemKind::WorkbookNotOpened:
+        return workbookNotOpenedMessage(problem);
+    case ProblemKind::NotAWorkbook:
+        return notAWorkbookMessage(problem);
+    case ProblemKind::WorkbookFileUnreadable:
+        return workbookFileUnreadableMessage(problem);
+    case ProblemKind::WorkbookDamaged:
+        return workbookDamagedMessage(problem);
+    case ProblemKind::WorkbookWithoutPlanSheet:
+        return workbookWithoutPlanSheetMessage(problem);
+    case ProblemKind::WorkbookCellWithoutValue:
+        return workbookCellWithoutValueMessage(problem);
+    case ProblemKind::WorkbookLayoutUnreadable:
+        return workbookLayoutUnreadableMessage(problem);
+    case ProblemKind::WorkbookReaderFailed:
+        return workbookReaderFailedMessage(problem);
+    case ProblemKind::FinderFrequencyQuestioned:
+        return "Row " + std::to_string(problem.row) + ": " + finderQuestionReason(problem);
     // -- end of the finder's kinds
 
     // The port and the device.
@@ -113,6 +142,14 @@ std::string kindText(const Problem& problem)
 std::string problemMessage(const Problem& problem)
 {
     return stageText(problem.stage) + kindText(problem);
+}
+
+std::vector<std::string> problemLines(const std::vector<Problem>& problems)
+{
+    std::vector<std::string> lines;
+    for (const Problem& problem : problems)
+        lines.push_back(problemMessage(problem));
+    return lines;
 }
 
 }  // namespace toolbox

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "problem/problem.h"
 
 namespace toolbox {
 
 std::string problemMessage(const Problem& problem);
+
+// Each problem's sentence, in order.
+std::vector<std::string> problemLines(const std::vector<Problem>& problems);
 
 }  // namespace toolbox

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/problem_message.h"
 #include "finder/workbook/workbook_import.h"
 #include "finder/workbook_reader.h"
 
@@ -50,8 +51,11 @@ int main()
         const std::string workbook = std::string(BENCH_WORKBOOKS_DIR) + "/" + name;
         FinderPlan plan;
         std::optional<std::string> problem;
-        const Timing apart = timed([&] { problem = importPlanWorkbook(reader, workbook, plan); });
-        const Timing here = timed([&] { importPlanWorkbookInProcess(workbook, plan); });
+        const Timing apart = timed([&] {
+            const auto imported = importPlanWorkbook(reader, workbook, plan);
+            problem = imported ? std::nullopt : std::optional(problemMessage(imported.problem()));
+        });
+        const Timing here = timed([&] { (void)importPlanWorkbookInProcess(workbook, plan); });
         const std::string outcome = problem ? *problem : std::to_string(plan.entryCount) + " entries";
         std::printf("%-13s %-30.30s %12.1f %12.1f %12.1f%s\n", name, outcome.c_str(), apart.median, apart.slowest,
                     here.median, apart.slowest > TargetMs ? "  above 100 ms" : "");

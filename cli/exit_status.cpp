@@ -66,6 +66,21 @@ int exitStatusOf(ProblemKind kind)
     // -- end of the meter's kinds
 
     // The finder and its workbook reader.
+    case ProblemKind::PlanTooManyEntries:
+    case ProblemKind::PlanCellRefused:
+    case ProblemKind::RecordFrequencyTooHigh:
+    case ProblemKind::DownloadWorkbookMissing:
+    case ProblemKind::DownloadWorkbookAmbiguous:
+    case ProblemKind::WorkbookNotOpened:
+    case ProblemKind::NotAWorkbook:
+    case ProblemKind::WorkbookFileUnreadable:
+    case ProblemKind::WorkbookDamaged:
+    case ProblemKind::WorkbookWithoutPlanSheet:
+    case ProblemKind::WorkbookCellWithoutValue:
+    case ProblemKind::WorkbookLayoutUnreadable:
+    case ProblemKind::WorkbookReaderFailed:
+    case ProblemKind::FinderFrequencyQuestioned:
+        return BadInput;
     // -- end of the finder's kinds
 
     // The port and the device.

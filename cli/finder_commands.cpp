@@ -22,10 +22,15 @@ using namespace finder;
 
 namespace {
 
-CommandOutcome written(const std::filesystem::path& path, const std::optional<std::string>& problem)
+CommandOutcome failed(const Problem& problem)
 {
-    if (problem)
-        return {BadInput, *problem};
+    return {exitStatusOf(problem.kind), problemMessage(problem)};
+}
+
+CommandOutcome written(const std::filesystem::path& path, const Result<>& result)
+{
+    if (!result)
+        return failed(result.problem());
     return {Done, "Wrote " + path.string()};
 }
 
@@ -50,16 +55,16 @@ CommandOutcome download(const DownloadOptions& options, const ProgramContext& co
         return {exitStatusOf(deviceImage.missing->kind), problemMessage(*deviceImage.missing)};
     const WorkbookReader reader{context.workbookReader};
     auto plan = std::make_unique<FinderPlan>();
-    if (const auto problem = importPlanWorkbook(reader, options.workbook, *plan))
-        return {BadInput, *problem};
+    if (const auto imported = importPlanWorkbook(reader, options.workbook, *plan); !imported)
+        return failed(imported.problem());
     // Asked before any file is written.
     if (!options.force) {
-        if (const auto questions = planQuestionLines(*plan); !questions.empty())
+        if (const auto questions = problemLines(planQuestions(*plan)); !questions.empty())
             return {BadInput, questionList(questions) + "\n" + NotSentForQuestions};
     }
     auto image = std::make_unique<Image>();
-    if (const auto refusal = prepareFinderImage(*plan, deviceImage.path, *image))
-        return {BadInput, refusal->message};
+    if (const auto prepared = prepareFinderImage(*plan, deviceImage.path, *image); !prepared)
+        return failed(prepared.problem());
     return session.run(finderDownloadProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
         return DownloadResult{sendFinderImage(serial, port, *image, events), std::nullopt};
     });
@@ -69,29 +74,29 @@ CommandOutcome check(const std::filesystem::path& workbook, const ProgramContext
 {
     const OpenedPlanSheet opened = readPlanWorkbook({context.workbookReader}, workbook);
     if (!opened.sheet)
-        return {BadInput, opened.error.value_or("")};
+        return failed(opened.problem.value_or(Problem{}));
     const PlanSheetCheck check = checkPlanSheet(*opened.sheet);
     if (!check.faults.empty())
-        return faultsFound(check.faults);
+        return faultsFound(problemLines(check.faults));
     std::string message = workbook.filename().string() + ": " + std::to_string(check.entries) +
                           (check.entries == 1 ? " entry" : " entries") + ", no faults";
     auto plan = std::make_unique<FinderPlan>();
-    if (!importPlanSheet(*opened.sheet, *plan)) {
-        if (const auto questions = planQuestionLines(*plan); !questions.empty())
+    if (importPlanSheet(*opened.sheet, *plan)) {
+        if (const auto questions = problemLines(planQuestions(*plan)); !questions.empty())
             message += "\n" + questionList(questions);
     }
     return {Done, message};
 }
 
 // The exports: the plan imported from the workbook, written to one file.
-using PlanWriter = std::optional<std::string> (*)(const std::filesystem::path&, FinderPlan&);
+using PlanWriter = Result<> (*)(const std::filesystem::path&, FinderPlan&);
 
 CommandRun planWritten(CommandOptions& options, const char* fileName, PlanWriter write)
 {
     return [workbook = options.file(), path = options.outDir() / fileName, write](const ProgramContext& context) {
         auto plan = std::make_unique<FinderPlan>();
-        if (const auto problem = importPlanWorkbook({context.workbookReader}, workbook, *plan))
-            return CommandOutcome{BadInput, *problem};
+        if (const auto imported = importPlanWorkbook({context.workbookReader}, workbook, *plan); !imported)
+            return failed(imported.problem());
         return written(path, write(path, *plan));
     };
 }

@@ -57,7 +57,9 @@ std::optional<std::string> writePlan(const std::filesystem::path& out, const std
             return problemMessage(saved.problem());
         return std::nullopt;
     }
-    return finder::writePlanWorkbook(out, channels);
+    if (const auto workbook = finder::writePlanWorkbook(out, channels); !workbook)
+        return problemMessage(workbook.problem());
+    return std::nullopt;
 }
 
 CommandOutcome written(const std::filesystem::path& out, const std::vector<PlanChannel>& channels,
@@ -201,8 +203,8 @@ CommandOutcome convert(const ConvertOptions& options, const ProgramContext& cont
         channels = meter::planChannelsOf(read->grid);
     } else {
         auto plan = std::make_unique<finder::FinderPlan>();
-        if (const auto problem = finder::importPlanWorkbook({context.workbookReader}, in, *plan))
-            return {BadInput, *problem};
+        if (const auto imported = finder::importPlanWorkbook({context.workbookReader}, in, *plan); !imported)
+            return {exitStatusOf(imported.problem().kind), problemMessage(imported.problem())};
         channels = finder::planChannelsOf(*plan);
         setTonesFromLo(options.lnb, channels);
     }
@@ -290,8 +292,9 @@ CommandOutcome show(const ShowOptions& options, const ProgramContext& context)
         channels = meter::planChannelsOf(read->grid);
     } else if (!options.kind && isWorkbook(options.plan)) {
         auto plan = std::make_unique<finder::FinderPlan>();
-        if (const auto problem = finder::importPlanWorkbook({context.workbookReader}, options.plan, *plan))
-            return {BadInput, *problem};
+        if (const auto imported = finder::importPlanWorkbook({context.workbookReader}, options.plan, *plan);
+            !imported)
+            return {exitStatusOf(imported.problem().kind), problemMessage(imported.problem())};
         channels = finder::planChannelsOf(*plan);
         hasTone = false;
     } else {

@@ -5,18 +5,14 @@
 
 namespace toolbox::finder {
 
-std::optional<ImageRefusal> prepareFinderImage(const FinderPlan& plan, const std::filesystem::path& deviceImage,
-                                               Image& image)
+Result<> prepareFinderImage(const FinderPlan& plan, const std::filesystem::path& deviceImage, Image& image)
 {
-    const PlanRecordBytes records = planRecordBytes(plan);
-    std::optional<std::string> problem = records.fault;
-    if (!problem)
-        problem = writeRecordFile(records.bytes, deviceImage.parent_path() / PlanBinFileName);
-    if (!problem)
-        problem = patchDeviceImage(records.bytes, deviceImage, image);
-    if (problem)
-        return ImageRefusal{std::move(*problem)};
-    return std::nullopt;
+    const auto records = planRecordBytes(plan);
+    if (!records)
+        return records.problem();
+    if (auto written = writeRecordFile(*records, deviceImage.parent_path() / PlanBinFileName); !written)
+        return written;
+    return patchDeviceImage(*records, deviceImage, image);
 }
 
 }  // namespace toolbox::finder

@@ -5,19 +5,17 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 
 #include "finder/finder_plan.h"
 #include "plan/handshake_answer.h"
-#include "plan/image_refusal.h"
+#include "problem/result.h"
 
 namespace toolbox::finder {
 
 // Writes the plan's records to "Plan.bin" in the folder of `deviceImage`,
 // patches the same records into the device image file and hands out the
 // patched image; nothing written is read back. Stops at the first step that
-// fails, refused with its message.
-std::optional<ImageRefusal> prepareFinderImage(const FinderPlan& plan, const std::filesystem::path& deviceImage,
-                                               Image& image);
+// fails, refused with its problem.
+Result<> prepareFinderImage(const FinderPlan& plan, const std::filesystem::path& deviceImage, Image& image);
 
 }  // namespace toolbox::finder

@@ -3,7 +3,7 @@
 
 namespace toolbox::finder {
 
-DownloadWorkbook chooseDownloadWorkbook(const std::filesystem::path& programDir)
+Result<std::filesystem::path> chooseDownloadWorkbook(const std::filesystem::path& programDir)
 {
     const auto there = [](const std::filesystem::path& path) {
         std::error_code error;
@@ -13,17 +13,14 @@ DownloadWorkbook chooseDownloadWorkbook(const std::filesystem::path& programDir)
     const std::filesystem::path xlsx = programDir / PlanXlsxFileName;
     const std::filesystem::path ods = programDir / PlanOdsFileName;
     if (there(xls))
-        return {xls, std::nullopt};
+        return xls;
     if (there(xlsx) && there(ods))
-        return {{}, "Cannot choose the plan: both " + xlsx.string() + " and " + ods.string() +
-                        " are there and no " + PlanWorkbookFileName + "; keep only the one that holds the plan"};
+        return problemOf(ProblemKind::DownloadWorkbookAmbiguous, programDir);
     if (there(xlsx))
-        return {xlsx, std::nullopt};
+        return xlsx;
     if (there(ods))
-        return {ods, std::nullopt};
-    return {{}, "Cannot open " + xls.string() + ": no such file; choose a workbook (.xls, .xlsx or .ods) with "
-                "ImportPlan, or put the plan there as " + PlanWorkbookFileName + ", " + PlanXlsxFileName + " or " +
-                PlanOdsFileName};
+        return ods;
+    return problemOf(ProblemKind::DownloadWorkbookMissing, xls);
 }
 
 }  // namespace toolbox::finder

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
+
+#include "problem/result.h"
 
 namespace toolbox::finder {
 
@@ -21,14 +21,10 @@ constexpr const char* PlanWorkbookFilter = "Workbooks (*.xls;*.xlsx;*.ods)|*.xls
                                            "Excel (*.xlsx)|*.xlsx|"
                                            "OpenDocument (*.ods)|*.ods";
 
-struct DownloadWorkbook {
-    std::filesystem::path workbook;    // the one to import
-    std::optional<std::string> error;  // why there is none
-};
-
-// Refuses when there is no workbook, and when both "Plan.xlsx" and
-// "Plan.ods" are there without "Plan.xls": which of them holds the plan the
-// user means cannot be told.
-DownloadWorkbook chooseDownloadWorkbook(const std::filesystem::path& programDir);
+// The one to import. Refuses when there is no workbook
+// (DownloadWorkbookMissing), and when both "Plan.xlsx" and "Plan.ods" are
+// there without "Plan.xls" (DownloadWorkbookAmbiguous): which of them holds
+// the plan the user means cannot be told.
+Result<std::filesystem::path> chooseDownloadWorkbook(const std::filesystem::path& programDir);
 
 }  // namespace toolbox::finder

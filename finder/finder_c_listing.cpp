@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/problem_message.h"
 #include "plan/c_source_line.h"
 
 namespace toolbox::finder {
 
-std::optional<std::string> writePlanCListing(const std::filesystem::path& path, const FinderPlan& plan)
+Result<> writePlanCListing(const std::filesystem::path& path, const FinderPlan& plan)
 {
     std::vector<CSourceChannel> channels;
     for (const PlanEntry& entry : plan.entries()) {
@@ -23,9 +22,7 @@ std::optional<std::string> writePlanCListing(const std::filesystem::path& path, 
         channel.lo = highFirst(entry, FinderField::Lo);
         channels.push_back(channel);
     }
-    if (const Result<> written = writeCSourceFile(path, channels); !written)
-        return problemMessage(written.problem());
-    return std::nullopt;
+    return writeCSourceFile(path, channels);
 }
 
 }  // namespace toolbox::finder

@@ -4,16 +4,15 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include "finder/finder_plan.h"
+#include "problem/result.h"
 
 namespace toolbox::finder {
 
 constexpr const char* PlanCFileName = "Plan.C";
 
 // Creates or replaces the file with one line per entry 0..entryCount-1.
-std::optional<std::string> writePlanCListing(const std::filesystem::path& path, const FinderPlan& plan);
+Result<> writePlanCListing(const std::filesystem::path& path, const FinderPlan& plan);
 
 }  // namespace toolbox::finder

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "finder/finder_problems.h"
 #include "finder/latin1_text.h"
 #include "plan/channel_name.h"
 
@@ -13,21 +14,10 @@ namespace toolbox::finder {
 
 namespace {
 
-// The shortest text that reads back as the same number, never with an
-// exponent, as a text cell would hold it: 13 as "13", 19.2 as "19.2", -0 as "0".
-std::string shortestFixedText(double number)
-{
-    if (number == 0)
-        return "0";  // also for -0
-    char digits[400];  // enough for every double in fixed notation
-    const auto end = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed).ptr;
-    return std::string(digits, end);
-}
-
 std::string cellText(const SheetCell& cell)
 {
     if (const auto* number = std::get_if<double>(&cell))
-        return shortestFixedText(*number);
+        return fixedNumberText(*number);
     if (const auto* text = std::get_if<std::string>(&cell))
         return *text;
     return {};
@@ -49,15 +39,19 @@ std::optional<double> parseNumber(std::string_view text)
     return number;
 }
 
-std::string place(int row, int column)
+Problem cellFault(int row, int column, PlanCellFault fault, std::string value = {})
 {
-    return "Row " + std::to_string(row) + ", column " + static_cast<char>('A' + column - 1);
+    Problem problem = problemOf(ProblemKind::PlanCellRefused);
+    problem.row = row;
+    problem.column = column;
+    problem.code = static_cast<int>(fault);
+    problem.value = std::move(value);
+    return problem;
 }
 
-// A numeric column times `scale`, rounded with halves to the even neighbour,
+// A numeric column times its scale (planColumnScale), rounded with halves to the even neighbour,
 // within 0..maximum. An empty cell counts as 0.
-std::optional<std::string> readRounded(const PlanSheet& sheet, int row, int column, double scale, unsigned maximum,
-                                       unsigned& value)
+std::optional<Problem> readRounded(const PlanSheet& sheet, int row, int column, unsigned maximum, unsigned& value)
 {
     const SheetCell cell = sheet.cell(row, column);
     double number = 0;
@@ -66,24 +60,25 @@ std::optional<std::string> readRounded(const PlanSheet& sheet, int row, int colu
     } else if (const auto* text = std::get_if<std::string>(&cell); text && !text->empty()) {
         const auto parsed = parseNumber(*text);
         if (!parsed)
-            return place(row, column) + ": \"" + latin1ToUtf8(*text) + "\" is not a number";
+            return cellFault(row, column, PlanCellFault::NotANumber, latin1ToUtf8(*text));
         number = *parsed;
     }
-    const double rounded = std::nearbyint(number * scale);
-    if (!(rounded >= 0 && rounded <= maximum))
-        return place(row, column) + ": " + shortestFixedText(number) + " is out of range 0.." +
-               shortestFixedText(maximum / scale);
+    const double rounded = std::nearbyint(number * planColumnScale(column));
+    if (!(rounded >= 0 && rounded <= maximum)) {
+        Problem problem = cellFault(row, column, PlanCellFault::OutOfRange, fixedNumberText(number));
+        problem.limit = maximum;
+        return problem;
+    }
     value = static_cast<unsigned>(rounded);
     return std::nullopt;
 }
 
 // The code of the cell's first character; the column must not be empty.
-std::optional<std::string> readCharacter(const PlanSheet& sheet, int row, int column, const char* meaning,
-                                         std::uint8_t& code)
+std::optional<Problem> readCharacter(const PlanSheet& sheet, int row, int column, std::uint8_t& code)
 {
     const std::string text = cellText(sheet.cell(row, column));
     if (text.empty())
-        return place(row, column) + " (" + meaning + ") is empty";
+        return cellFault(row, column, PlanCellFault::Empty);
     code = static_cast<std::uint8_t>(text[0]);
     return std::nullopt;
 }
@@ -102,11 +97,20 @@ void storeHighFirst(unsigned value, PlanEntry& entry, int highField)
 
 }  // namespace
 
+std::string fixedNumberText(double number)
+{
+    if (number == 0)
+        return "0";  // also for -0
+    char digits[400];  // enough for every double in fixed notation
+    const auto end = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed).ptr;
+    return std::string(digits, end);
+}
+
 PlanRowConversion convertPlanRow(const PlanSheet& sheet, int row)
 {
     PlanRowConversion converted;
     PlanEntry& entry = converted.entry;
-    const auto keep = [&](std::optional<std::string> fault) {
+    const auto keep = [&](std::optional<Problem> fault) {
         if (fault)
             converted.faults.push_back(std::move(*fault));
     };
@@ -114,13 +118,13 @@ PlanRowConversion convertPlanRow(const PlanSheet& sheet, int row)
     unsigned frequency = 0;
     unsigned symbolRate = 0;
     unsigned lo = 0;
-    keep(readRounded(sheet, row, PlanColumn::Longitude, 10, 32767, longitude));
-    keep(readCharacter(sheet, row, PlanColumn::Hemisphere, "W/E", entry[FinderField::Hemisphere]));
+    keep(readRounded(sheet, row, PlanColumn::Longitude, 32767, longitude));
+    keep(readCharacter(sheet, row, PlanColumn::Hemisphere, entry[FinderField::Hemisphere]));
     storeName(cellText(sheet.cell(row, PlanColumn::Name)), entry);
-    keep(readRounded(sheet, row, PlanColumn::Frequency, 1, 65535, frequency));
-    keep(readCharacter(sheet, row, PlanColumn::Polarisation, "H/V", entry[FinderField::Polarisation]));
-    keep(readRounded(sheet, row, PlanColumn::SymbolRate, 1, 65535, symbolRate));
-    keep(readRounded(sheet, row, PlanColumn::Lo, 1, 65535, lo));
+    keep(readRounded(sheet, row, PlanColumn::Frequency, 65535, frequency));
+    keep(readCharacter(sheet, row, PlanColumn::Polarisation, entry[FinderField::Polarisation]));
+    keep(readRounded(sheet, row, PlanColumn::SymbolRate, 65535, symbolRate));
+    keep(readRounded(sheet, row, PlanColumn::Lo, 65535, lo));
 
     storeHighFirst(longitude, entry, FinderField::Longitude);
     for (int k = 0; k < 4; ++k)
@@ -145,21 +149,24 @@ int planEntryCount(const PlanSheet& sheet)
     return row - FirstPlanRow + 1;
 }
 
-std::optional<std::string> entryCountFault(int entries)
+std::optional<Problem> entryCountFault(int entries)
 {
     if (entries <= FinderEntries)
         return std::nullopt;
-    return "The plan has " + std::to_string(entries) + " entries; the finder holds " + std::to_string(FinderEntries);
+    Problem problem = problemOf(ProblemKind::PlanTooManyEntries);
+    problem.count = entries;
+    problem.limit = FinderEntries;
+    return problem;
 }
 
-std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& plan, const ImportProgress& progress)
+Result<> importPlanSheet(const PlanSheet& sheet, FinderPlan& plan, const ImportProgress& progress)
 {
     const auto report = [&](int value) {
         if (progress)
             progress(value);
     };
     plan.entryCount = 0;
-    std::optional<std::string> problem = entryCountFault(planEntryCount(sheet));
+    std::optional<Problem> problem = entryCountFault(planEntryCount(sheet));
     // Row 2 is converted whatever it holds; the plan ends before the first
     // later row whose column B is empty.
     for (int row = FirstPlanRow; !problem; ++row) {
@@ -174,7 +181,9 @@ std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& p
             break;
     }
     report(0);
-    return problem;
+    if (problem)
+        return *std::move(problem);
+    return done();
 }
 
 }  // namespace toolbox::finder

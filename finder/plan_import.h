@@ -11,6 +11,7 @@
 #include "finder/finder_plan.h"
 #include "finder/plan_sheet.h"
 #include "finder/plan_sheet_layout.h"
+#include "problem/result.h"
 
 namespace toolbox::finder {
 
@@ -20,17 +21,16 @@ using ImportProgress = std::function<void(int)>;
 // Replaces the plan with the sheet's: row 2 always, then every row up to the
 // first one whose column B is empty. A plan of more entries than the finder
 // holds is refused with its count, and nothing is imported. A row that cannot
-// be converted ends the import with a message naming its row and column;
+// be converted ends the import with its problem, naming its row and column;
 // entryCount then counts the entries completed before it.
-std::optional<std::string> importPlanSheet(const PlanSheet& sheet, FinderPlan& plan,
+Result<> importPlanSheet(const PlanSheet& sheet, FinderPlan& plan,
                                            const ImportProgress& progress = {});
 
 // One sheet row as an entry, with every cell the entry cannot take, in column
-// order and in the import's words ("Row 5, column C (W/E) is empty"). The
-// fields of such a cell stay 0.
+// order (PlanCellRefused). The fields of such a cell stay 0.
 struct PlanRowConversion {
     PlanEntry entry{};
-    std::vector<std::string> faults;
+    std::vector<Problem> faults;
 };
 PlanRowConversion convertPlanRow(const PlanSheet& sheet, int row);
 
@@ -41,8 +41,12 @@ bool planGoesOnAfter(const PlanSheet& sheet, int row);
 // first one whose column B is empty.
 int planEntryCount(const PlanSheet& sheet);
 
-// The refusal of a plan longer than the finder holds, or nothing:
-// "The plan has 240 entries; the finder holds 226".
-std::optional<std::string> entryCountFault(int entries);
+// The refusal of a plan longer than the finder holds (PlanTooManyEntries),
+// or nothing.
+std::optional<Problem> entryCountFault(int entries);
+
+// The shortest text that reads back as the same number, never with an
+// exponent, as a text cell would hold it: 13 as "13", 19.2 as "19.2", -0 as "0".
+std::string fixedNumberText(double number);
 
 }  // namespace toolbox::finder

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/problem_message.h"
 #include "plan/file_in_place.h"
 #include "plan/file_replacement.h"
 #include "plan/input_file.h"
@@ -13,6 +12,13 @@
 namespace toolbox::finder {
 
 namespace {
+
+// A problem met while the device image is built says so first.
+Problem buildingDeviceImage(Problem problem)
+{
+    problem.stage = ProblemStage::BuildingDeviceImage;
+    return problem;
+}
 
 // The frequency as the fields hold it: fields 26..27 less fields 24..25. After
 // an import fields 24..25 are 0.
@@ -45,76 +51,69 @@ void appendRecord(const PlanEntry& entry, std::vector<std::uint8_t>& records)
 
 }  // namespace
 
-std::optional<std::string> recordFrequencyFault(const PlanEntry& entry, std::size_t index)
+std::optional<Problem> recordFrequencyFault(const PlanEntry& entry, std::size_t index)
 {
     const int frequency = storedFrequency(entry);
     if (frequency >= 0 && frequency <= FinderMaximumFrequency)
         return std::nullopt;
+    Problem problem = problemOf(ProblemKind::RecordFrequencyTooHigh);
     // Named by its workbook row, where the user can mend it: entry i is row i + 2.
-    return "Row " + std::to_string(index + 2) + ": frequency " + std::to_string(frequency) +
-           " cannot be stored; the finder takes at most " + std::to_string(FinderMaximumFrequency);
+    problem.row = static_cast<int>(index) + 2;
+    problem.count = frequency;
+    problem.limit = FinderMaximumFrequency;
+    return problem;
 }
 
-std::vector<PlanQuestion> planQuestions(const FinderPlan& plan)
+std::vector<Problem> planQuestions(const FinderPlan& plan)
 {
-    std::vector<PlanQuestion> questions;
+    std::vector<Problem> questions;
     const auto entries = plan.entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         // A frequency the record refuses is refused, not asked about.
         if (recordFrequencyFault(entries[i], i))
             continue;
         const unsigned frequency = storedFrequency(entries[i]);
-        const auto question = intermediateFrequencyQuestion(frequency, highFirst(entries[i], FinderField::Lo));
-        if (question)
-            questions.push_back({static_cast<int>(i) + 2, frequency, "frequency " + problemMessage(*question)});
+        if (auto question = intermediateFrequencyQuestion(frequency, highFirst(entries[i], FinderField::Lo))) {
+            question->kind = ProblemKind::FinderFrequencyQuestioned;
+            question->row = static_cast<int>(i) + 2;
+            questions.push_back(std::move(*question));
+        }
     }
     return questions;
 }
 
-std::vector<std::string> planQuestionLines(const FinderPlan& plan)
-{
-    std::vector<std::string> lines;
-    for (const PlanQuestion& question : planQuestions(plan))
-        lines.push_back(question.line());
-    return lines;
-}
-
-PlanRecordBytes planRecordBytes(const FinderPlan& plan)
+Result<std::vector<std::uint8_t>> planRecordBytes(const FinderPlan& plan)
 {
     const auto entries = plan.entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (auto fault = recordFrequencyFault(entries[i], i))
-            return {{}, std::move(fault)};
+            return *std::move(fault);
     }
-    PlanRecordBytes records;
-    records.bytes.reserve(entries.size() * FinderRecordSize);
+    std::vector<std::uint8_t> records;
+    records.reserve(entries.size() * FinderRecordSize);
     for (const PlanEntry& entry : entries)
-        appendRecord(entry, records.bytes);
+        appendRecord(entry, records);
     return records;
 }
 
-std::optional<std::string> writeRecordFile(std::span<const std::uint8_t> records,
-                                           const std::filesystem::path& planBin)
+Result<> writeRecordFile(std::span<const std::uint8_t> records, const std::filesystem::path& planBin)
 {
     // Replaced whole: records an earlier, longer plan left beyond these would
     // reach the finder as channels the user deleted.
-    if (const Result<> written = replaceFile(planBin, records); !written)
-        return problemMessage(written.problem());
-    return std::nullopt;
+    return replaceFile(planBin, records);
 }
 
-std::optional<std::string> savePlanRecords(const FinderPlan& plan, const std::filesystem::path& planBin)
+Result<> savePlanRecords(const FinderPlan& plan, const std::filesystem::path& planBin)
 {
-    const PlanRecordBytes records = planRecordBytes(plan);
-    if (records.fault)
-        return records.fault;
-    return writeRecordFile(records.bytes, planBin);
+    const auto records = planRecordBytes(plan);
+    if (!records)
+        return records.problem();
+    return writeRecordFile(*records, planBin);
 }
 
-std::optional<std::string> patchDeviceImage(std::span<const std::uint8_t> records,
-                                            const std::filesystem::path& deviceImage, Image& image)
+Result<> patchDeviceImage(std::span<const std::uint8_t> records, const std::filesystem::path& deviceImage,
+                          Image& image)
 {
-    const std::string cannot = "Cannot build the device image: ";
     // Read whole once: the bytes beyond the image are the file's too. A
     // missing image file is never created, and a short one would be
     // downloaded with zeros in place of the device's own bytes.
@@ -125,12 +124,15 @@ std::optional<std::string> patchDeviceImage(std::span<const std::uint8_t> record
             problem.kind = ProblemKind::NeededFileMissing;
         else if (problem.kind == ProblemKind::FileTooLarge)
             problem.kind = ProblemKind::EarlierFileUnreadable;
-        return cannot + problemMessage(problem);
+        return buildingDeviceImage(std::move(problem));
     }
     std::vector<std::uint8_t>& content = *file;
-    if (content.size() < static_cast<std::size_t>(ImageSize))
-        return cannot + deviceImage.filename().string() + " too short (" + std::to_string(content.size()) + " of " +
-               std::to_string(ImageSize) + " bytes)";
+    if (content.size() < static_cast<std::size_t>(ImageSize)) {
+        Problem tooShort = problemOf(ProblemKind::FileTooShort, deviceImage);
+        tooShort.count = static_cast<long long>(content.size());
+        tooShort.limit = ImageSize;
+        return buildingDeviceImage(std::move(tooShort));
+    }
 
     // The plan area and the 0 after it. The area always takes 7233 bytes;
     // where the records are fewer, the rest of the area is zeros.
@@ -138,10 +140,10 @@ std::optional<std::string> patchDeviceImage(std::span<const std::uint8_t> record
     std::fill(area, area + PlanAreaLength + 1, 0);
     std::copy_n(records.begin(), std::min<std::size_t>(records.size(), PlanAreaLength), area);
 
-    if (const Result<> written = replaceFile(deviceImage, content); !written)
-        return cannot + problemMessage(written.problem());
+    if (Result<> written = replaceFile(deviceImage, content); !written)
+        return buildingDeviceImage(written.problem());
     std::copy_n(content.begin(), ImageSize, image.begin());
-    return std::nullopt;
+    return done();
 }
 
 }  // namespace toolbox::finder

@@ -13,6 +13,7 @@
 
 #include "finder/finder_plan.h"
 #include "plan/handshake_answer.h"
+#include "problem/result.h"
 
 namespace toolbox::finder {
 
@@ -26,43 +27,28 @@ static_assert(PlanAreaLength == FinderEntries * FinderRecordSize + 1);
 constexpr int FinderMaximumFrequency = 32767;  // what the record's frequency field holds
 
 // The refusal of entry `index` when the record's frequency field cannot hold
-// its frequency, named by the entry's workbook row:
-// "Row 4: frequency 40000 cannot be stored; the finder takes at most 32767".
-std::optional<std::string> recordFrequencyFault(const PlanEntry& entry, std::size_t index);
+// its frequency (RecordFrequencyTooHigh), named by the entry's workbook row.
+std::optional<Problem> recordFrequencyFault(const PlanEntry& entry, std::size_t index);
 
-// The entries whose intermediate frequency looks wrong, in order, named by
-// their workbook row: "Row 3: frequency 11494 with LO 10600 gives an
-// intermediate frequency of 894 MHz, outside 950..2150". A download sends
+// The entries whose intermediate frequency looks wrong, in order
+// (FinderFrequencyQuestioned, named by their workbook row). A download sends
 // them only when the user says so. Entries the record refuses are left out.
-struct PlanQuestion {
-    int row = 0;            // the entry's workbook row
-    unsigned frequency = 0;  // the frequency asked about (column E)
-    std::string reason;     // "frequency 11494 with LO 10600 gives ..."
-
-    // "Row 3: frequency 11494 with LO 10600 gives ..."
-    std::string line() const { return "Row " + std::to_string(row) + ": " + reason; }
-};
-std::vector<PlanQuestion> planQuestions(const FinderPlan& plan);
-std::vector<std::string> planQuestionLines(const FinderPlan& plan);
+std::vector<Problem> planQuestions(const FinderPlan& plan);
 
 // The plan's entries 0..entryCount-1 as records back to back, the frequency
 // fields 24..27 stored as (0, 0, high, low) of their frequency; or the
 // refusal of the first entry whose frequency the record cannot hold. The
 // plan is not changed.
-struct PlanRecordBytes {
-    std::vector<std::uint8_t> bytes;
-    std::optional<std::string> fault;  // then no bytes
-};
-PlanRecordBytes planRecordBytes(const FinderPlan& plan);
+Result<std::vector<std::uint8_t>> planRecordBytes(const FinderPlan& plan);
 
 // Writes the records as the whole file: it then holds these records only,
 // whatever an earlier, longer plan left in it.
-std::optional<std::string> writeRecordFile(std::span<const std::uint8_t> records,
-                                           const std::filesystem::path& planBin);
+Result<> writeRecordFile(std::span<const std::uint8_t> records,
+                         const std::filesystem::path& planBin);
 
 // planRecordBytes written with writeRecordFile; an entry whose frequency the
 // record cannot hold stops the save before anything is written.
-std::optional<std::string> savePlanRecords(const FinderPlan& plan, const std::filesystem::path& planBin);
+Result<> savePlanRecords(const FinderPlan& plan, const std::filesystem::path& planBin);
 
 // Copies the records' first 7233 bytes into the device image file's plan
 // area and a 0 after it; where the records are fewer, the rest of the area
@@ -70,7 +56,7 @@ std::optional<std::string> savePlanRecords(const FinderPlan& plan, const std::fi
 // is never created, and is replaced whole with every byte outside the area
 // kept. `image` receives its first 64000 bytes as patched: the image the
 // download sends.
-std::optional<std::string> patchDeviceImage(std::span<const std::uint8_t> records,
-                                            const std::filesystem::path& deviceImage, Image& image);
+Result<> patchDeviceImage(std::span<const std::uint8_t> records,
+                          const std::filesystem::path& deviceImage, Image& image);
 
 }  // namespace toolbox::finder

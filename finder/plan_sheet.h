@@ -9,6 +9,8 @@
 #include <string>
 #include <variant>
 
+#include "problem/problem.h"
+
 namespace toolbox::finder {
 
 using SheetCell = std::variant<std::monostate, double, std::string>;
@@ -26,7 +28,7 @@ public:
 // A workbook's plan sheet, or why there is none.
 struct OpenedPlanSheet {
     std::unique_ptr<PlanSheet> sheet;   // closes the workbook when destroyed
-    std::optional<std::string> error;   // why there is no sheet
+    std::optional<Problem> problem;     // why there is no sheet
 };
 
 }  // namespace toolbox::finder

@@ -15,7 +15,7 @@ PlanSheetCheck checkPlanSheet(const PlanSheet& sheet)
         check.faults.push_back(std::move(*fault));
     for (int row = FirstPlanRow;; ++row) {
         PlanRowConversion converted = convertPlanRow(sheet, row);
-        for (std::string& fault : converted.faults)
+        for (Problem& fault : converted.faults)
             check.faults.push_back(std::move(fault));
         if (auto fault = recordFrequencyFault(converted.entry, static_cast<std::size_t>(check.entries)))
             check.faults.push_back(std::move(*fault));

@@ -4,18 +4,17 @@
 // check shows everything to mend in the workbook.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "finder/plan_sheet.h"
+#include "problem/problem.h"
 
 namespace toolbox::finder {
 
 struct PlanSheetCheck {
     int entries = 0;  // the entries the import reads once the faults are mended
-    // In row order, each in the words of the import or the record file
-    // ("Row 5, column C (W/E) is empty").
-    std::vector<std::string> faults;
+    // In row order, each as the import or the record file refuses it.
+    std::vector<Problem> faults;
 };
 
 PlanSheetCheck checkPlanSheet(const PlanSheet& sheet);

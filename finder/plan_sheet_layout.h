@@ -26,6 +26,13 @@ struct PlanColumn {
     static constexpr int Count = 8;         // A..H
 };
 
+// What a numeric column's field holds for one unit of the column: the
+// longitude is stored in tenths of a degree.
+constexpr double planColumnScale(int column)
+{
+    return column == PlanColumn::Longitude ? 10 : 1;
+}
+
 // Row 1 as the writer gives it, column A first.
 constexpr std::array<const char*, PlanColumn::Count> PlanColumnTitles = {"NO.",  "Longitude", "W/E", "Name",
                                                                          "Freq", "H/V",       "SR",  "LO"};

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan_text_listing.h"
 
-#include "app/problem_message.h"
 #include "plan/file_replacement.h"
 
 namespace toolbox::finder {
@@ -36,14 +35,12 @@ std::string planTextLine(const PlanEntry& entry)
     return line;
 }
 
-std::optional<std::string> writePlanTextListing(const std::filesystem::path& path, const FinderPlan& plan)
+Result<> writePlanTextListing(const std::filesystem::path& path, const FinderPlan& plan)
 {
     std::string text;
     for (const PlanEntry& entry : plan.entries())
         text += planTextLine(entry);
-    if (const Result<> written = replaceFile(path, text); !written)
-        return problemMessage(written.problem());
-    return std::nullopt;
+    return replaceFile(path, text);
 }
 
 }  // namespace toolbox::finder

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "finder/finder_plan.h"
+#include "problem/result.h"
 
 namespace toolbox::finder {
 
@@ -20,6 +20,6 @@ std::string planTextLine(const PlanEntry& entry);
 
 // Creates or replaces the file with the lines of entries 0..entryCount-1
 // (an empty file for an empty plan).
-std::optional<std::string> writePlanTextListing(const std::filesystem::path& path, const FinderPlan& plan);
+Result<> writePlanTextListing(const std::filesystem::path& path, const FinderPlan& plan);
 
 }  // namespace toolbox::finder

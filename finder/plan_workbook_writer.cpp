@@ -10,7 +10,6 @@
 #include "finder/latin1_text.h"
 #include "finder/plan_sheet_layout.h"
 #include "plan/decimal_text.h"
-#include "app/problem_message.h"
 #include "plan/file_replacement.h"
 
 namespace toolbox::finder {
@@ -90,14 +89,9 @@ Result<> writeWorkbook(int descriptor, std::span<const PlanChannel> channels)
 
 }  // namespace
 
-std::optional<std::string> writePlanWorkbook(const std::filesystem::path& path,
-                                             std::span<const PlanChannel> channels)
+Result<> writePlanWorkbook(const std::filesystem::path& path, std::span<const PlanChannel> channels)
 {
-    if (const Result<> written =
-            replaceFile(path, [channels](int descriptor) { return writeWorkbook(descriptor, channels); });
-        !written)
-        return problemMessage(written.problem());
-    return std::nullopt;
+    return replaceFile(path, [channels](int descriptor) { return writeWorkbook(descriptor, channels); });
 }
 
 }  // namespace toolbox::finder

@@ -5,16 +5,14 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <span>
-#include <string>
 
 #include "plan/plan_channel.h"
+#include "problem/result.h"
 
 namespace toolbox::finder {
 
-// The message says why the workbook could not be written.
-std::optional<std::string> writePlanWorkbook(const std::filesystem::path& path,
-                                             std::span<const PlanChannel> channels);
+// Creates or replaces the workbook; the problem says why it could not be written.
+Result<> writePlanWorkbook(const std::filesystem::path& path, std::span<const PlanChannel> channels);
 
 }  // namespace toolbox::finder

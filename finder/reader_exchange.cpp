@@ -4,20 +4,31 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <vector>
 
+#include "finder/finder_problems.h"
 #include "finder/plan_import.h"
 #include "plan/input_file.h"
-#include "app/file_problem_message.h"
 
 namespace toolbox::finder {
 
-WorkbookBytes readWorkbookBytes(const std::filesystem::path& file, const std::filesystem::path& workbook)
+Result<std::vector<std::uint8_t>> readWorkbookBytes(const std::filesystem::path& file,
+                                                    const std::filesystem::path& workbook)
 {
     Result<std::vector<std::uint8_t>> read = readInputFile(file, MaxWorkbookBytes, FileRole::PlanWorkbook);
-    if (!read)
-        return {{}, "Cannot open " + workbook.string() + ": " + inputFileReason(read.problem())};
-    return {std::move(*read), std::nullopt};
+    if (read)
+        return std::move(*read);
+    const Problem& refused = read.problem();
+    Problem problem = problemOf(ProblemKind::WorkbookNotOpened, workbook);
+    problem.code = static_cast<int>(refused.kind == ProblemKind::FileMissing      ? WorkbookNotRead::Missing
+                                    : refused.kind == ProblemKind::FileNotRegular ? WorkbookNotRead::NotRegular
+                                    : refused.kind == ProblemKind::FileTooLarge   ? WorkbookNotRead::TooLarge
+                                                                                  : WorkbookNotRead::Unreadable);
+    problem.error = refused.error;
+    problem.count = refused.count;
+    problem.limit = refused.limit;
+    return problem;
 }
 
 namespace {
@@ -60,6 +71,36 @@ private:
 
 // More than the rows of any sheet.
 constexpr long long MaxEntries = 1LL << 24;
+// More than any errno.
+constexpr long long MaxError = 4095;
+
+// The kinds a reader refuses with, by the names the answer gives them, and
+// how many cases each kind's code tells (none: the code is 0).
+struct RefusalKind {
+    std::string_view name;
+    ProblemKind kind;
+    int cases;
+};
+constexpr RefusalKind RefusalKinds[] = {
+    {"WorkbookNotOpened", ProblemKind::WorkbookNotOpened, 1},
+    {"NotAWorkbook", ProblemKind::NotAWorkbook, static_cast<int>(WorkbookType::Any) + 1},
+    {"WorkbookFileUnreadable", ProblemKind::WorkbookFileUnreadable, 1},
+    {"WorkbookDamaged", ProblemKind::WorkbookDamaged, static_cast<int>(WorkbookDamage::SheetRecordsCutOff) + 1},
+    {"WorkbookWithoutPlanSheet", ProblemKind::WorkbookWithoutPlanSheet, 1},
+    {"WorkbookCellWithoutValue", ProblemKind::WorkbookCellWithoutValue,
+     static_cast<int>(CellWithoutValue::NoResult) + 1},
+    {"WorkbookLayoutUnreadable", ProblemKind::WorkbookLayoutUnreadable,
+     static_cast<int>(UnreadableLayout::InlineStrings) + 1},
+    {"WorkbookReaderFailed", ProblemKind::WorkbookReaderFailed, static_cast<int>(ReaderFailure::Thrown) + 1},
+};
+
+const RefusalKind* refusalKind(ProblemKind kind)
+{
+    for (const RefusalKind& known : RefusalKinds)
+        if (known.kind == kind)
+            return &known;
+    return nullptr;
+}
 
 // Reads the answer from its start; every step fails on the first byte out of form.
 class AnswerParser {
@@ -106,6 +147,21 @@ public:
         return true;
     }
 
+    // One of the reader's refusal kinds by its name, up to the blank after it.
+    bool refusalKind(const RefusalKind*& known)
+    {
+        const std::string_view rest = m_text.substr(m_at);
+        const std::string_view name = rest.substr(0, rest.find(' '));
+        for (const RefusalKind& kind : RefusalKinds) {
+            if (kind.name == name) {
+                known = &kind;
+                m_at += name.size();
+                return true;
+            }
+        }
+        return false;
+    }
+
     bool bytes(std::size_t length, std::string& value)
     {
         if (m_text.size() - m_at < length)
@@ -128,9 +184,58 @@ private:
     std::size_t m_at = 0;
 };
 
-ReaderAnswer malformedAt(std::size_t at)
+Problem malformedAt(std::size_t at)
 {
-    return {{}, "the reader's answer breaks its form at byte " + std::to_string(at)};
+    Problem problem = problemOf(ProblemKind::WorkbookReaderFailed);
+    problem.code = static_cast<int>(ReaderFailure::AnswerMalformed);
+    problem.count = static_cast<long long>(at);
+    return problem;
+}
+
+// "R <kind> <code> <row> <column> <error> <count> <limit>\n", "V ...", "W ...".
+std::string refusalLines(const Problem& problem)
+{
+    const RefusalKind* known = refusalKind(problem.kind);
+    // A refusal of no kind a reader sends is its own fault: said as thrown.
+    if (!known) {
+        Problem thrown = problemOf(ProblemKind::WorkbookReaderFailed);
+        thrown.code = static_cast<int>(ReaderFailure::Thrown);
+        thrown.reason = "a refusal of kind " + std::to_string(static_cast<int>(problem.kind));
+        return refusalLines(thrown);
+    }
+    const auto number = [](long long value) { return " " + std::to_string(value); };
+    return "R " + std::string(known->name) + number(problem.code) + number(problem.row) + number(problem.column) +
+           number(problem.error) + number(problem.count) + number(problem.limit) + "\n" + "V " +
+           std::to_string(problem.value.size()) + " " + problem.value + "\n" + "W " +
+           std::to_string(problem.reason.size()) + " " + problem.reason + "\n";
+}
+
+// The refusal after its "R ", or false where it breaks the form.
+bool readRefusal(AnswerParser& parser, Problem& problem)
+{
+    const RefusalKind* known = nullptr;
+    if (!parser.refusalKind(known))
+        return false;
+    problem.kind = known->kind;
+    long long code = 0;
+    long long row = 0;
+    long long column = 0;
+    long long error = 0;
+    constexpr long long Any = std::numeric_limits<long long>::max();
+    // A refused cell may lie beyond the rows the answer's cells reach.
+    constexpr long long AnyRow = std::numeric_limits<int>::max();
+    if (!parser.literal(" ") || !parser.count(known->cases - 1, code) || !parser.literal(" ") ||
+        !parser.count(AnyRow, row) || !parser.literal(" ") || !parser.count(AnswerColumns, column) ||
+        !parser.literal(" ") || !parser.count(MaxError, error) || !parser.literal(" ") ||
+        !parser.count(Any, problem.count) || !parser.literal(" ") || !parser.count(Any, problem.limit) ||
+        !parser.literal("\n"))
+        return false;
+    problem.code = static_cast<int>(code);
+    problem.row = static_cast<int>(row);
+    problem.column = static_cast<int>(column);
+    problem.error = static_cast<int>(error);
+    return parser.literal("V ") && parser.sizedText(problem.value, MaxAnswerBytes) && parser.literal("W ") &&
+           parser.sizedText(problem.reason, MaxAnswerBytes);
 }
 
 }  // namespace
@@ -139,8 +244,7 @@ std::string writeReaderAnswer(const OpenedPlanSheet& opened)
 {
     std::string answer(Header);
     if (!opened.sheet) {
-        const std::string& error = opened.error.value_or("");
-        answer += "R " + std::to_string(error.size()) + " " + error + "\n";
+        answer += refusalLines(opened.problem.value_or(Problem{}));
     } else {
         const PlanSheet& sheet = *opened.sheet;
         for (int row = 1; row <= MaxAnswerRows; ++row) {
@@ -163,17 +267,17 @@ std::string writeReaderAnswer(const OpenedPlanSheet& opened)
     return answer + std::string(End);
 }
 
-ReaderAnswer readReaderAnswer(std::string_view text)
+Result<OpenedPlanSheet> readReaderAnswer(std::string_view text)
 {
     AnswerParser parser(text);
     if (!parser.literal(Header))
         return malformedAt(parser.at());
-    ReaderAnswer answer;
+    OpenedPlanSheet answer;
     if (parser.literal("R ")) {
-        std::string error;
-        if (!parser.sizedText(error, MaxAnswerBytes))
+        Problem refusal;
+        if (!readRefusal(parser, refusal))
             return malformedAt(parser.at());
-        answer.opened.error = std::move(error);
+        answer.problem = std::move(refusal);
     } else {
         std::vector<std::pair<std::pair<int, int>, SheetCell>> cells;
         long long lastPlace = 0;  // row * (AnswerColumns + 1) + column of the cell before
@@ -210,7 +314,7 @@ ReaderAnswer readReaderAnswer(std::string_view text)
         auto sheet = std::make_unique<AnswerSheet>(static_cast<int>(entries));
         for (auto& [place, cell] : cells)
             sheet->set(place.first, place.second, std::move(cell));
-        answer.opened.sheet = std::move(sheet);
+        answer.sheet = std::move(sheet);
     }
     if (!parser.literal(End) || !parser.atEnd())
         return malformedAt(parser.at());

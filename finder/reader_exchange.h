@@ -9,11 +9,18 @@
 //   N <row> <column> <number>              a number, shortest round-trip decimal
 //   T <row> <column> <length> <bytes>      a text of that many Latin-1 bytes
 //   E <entries>                            the plan's entries in the whole sheet, after the cells
-//   R <length> <bytes>                     the refusal, instead of any cell
 //   end
 //
+// or, instead of any cell, the refusal as its kind and facts (the workbook
+// is the caller's own; the sentence is the caller's to make):
+//
+//   R <kind> <code> <row> <column> <error> <count> <limit>
+//   V <length> <bytes>                     the value
+//   W <length> <bytes>                     the reason: a library's own words
+//
 // each line ended by "\n"; cells in row order, then column order, each once;
-// empty cells are left out.
+// empty cells are left out. The kind is the name of one of the finder's
+// kinds a reader refuses with, its code within the kind's cases.
 #pragma once
 
 #include <cstddef>
@@ -27,20 +34,17 @@
 #include "finder/finder_plan.h"
 #include "finder/plan_sheet.h"
 #include "finder/plan_sheet_layout.h"
+#include "problem/result.h"
 
 namespace toolbox::finder {
 
 // No plan workbook comes near it: a plan of 301 rows takes tens of kilobytes.
 constexpr std::uintmax_t MaxWorkbookBytes = 16 * 1024 * 1024;
 
-// The whole of `file`, or its refusal naming the workbook as `workbook`:
-// "Cannot open /x/Plan.xls: not a regular file" when it is missing, not a
-// regular file, unreadable or larger than MaxWorkbookBytes.
-struct WorkbookBytes {
-    std::vector<std::uint8_t> bytes;
-    std::optional<std::string> refusal;  // then no bytes
-};
-WorkbookBytes readWorkbookBytes(const std::filesystem::path& file, const std::filesystem::path& workbook);
+// The whole of `file`, or its refusal naming the workbook as `workbook`
+// (WorkbookNotOpened) when it is missing, not a regular file, unreadable or
+// larger than MaxWorkbookBytes.
+Result<std::vector<std::uint8_t>> readWorkbookBytes(const std::filesystem::path& file, const std::filesystem::path& workbook);
 
 // AddressSanitizer reserves terabytes of address space; its builds cannot
 // run under a limit on it. There the sanitizer ends the reader beyond the
@@ -65,15 +69,13 @@ constexpr int MaxAnswerRows = FirstPlanRow + FinderEntries;
 constexpr std::size_t MaxAnswerTextBytes = 512;
 constexpr std::size_t MaxAnswerBytes = 1024 * 1024;
 
-// The reader's side: the cells of the opened sheet, or its error.
+// The reader's side: the cells of the opened sheet, or its refusal. The
+// refusal's file is left out.
 std::string writeReaderAnswer(const OpenedPlanSheet& opened);
 
-struct ReaderAnswer {
-    OpenedPlanSheet opened;                // the sheet of the cells given, or the reader's refusal
-    std::optional<std::string> malformed;  // what is wrong with the answer; `opened` then means nothing
-};
-
-// The caller's side: the answer, or where it breaks the form.
-ReaderAnswer readReaderAnswer(std::string_view answer);
+// The caller's side: the sheet of the cells given or the reader's refusal
+// (without its file), or where the answer breaks its form
+// (WorkbookReaderFailed, AnswerMalformed).
+Result<OpenedPlanSheet> readReaderAnswer(std::string_view answer);
 
 }  // namespace toolbox::finder

@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
+#include "finder/finder_problems.h"
 #include "finder/reader_exchange.h"
 #include "plan/private_file_copy.h"
 
@@ -23,22 +23,47 @@ namespace {
 
 constexpr long long WaitingStepMs = 50;
 
-// How the reader ended: its answer, or why there is none.
+// How the reader ended: its answer, or why there is none (a
+// WorkbookReaderFailed without its file).
 struct ReaderRun {
     std::string answer;
-    std::optional<std::string> failure;
+    std::optional<Problem> failure;
 };
 
-std::string endedBy(int status)
+Problem readerFailure(ReaderFailure failure)
+{
+    Problem problem = problemOf(ProblemKind::WorkbookReaderFailed);
+    problem.code = static_cast<int>(failure);
+    return problem;
+}
+
+Problem readerFailure(ReaderFailure failure, int error)
+{
+    Problem problem = readerFailure(failure);
+    problem.error = error;
+    return problem;
+}
+
+Problem readerLimit(ReaderFailure failure, long long limit)
+{
+    Problem problem = readerFailure(failure);
+    problem.limit = limit;
+    return problem;
+}
+
+Problem endedBy(int status)
 {
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
         if (signal == SIGXCPU)
-            return "the reader used more than " + std::to_string(ReaderProcessorSeconds) + " s of processor time";
-        const char* name = strsignal(signal);
-        return "the reader stopped on signal " + std::to_string(signal) + (name ? std::string(", ") + name : "");
+            return readerLimit(ReaderFailure::ProcessorTime, ReaderProcessorSeconds);
+        Problem problem = readerFailure(ReaderFailure::Signal);
+        problem.count = signal;
+        return problem;
     }
-    return "the reader ended with status " + std::to_string(WEXITSTATUS(status));
+    Problem problem = readerFailure(ReaderFailure::ExitStatus);
+    problem.count = WEXITSTATUS(status);
+    return problem;
 }
 
 // The reader's whole environment: nothing of the user's (the tool's own
@@ -81,7 +106,7 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
 {
     const int bytes = open(copy.path().c_str(), O_RDONLY | O_CLOEXEC);
     if (bytes < 0)
-        return {{}, std::string("the workbook cannot be handed to the reader: ") + std::strerror(errno)};
+        return {{}, readerFailure(ReaderFailure::NotHandedOver, errno)};
     const std::string program = reader.program.string();
     const std::string file = workbook.string();
     std::vector<char> programArgument(program.begin(), program.end());
@@ -94,7 +119,7 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
     if (pipe2(answerPipe, O_CLOEXEC) != 0) {
         const int error = errno;
         close(bytes);
-        return {{}, std::string("no pipe to the reader: ") + std::strerror(error)};
+        return {{}, readerFailure(ReaderFailure::NoPipe, error)};
     }
     const pid_t child = fork();
     if (child < 0) {
@@ -102,7 +127,7 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
         close(answerPipe[0]);
         close(answerPipe[1]);
         close(bytes);
-        return {{}, std::string("the reader cannot be started: ") + std::strerror(error)};
+        return {{}, readerFailure(ReaderFailure::NotStarted, error)};
     }
     if (child == 0)
         becomeReader(program.c_str(), argv, answerPipe[1], bytes);
@@ -117,7 +142,7 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            run.failure = "the reader took longer than " + std::to_string(reader.timeLimit.count()) + " ms";
+            run.failure = readerLimit(ReaderFailure::TookTooLong, reader.timeLimit.count());
             break;
         }
         if (reader.whileWaiting)
@@ -136,7 +161,7 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
             break;  // the reader closed its end: it has ended or is ending
         run.answer.append(buffer, static_cast<std::size_t>(got));
         if (run.answer.size() > MaxAnswerBytes) {
-            run.failure = "the reader's answer is larger than " + std::to_string(MaxAnswerBytes) + " bytes";
+            run.failure = readerLimit(ReaderFailure::AnswerTooLarge, static_cast<long long>(MaxAnswerBytes));
             break;
         }
     }
@@ -149,12 +174,12 @@ ReaderRun runReader(const WorkbookReader& reader, const std::filesystem::path& w
             break;
         // ECHILD: someone else reaped it (SIGCHLD ignored); its end is unknown.
         if (ended < 0 && errno != EINTR) {
-            run.failure = std::string("the reader's end cannot be known: ") + std::strerror(errno);
+            run.failure = readerFailure(ReaderFailure::EndUnknown, errno);
             kill(-child, SIGKILL);
             return run;
         }
         if (std::chrono::steady_clock::now() >= deadline)
-            run.failure = "the reader took longer than " + std::to_string(reader.timeLimit.count()) + " ms";
+            run.failure = readerLimit(ReaderFailure::TookTooLong, reader.timeLimit.count());
         else
             usleep(1000);
     }
@@ -174,36 +199,45 @@ OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesy
 {
     // Read once, here, through the bounded door; the reader is handed these
     // bytes and never opens the workbook's name.
-    const WorkbookBytes file = readWorkbookBytes(workbook, workbook);
-    if (file.refusal)
-        return {nullptr, *file.refusal};
-    const std::string cannotRead = "Cannot import " + workbook.string() + ": the workbook cannot be read (";
-    const std::string cannotStart = cannotRead + "its reader " + reader.program.string() + " cannot be started: ";
+    const auto file = readWorkbookBytes(workbook, workbook);
+    if (!file)
+        return {nullptr, file.problem()};
+    const auto failed = [&](Problem problem) {
+        problem.file = workbook;
+        return OpenedPlanSheet{nullptr, std::move(problem)};
+    };
+    const auto cannotStart = [&](ReaderFailure failure, int error) {
+        Problem problem = readerFailure(failure, error);
+        problem.value = reader.program.string();
+        return failed(std::move(problem));
+    };
     struct stat program {};
     if (stat(reader.program.c_str(), &program) != 0 || access(reader.program.c_str(), X_OK) != 0)
-        return {nullptr, cannotStart + std::strerror(errno) + ")"};
+        return cannotStart(ReaderFailure::ProgramUnusable, errno);
     if (!S_ISREG(program.st_mode))
-        return {nullptr, cannotStart + "not an executable file)"};
-    const PrivateFileCopy copy(file.bytes);
+        return cannotStart(ReaderFailure::ProgramNotAFile, 0);
+    const PrivateFileCopy copy(*file);
     if (copy.problem())
-        return {nullptr, cannotRead + "the workbook cannot be handed to the reader: " +
-                               std::strerror(copy.problem()->error) + ")"};
-    const ReaderRun run = runReader(reader, workbook, copy);
+        return failed(readerFailure(ReaderFailure::NotHandedOver, copy.problem()->error));
+    ReaderRun run = runReader(reader, workbook, copy);
     if (run.failure)
-        return {nullptr, cannotRead + *run.failure + ")"};
-    ReaderAnswer answer = readReaderAnswer(run.answer);
-    if (answer.malformed)
-        return {nullptr, cannotRead + *answer.malformed + ")"};
-    return std::move(answer.opened);
+        return failed(std::move(*run.failure));
+    auto answer = readReaderAnswer(run.answer);
+    if (!answer)
+        return failed(answer.problem());
+    // The reader's refusal names the workbook as the tool does.
+    if (answer->problem)
+        answer->problem->file = workbook;
+    return std::move(*answer);
 }
 
-std::optional<std::string> importPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook,
-                                              FinderPlan& plan, const ImportProgress& progress)
+Result<> importPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook, FinderPlan& plan,
+                            const ImportProgress& progress)
 {
     plan.entryCount = 0;
     const OpenedPlanSheet opened = readPlanWorkbook(reader, workbook);
     if (!opened.sheet)
-        return opened.error;
+        return opened.problem.value_or(Problem{});
     return importPlanSheet(*opened.sheet, plan, progress);
 }
 

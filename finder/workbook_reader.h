@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "finder/finder_plan.h"
 #include "finder/plan_import.h"
 #include "finder/plan_sheet.h"
 #include "finder/reader_exchange.h"
+#include "problem/result.h"
 
 namespace toolbox::finder {
 
@@ -39,16 +39,15 @@ struct WorkbookReader {
 };
 
 // The plan sheet of `workbook` as the reader program read it, or why there
-// is none: "Cannot open /x/Plan.xls: not a regular file" when it is missing,
-// not a regular file or larger than any plan workbook (the reader is not
-// started then), the reader's own refusal, or "Cannot import <workbook>: the
-// workbook cannot be read (...)" when it crashed, was killed, ran out of time
-// or answered out of form.
+// is none: WorkbookNotOpened when it is missing, not a regular file or larger
+// than any plan workbook (the reader is not started then), the reader's own
+// refusal, or WorkbookReaderFailed when it crashed, was killed, ran out of
+// time or answered out of form.
 OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook);
 
-// Empties the plan first, then imports the sheet the reader read; the message
+// Empties the plan first, then imports the sheet the reader read; the problem
 // says why the workbook or a row of it could not be imported.
-std::optional<std::string> importPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook,
+Result<> importPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook,
                                               FinderPlan& plan, const ImportProgress& progress = {});
 
 }  // namespace toolbox::finder

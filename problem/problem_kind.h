@@ -87,6 +87,46 @@ enum class ProblemKind {
     // -- end of the meter's kinds
 
     // The finder and its workbook reader (finder/, finder/workbook/).
+    // The plan is longer than the finder holds. count: its entries, limit: the finder's.
+    PlanTooManyEntries,
+    // A plan cell the import cannot take. row, column: the cell; code: a PlanCellFault.
+    // NotANumber: value, the text as written (UTF-8). OutOfRange: value, the number
+    // as written; limit: the most the column's field holds, in its unit (tenths of a
+    // degree for the longitude). Empty: nothing more.
+    PlanCellRefused,
+    // An entry's frequency the record cannot hold. row: the entry's workbook row,
+    // count: the frequency, limit: the most the record holds.
+    RecordFrequencyTooHigh,
+    // No plan workbook beside the program. file: the "Plan.xls" looked for.
+    DownloadWorkbookMissing,
+    // Both "Plan.xlsx" and "Plan.ods" and no "Plan.xls". file: the program's folder.
+    DownloadWorkbookAmbiguous,
+    // The workbook cannot be read as a file. file; code: a WorkbookNotRead, with
+    // count and limit (too large) or error (unreadable).
+    WorkbookNotOpened,
+    // The workbook's content is none the readers take. file; code: a WorkbookType,
+    // what it should have been.
+    NotAWorkbook,
+    // FreeXL cannot read the file it was handed. file.
+    WorkbookFileUnreadable,
+    // The workbook's parts cannot be read. file; code: a WorkbookDamage; reason: the
+    // library's words (Library) or the stream's name (Stream...).
+    WorkbookDamaged,
+    // The workbook lacks the plan sheet "Sheet1". file.
+    WorkbookWithoutPlanSheet,
+    // A cell in the plan's columns has no value the import can read. file; row,
+    // column: the cell; code: a CellWithoutValue; value: the error shown ("#DIV/0!").
+    WorkbookCellWithoutValue,
+    // The workbook stores its cells in a way this program cannot read. file; code: an
+    // UnreadableLayout.
+    WorkbookLayoutUnreadable,
+    // The reader program did not hand back the sheet. file: the workbook; code: a
+    // ReaderFailure; error: the system's errno; value: the reader program; count,
+    // limit: as the case says; reason: the words of the private copy or a library.
+    WorkbookReaderFailed,
+    // An entry's intermediate frequency looks wrong: row: its workbook row,
+    // count: the frequency, limit: the LO.
+    FinderFrequencyQuestioned,
     // -- end of the finder's kinds
 
     // The port and the device (link/).

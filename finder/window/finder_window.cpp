@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <memory>
 
+#include "app/finder_problem_message.h"
 #include "app/problem_message.h"
 #include "finder/device_image_plan.h"
 #include "finder/finder_c_listing.h"
@@ -132,11 +133,11 @@ void FinderWindow::exportToWorkingFolder(const char* fileName, const PlanExport&
         exportPlan(folder.path / fileName, write);
 }
 
-bool FinderWindow::succeeded(const std::optional<std::string>& problem)
+bool FinderWindow::succeeded(const Result<>& result)
 {
-    if (problem)
-        showMessage(*problem);
-    return !problem;
+    if (!result)
+        showMessage(problemMessage(result.problem()));
+    return result.ok();
 }
 
 void FinderWindow::exportPlan(const std::filesystem::path& path, const PlanExport& write)
@@ -197,35 +198,35 @@ void FinderWindow::download()
     }
     // The workbook imported last in this run; the one beside the program
     // when none was.
-    DownloadWorkbook choice{m_importedWorkbook.value_or(std::filesystem::path()), std::nullopt};
-    if (!m_importedWorkbook)
-        choice = chooseDownloadWorkbook(*folder);
-    if (choice.error) {
+    Result<std::filesystem::path> choice =
+        m_importedWorkbook ? Result<std::filesystem::path>(*m_importedWorkbook) : chooseDownloadWorkbook(*folder);
+    if (!choice) {
         m_plan.entryCount = 0;  // as an import that failed to open its workbook
-        showMessage(*choice.error);
+        showMessage(problemMessage(choice.problem()));
         return;
     }
-    showMessage(" " + fileNameText(choice.workbook).toStdString());
+    const std::filesystem::path& workbook = *choice;
+    showMessage(" " + fileNameText(workbook).toStdString());
     // Read once: the questions, Plan.bin and the image all come from this plan.
     auto plan = std::make_unique<FinderPlan>();
-    if (const auto problem =
-            importPlanWorkbook(m_reader, choice.workbook, *plan, [this](int value) { setProgress(value); })) {
+    if (const auto imported = importPlanWorkbook(m_reader, workbook, *plan, [this](int value) { setProgress(value); });
+        !imported) {
         m_plan = *plan;  // as an import that was refused
         m_importRefused = true;
-        showMessage(*problem);
+        showMessage(problemMessage(imported.problem()));
         return;
     }
     if (!sendDespiteQuestions(*plan)) {
-        showMessage("Nothing was sent: " + fileNameText(choice.workbook).toStdString() +
+        showMessage("Nothing was sent: " + fileNameText(workbook).toStdString() +
                     " holds values that look wrong");
         return;
     }
     m_plan = *plan;
     auto image = std::make_unique<Image>();
-    const auto refusal = prepareFinderImage(m_plan, *folder / DeviceImageFileName, *image);
-    m_importRefused = refusal.has_value();
-    if (refusal) {
-        showMessage(refusal->message);
+    const auto prepared = prepareFinderImage(m_plan, *folder / DeviceImageFileName, *image);
+    m_importRefused = !prepared;
+    if (!prepared) {
+        showMessage(problemMessage(prepared.problem()));
         return;
     }
     startTransfer(finderDownloadProfile(), [image = std::shared_ptr<Image>(std::move(image))](
@@ -237,9 +238,9 @@ void FinderWindow::download()
 bool FinderWindow::sendDespiteQuestions(const FinderPlan& plan)
 {
     QList<QuestionedValue> values;
-    for (const PlanQuestion& question : planQuestions(plan)) {
-        values.append({question.row, "E (frequency)", QString::number(question.frequency),
-                       QString::fromStdString(question.reason)});
+    for (const Problem& question : planQuestions(plan)) {
+        values.append({question.row, "E (frequency)", QString::number(question.count),
+                       QString::fromStdString(finderQuestionReason(question))});
     }
     // The workbook is edited elsewhere: a listed value has nothing to show.
     return values.isEmpty() ||

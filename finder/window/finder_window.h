@@ -57,7 +57,7 @@ private:
     // "qkovl.dat" and downloads it; stops at the first step that fails.
     void download();
     using PlanExport =
-        std::function<std::optional<std::string>(const std::filesystem::path&, const FinderPlan&)>;
+        std::function<Result<>(const std::filesystem::path&, const FinderPlan&)>;
     // "Save as Text", "Save as C", "Save as bin": the file written, with its
     // full path on the message line; nothing after a refused import.
     void exportPlan(const std::filesystem::path& path, const PlanExport& write);
@@ -69,8 +69,8 @@ private:
     void exportToWorkingFolder(const char* fileName, const PlanExport& write);
     // The folder of the finder's files: where "qkovl.dat" is, else beside the program.
     std::filesystem::path filesFolder() const;
-    // Shows the message when there is one; true when there was none.
-    bool succeeded(const std::optional<std::string>& problem);
+    // Shows the problem's message when there is one; true when there was none.
+    bool succeeded(const Result<>& result);
 
     QGroupBox* m_portBox;
     PortLamp* m_portLamp;

@@ -6,14 +6,16 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
+
+#include "problem/problem.h"
 
 namespace toolbox::finder {
 
 struct CompoundFileStream {
     std::optional<std::vector<std::uint8_t>> bytes;  // none: no such stream
-    std::optional<std::string> problem;              // the file cannot be read as a compound file
+    // The file cannot be read as a compound file: WorkbookDamaged, without its file.
+    std::optional<Problem> problem;
 };
 
 CompoundFileStream readCompoundFileStream(std::span<const std::uint8_t> file, const char* streamName);

@@ -11,6 +11,7 @@
 #include <exception>
 #include <string>
 
+#include "finder/finder_problems.h"
 #include "finder/reader_exchange.h"
 #include "finder/workbook/workbook_import.h"
 
@@ -34,13 +35,14 @@ int main(int argc, char* argv[])
     std::string answer;
     try {
         // Opened anew by its descriptor's name: read from its start.
-        const WorkbookBytes file = readWorkbookBytes("/proc/self/fd/0", workbook);
-        answer = writeReaderAnswer(file.refusal ? OpenedPlanSheet{nullptr, *file.refusal}
-                                                : openPlanWorkbookContentInProcess(
-                                                      workbook, std::string(file.bytes.begin(), file.bytes.end())));
+        const auto file = readWorkbookBytes("/proc/self/fd/0", workbook);
+        answer = writeReaderAnswer(file ? openPlanWorkbookContentInProcess(workbook, std::string(file->begin(), file->end()))
+                                        : OpenedPlanSheet{nullptr, file.problem()});
     } catch (const std::exception& error) {
-        answer = writeReaderAnswer(
-            {nullptr, "Cannot import " + workbook + ": the workbook cannot be read (" + error.what() + ")"});
+        toolbox::Problem problem = toolbox::problemOf(toolbox::ProblemKind::WorkbookReaderFailed);
+        problem.code = static_cast<int>(ReaderFailure::Thrown);
+        problem.reason = error.what();
+        answer = writeReaderAnswer({nullptr, std::move(problem)});
     }
     const bool written = std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size() &&
                          std::fflush(stdout) == 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "finder/finder_problems.h"
 #include "finder/reader_exchange.h"
 #include "finder/workbook/workbook_format.h"
 #include "finder/workbook/xlsx_ods_plan_sheet.h"
@@ -13,32 +14,31 @@ namespace toolbox::finder {
 namespace {
 
 // What a file of this name should have been; the name is all there is to go by.
-std::string notAWorkbook(const std::filesystem::path& workbook)
+WorkbookType expectedType(const std::filesystem::path& workbook)
 {
     std::string extension = workbook.extension().string();
     std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
     if (extension == ".xls")
-        return "not an Excel 97-2003 workbook (.xls)";
+        return WorkbookType::Xls;
     if (extension == ".xlsx")
-        return "not an Excel workbook (.xlsx)";
+        return WorkbookType::Xlsx;
     if (extension == ".ods")
-        return "not an OpenDocument spreadsheet (.ods)";
-    return "not a workbook (.xls, .xlsx or .ods)";
+        return WorkbookType::Ods;
+    return WorkbookType::Any;
 }
 
 }  // namespace
 
 OpenedPlanSheet openPlanWorkbookInProcess(const std::filesystem::path& workbook)
 {
-    const WorkbookBytes file = readWorkbookBytes(workbook, workbook);
-    if (file.refusal)
-        return {nullptr, *file.refusal};
-    return openPlanWorkbookContentInProcess(workbook, std::string(file.bytes.begin(), file.bytes.end()));
+    const auto file = readWorkbookBytes(workbook, workbook);
+    if (!file)
+        return {nullptr, file.problem()};
+    return openPlanWorkbookContentInProcess(workbook, std::string(file->begin(), file->end()));
 }
 
 OpenedPlanSheet openPlanWorkbookContentInProcess(const std::filesystem::path& workbook, const std::string& content)
 {
-    const std::string cannotOpen = "Cannot open " + workbook.string() + ": ";
     switch (const WorkbookFormat format = workbookFormat(content)) {
     case WorkbookFormat::Xls:
         return openXlsPlanSheet(workbook, content);
@@ -48,16 +48,18 @@ OpenedPlanSheet openPlanWorkbookContentInProcess(const std::filesystem::path& wo
     case WorkbookFormat::Unknown:
         break;
     }
-    return {nullptr, cannotOpen + notAWorkbook(workbook)};
+    Problem problem = problemOf(ProblemKind::NotAWorkbook, workbook);
+    problem.code = static_cast<int>(expectedType(workbook));
+    return {nullptr, std::move(problem)};
 }
 
-std::optional<std::string> importPlanWorkbookInProcess(const std::filesystem::path& workbook, FinderPlan& plan,
+Result<> importPlanWorkbookInProcess(const std::filesystem::path& workbook, FinderPlan& plan,
                                                        const ImportProgress& progress)
 {
     plan.entryCount = 0;
     const OpenedPlanSheet opened = openPlanWorkbookInProcess(workbook);
     if (!opened.sheet)
-        return opened.error;
+        return opened.problem.value_or(Problem{});
     return importPlanSheet(*opened.sheet, plan, progress);
 }
 

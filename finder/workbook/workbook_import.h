@@ -8,8 +8,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include "finder/finder_plan.h"
 #include "finder/plan_import.h"
@@ -22,13 +20,13 @@ namespace toolbox::finder {
 OpenedPlanSheet openPlanWorkbookInProcess(const std::filesystem::path& workbook);
 
 // The same for the workbook's bytes as read already; `workbook` names it in
-// the messages.
+// the refusals.
 OpenedPlanSheet openPlanWorkbookContentInProcess(const std::filesystem::path& workbook, const std::string& content);
 
 // Empties the plan first, then reads the workbook's sheet "Sheet1" into it
-// in this process; the message says why the workbook or a row of it could
+// in this process; the problem says why the workbook or a row of it could
 // not be imported.
-std::optional<std::string> importPlanWorkbookInProcess(const std::filesystem::path& workbook, FinderPlan& plan,
+Result<> importPlanWorkbookInProcess(const std::filesystem::path& workbook, FinderPlan& plan,
                                                        const ImportProgress& progress = {});
 
 }  // namespace toolbox::finder

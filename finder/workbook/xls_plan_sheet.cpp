@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "finder/finder_problems.h"
 #include "finder/latin1_text.h"
 #include "finder/workbook/compound_file_stream.h"
 #include "finder/plan_sheet_layout.h"
@@ -77,19 +78,24 @@ bool selectPlanSheet(const void* handle)
     return false;
 }
 
-constexpr const char* TextNotSaved = " holds a formula whose text result was not saved with it (an .xls workbook "
-                                     "saved by LibreOffice holds none); save the workbook as .xlsx or .ods, or put "
-                                     "the value itself there";
-
 }  // namespace
 
-std::optional<std::string> xlsCellWithoutValue(const XlsSavedCells& saved)
+std::optional<Problem> xlsCellWithoutValue(const XlsSavedCells& saved)
 {
     for (const auto& [at, cell] : saved.cells) {
-        const auto& [row, column] = at;
+        // Plain names: the lambda below takes them, which clang 15 allows no structured binding.
+        const int row = at.first;
+        const int column = at.second;
         if (!inPlanColumns(row, column))
             continue;
-        const std::string place = cellPlace(row, column);
+        const auto refused = [&](CellWithoutValue why, std::string value = {}) {
+            Problem problem = problemOf(ProblemKind::WorkbookCellWithoutValue);
+            problem.row = row;
+            problem.column = column;
+            problem.code = static_cast<int>(why);
+            problem.value = std::move(value);
+            return problem;
+        };
         switch (cell.kind) {
         case XlsSavedCell::Kind::Value:
             // W/E, name and H/V are texts, and a number there reads as the
@@ -97,17 +103,16 @@ std::optional<std::string> xlsCellWithoutValue(const XlsSavedCells& saved)
             // stands for a text result that was not saved (LibreOffice saves
             // none in an .xls, and puts 0 in its place).
             if (cell.formula && cell.value == SheetCell(0.0) && isPlanTextColumn(column))
-                return place + TextNotSaved;
+                return refused(CellWithoutValue::TextNotSaved);
             break;
         case XlsSavedCell::Kind::TextNotSaved:
-            return place + TextNotSaved;
+            return refused(CellWithoutValue::TextNotSaved);
         case XlsSavedCell::Kind::FormulaError:
-            return place + " holds a formula whose result is an error (" + cell.error + ")";
+            return refused(CellWithoutValue::FormulaError, cell.error);
         case XlsSavedCell::Kind::ErrorConstant:
-            return place + " holds an error (" + cell.error + ")";
+            return refused(CellWithoutValue::ErrorConstant, cell.error);
         case XlsSavedCell::Kind::Unreadable:
-            return place + " holds a formula without a result to read; open the workbook in a spreadsheet "
-                           "application and save it again";
+            return refused(CellWithoutValue::ResultUnreadable);
         }
     }
     return std::nullopt;
@@ -115,35 +120,43 @@ std::optional<std::string> xlsCellWithoutValue(const XlsSavedCells& saved)
 
 OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook, std::string_view content)
 {
-    const std::string cannotOpen = "Cannot open " + workbook.string() + ": ";
+    const auto refused = [&](Problem problem) {
+        problem.file = workbook;
+        return OpenedPlanSheet{nullptr, std::move(problem)};
+    };
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
     // FreeXL opens only a name: it gets a private copy of the bytes read. The
     // stream reader reads them where they are.
     const PrivateFileCopy copy(bytes);
-    if (copy.problem())
-        return {nullptr, cannotOpen + std::strerror(copy.problem()->error)};
+    if (copy.problem()) {
+        Problem problem = problemOf(ProblemKind::WorkbookNotOpened);
+        problem.code = static_cast<int>(WorkbookNotRead::Unreadable);
+        problem.error = copy.problem()->error;
+        return refused(std::move(problem));
+    }
     const void* handle = nullptr;
     const int opened = freexl_open(copy.path().c_str(), &handle);
     if (opened != FREEXL_OK) {
         if (handle)
             freexl_close(handle);
         if (opened == FREEXL_FILE_NOT_FOUND)
-            return {nullptr, cannotOpen + "the file cannot be read"};
-        return {nullptr, cannotOpen + "not an Excel 97-2003 workbook (.xls)"};
+            return refused(problemOf(ProblemKind::WorkbookFileUnreadable));
+        Problem problem = problemOf(ProblemKind::NotAWorkbook);
+        problem.code = static_cast<int>(WorkbookType::Xls);
+        return refused(std::move(problem));
     }
-    const std::string cannotImport = "Cannot import " + workbook.string() + ": ";
     // Closes the workbook on every way out.
     std::unique_ptr<const void, void (*)(const void*)> workbookHandle(handle, [](const void* h) { freexl_close(h); });
     if (!selectPlanSheet(handle))
-        return {nullptr, cannotImport + "the workbook has no sheet \"" + PlanSheetName + "\""};
+        return refused(problemOf(ProblemKind::WorkbookWithoutPlanSheet));
     const CompoundFileStream stream = readCompoundFileStream(bytes, "Workbook");
     if (stream.problem)
-        return {nullptr, cannotOpen + "the workbook cannot be read (" + *stream.problem + ")"};
+        return refused(*stream.problem);
     XlsSavedCells saved = stream.bytes ? xlsSavedCells(*stream.bytes, PlanSheetName) : XlsSavedCells{};
     if (saved.problem)
-        return {nullptr, cannotOpen + "the workbook cannot be read (" + *saved.problem + ")"};
+        return refused(*saved.problem);
     if (auto fault = xlsCellWithoutValue(saved))
-        return {nullptr, cannotImport + *fault};
+        return refused(*std::move(fault));
     return {std::make_unique<XlsPlanSheet>(workbookHandle.release(), std::move(saved)), std::nullopt};
 }
 

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "finder/plan_sheet.h"
@@ -14,15 +13,14 @@
 
 namespace toolbox::finder {
 
-// The first cell of the plan's columns without a value to read, refused in
-// the import's words ("row 4, column D holds a formula whose result is an
-// error (#N/A)"): an error, or a text result that cannot be read, would
-// otherwise import as an empty cell or as 0. A formula's number in a text
-// column (C, D, F) is the text of its number, except a 0, which stands for a
-// text result that was not saved.
-std::optional<std::string> xlsCellWithoutValue(const XlsSavedCells& saved);
+// The first cell of the plan's columns without a value to read, refused as
+// WorkbookCellWithoutValue without its file: an error, or a text result that
+// cannot be read, would otherwise import as an empty cell or as 0. A
+// formula's number in a text column (C, D, F) is the text of its number,
+// except a 0, which stands for a text result that was not saved.
+std::optional<Problem> xlsCellWithoutValue(const XlsSavedCells& saved);
 
-// `content` is the whole file, as read; `workbook` names it in the messages.
+// `content` is the whole file, as read; `workbook` names it in the refusals.
 OpenedPlanSheet openXlsPlanSheet(const std::filesystem::path& workbook, std::string_view content);
 
 }  // namespace toolbox::finder

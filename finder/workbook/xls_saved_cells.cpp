@@ -5,6 +5,7 @@
 #include <bit>
 #include <cctype>
 
+#include "finder/finder_problems.h"
 #include "finder/latin1_text.h"
 #include "plan/text_case.h"
 
@@ -204,6 +205,13 @@ XlsSavedCell formulaResult(std::span<const std::uint8_t> result, bool& textFollo
     }
 }
 
+Problem recordsDamage(WorkbookDamage what)
+{
+    Problem problem = problemOf(ProblemKind::WorkbookDamaged);
+    problem.code = static_cast<int>(what);
+    return problem;
+}
+
 }  // namespace
 
 XlsSavedCells xlsSavedCells(std::span<const std::uint8_t> workbookStream, std::string_view sheetName)
@@ -215,7 +223,7 @@ XlsSavedCells xlsSavedCells(std::span<const std::uint8_t> workbookStream, std::s
     Records records(workbookStream, *offset);
     Record record;
     if (!records.next(record) || record.type != Bof) {
-        saved.problem = "the sheet's records cannot be found";
+        saved.problem = recordsDamage(WorkbookDamage::SheetRecordsNotFound);
         return saved;
     }
     std::optional<std::pair<int, int>> awaitingText;
@@ -257,7 +265,7 @@ XlsSavedCells xlsSavedCells(std::span<const std::uint8_t> workbookStream, std::s
         }
     }
     if (!ended)
-        saved.problem = "the sheet's records are cut off";
+        saved.problem = recordsDamage(WorkbookDamage::SheetRecordsCutOff);
     return saved;
 }
 

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "finder/plan_sheet.h"
+#include "problem/problem.h"
 
 namespace toolbox::finder {
 
@@ -38,8 +39,9 @@ struct XlsSavedCell {
 struct XlsSavedCells {
     // By (row, column), both from 1.
     std::map<std::pair<int, int>, XlsSavedCell> cells;
-    // Why the stream could not be walked; the cells then are not complete.
-    std::optional<std::string> problem;
+    // Why the stream could not be walked (WorkbookDamaged, without its file);
+    // the cells then are not complete.
+    std::optional<Problem> problem;
 };
 
 // `workbookStream` is the compound file's "Workbook" stream; the sheet is the

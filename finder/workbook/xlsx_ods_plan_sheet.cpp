@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "finder/finder_problems.h"
 #include "finder/latin1_text.h"
 #include "finder/workbook/ods_table_scan.h"
 #include "finder/workbook/orcus_adapter.h"
@@ -70,7 +71,7 @@ namespace {
 // path ("/xl/worksheets/sheet1.xml") and reads no cell written as an inline
 // string: the sheet would come out blank, its texts empty, or no sheet at all.
 // Excel and LibreOffice write neither; some other writers do.
-std::optional<std::string> unreadableXlsxParts(std::string_view content)
+std::optional<UnreadableLayout> unreadableXlsxParts(std::string_view content)
 {
     orcus::zip_archive_stream_blob stream(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
     orcus::zip_archive archive(&stream);
@@ -86,17 +87,27 @@ std::optional<std::string> unreadableXlsxParts(std::string_view content)
             continue;
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         if (relationships && namesCellPartByAbsolutePath(text))
-            return "the workbook names its parts by absolute paths";
+            return UnreadableLayout::AbsolutePartNames;
         if (worksheet && (text.find("\"inlineStr\"") != std::string_view::npos ||
                           text.find("'inlineStr'") != std::string_view::npos))
-            return "the workbook holds text as inline strings";
+            return UnreadableLayout::InlineStrings;
     }
     return std::nullopt;
 }
 
 // liborcus gives an .ods formula's result only when it is a number; the
 // table's own scan has the texts, and tells errors from missing results.
-std::optional<std::string> takeOdsFormulaResults(const OdsTableScan& scan,
+Problem cellWithoutValue(int row, int column, CellWithoutValue why, std::string value = {})
+{
+    Problem problem = problemOf(ProblemKind::WorkbookCellWithoutValue);
+    problem.row = row;
+    problem.column = column;
+    problem.code = static_cast<int>(why);
+    problem.value = std::move(value);
+    return problem;
+}
+
+std::optional<Problem> takeOdsFormulaResults(const OdsTableScan& scan,
                                                  const std::vector<FormulaWithoutResult>& withoutResult,
                                                  StoredPlanSheet& sheet)
 {
@@ -106,7 +117,7 @@ std::optional<std::string> takeOdsFormulaResults(const OdsTableScan& scan,
     for (const auto& [at, result] : scan.formulaResults) {
         const auto& [row, column] = at;
         if (result.kind == OdsFormulaResult::Kind::Error && inPlanColumns(row, column))
-            return cellPlace(row, column) + " holds a formula whose result is an error (" + result.text + ")";
+            return cellWithoutValue(row, column, CellWithoutValue::FormulaError, result.text);
     }
     for (const FormulaWithoutResult& formula : withoutResult) {
         const auto found = scan.formulaResults.find({formula.row, formula.column});
@@ -119,15 +130,13 @@ std::optional<std::string> takeOdsFormulaResults(const OdsTableScan& scan,
 // A formula without a result to read has no value for the import; none may
 // stand in the plan's columns, where it would read as an empty cell. An
 // .xlsx error result reaches here too: liborcus passes it over.
-std::optional<std::string> formulaWithoutResult(const std::vector<FormulaWithoutResult>& withoutResult,
+std::optional<Problem> formulaWithoutResult(const std::vector<FormulaWithoutResult>& withoutResult,
                                                 const StoredPlanSheet& sheet)
 {
     for (const FormulaWithoutResult& formula : withoutResult) {
         if (inPlanColumns(formula.row, formula.column) &&
             std::holds_alternative<std::monostate>(sheet.cell(formula.row, formula.column)))
-            return cellPlace(formula.row, formula.column) +
-                   " holds a formula without a result to read (an error, or none saved); put the value itself "
-                   "there, or open the workbook in a spreadsheet application and save it again";
+            return cellWithoutValue(formula.row, formula.column, CellWithoutValue::NoResult);
     }
     return std::nullopt;
 }
@@ -137,7 +146,10 @@ std::optional<std::string> formulaWithoutResult(const std::vector<FormulaWithout
 OpenedPlanSheet readXlsxOdsPlanSheet(const std::filesystem::path& workbook, WorkbookFormat format,
                                      std::string_view content)
 {
-    const std::string cannotImport = "Cannot import " + workbook.string() + ": ";
+    const auto refused = [&](Problem problem) {
+        problem.file = workbook;
+        return OpenedPlanSheet{nullptr, std::move(problem)};
+    };
     PlanSheetImport import;
     OdsTableScan scan;
     // Two passes over the parts that hold the cells, both over the one copy
@@ -149,28 +161,33 @@ OpenedPlanSheet readXlsxOdsPlanSheet(const std::filesystem::path& workbook, Work
     // the second pass, reading the XML the large one.
     try {
         if (format == WorkbookFormat::Xlsx) {
-            if (auto unreadable = unreadableXlsxParts(content))
-                return {nullptr, cannotImport + *unreadable +
-                                     ", which this program cannot read; open it in Excel or LibreOffice and save "
-                                     "it again"};
+            if (const auto unreadable = unreadableXlsxParts(content)) {
+                Problem problem = problemOf(ProblemKind::WorkbookLayoutUnreadable);
+                problem.code = static_cast<int>(*unreadable);
+                return refused(std::move(problem));
+            }
             orcus::orcus_xlsx(&import).read_stream(content);
         } else {
             orcus::orcus_ods(&import).read_stream(content);
             scan = scanOdsTable(content, PlanSheetName);
         }
     } catch (const std::exception& error) {
-        return {nullptr, "Cannot open " + workbook.string() + ": the workbook cannot be read (" + error.what() + ")"};
+        // liborcus's own words.
+        Problem problem = problemOf(ProblemKind::WorkbookDamaged);
+        problem.code = static_cast<int>(WorkbookDamage::Library);
+        problem.reason = error.what();
+        return refused(std::move(problem));
     }
     if (!import.foundPlanSheet())
-        return {nullptr, cannotImport + "the workbook has no sheet \"" + PlanSheetName + "\""};
+        return refused(problemOf(ProblemKind::WorkbookWithoutPlanSheet));
     std::unique_ptr<StoredPlanSheet> sheet = import.takeSheet();
-    std::optional<std::string> unreadable;
+    std::optional<Problem> unreadable;
     if (format == WorkbookFormat::Ods)
         unreadable = takeOdsFormulaResults(scan, import.formulasWithoutResult(), *sheet);
     if (!unreadable)
         unreadable = formulaWithoutResult(import.formulasWithoutResult(), *sheet);
     if (unreadable)
-        return {nullptr, cannotImport + *unreadable};
+        return refused(*std::move(unreadable));
     return {std::move(sheet), std::nullopt};
 }
 

@@ -58,7 +58,7 @@ TEST(FinderImagePlan, BothKindsGiveTheRecordsUpToTheFirstEmptyOneAndSaveBackAsTh
         const FinderImagePlan image = readWritten(dir, c.name, c.file);
         ASSERT_FALSE(image.problem) << c.name;
         EXPECT_EQ(planChannelsOf(*image.plan), FinderRecordChannels) << c.name;
-        ASSERT_FALSE(savePlanRecords(*image.plan, dir / "again.bin"));
+        ASSERT_TRUE(savePlanRecords(*image.plan, dir / "again.bin").ok());
         EXPECT_EQ(readFile(dir / "again.bin"), finderRecords()) << c.name;
     }
 }

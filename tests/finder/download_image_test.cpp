@@ -10,6 +10,7 @@
 #include "finder/download_image.h"
 #include "finder/workbook_reader.h"
 #include "finder_fixtures.h"
+#include "problem_text.h"
 #include "temp_dir.h"
 #include "line_fixture.h"
 
@@ -28,11 +29,9 @@ Bytes slice(const Bytes& bytes, std::size_t offset, std::size_t length)
 std::optional<std::string> importAndPrepare(finder::FinderPlan& plan, const std::filesystem::path& workbook,
                                             const std::filesystem::path& deviceImage, Image& image)
 {
-    if (auto problem = finder::importPlanWorkbook(BuiltReader, workbook, plan))
-        return problem;
-    if (auto refusal = finder::prepareFinderImage(plan, deviceImage, image))
-        return refusal->message;
-    return std::nullopt;
+    if (auto imported = finder::importPlanWorkbook(BuiltReader, workbook, plan); !imported)
+        return messageOf(imported);
+    return messageOf(finder::prepareFinderImage(plan, deviceImage, image));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "finder/plan_records.h"
 #include "finder/plan_text_listing.h"
 #include "file_size_limit.h"
+#include "problem_text.h"
 #include "temp_dir.h"
 
 using namespace toolbox::finder;
@@ -86,7 +87,7 @@ TEST(SavePlanRecords, ExampleEntryGivesThisRecord)
 {
     TempDir dir;
     FinderPlan plan = planOf({exampleEntry()});
-    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     EXPECT_EQ(readFile(dir / "Plan.bin"), ExampleRecord);
 }
 
@@ -94,10 +95,10 @@ TEST(SavePlanRecords, SavingTwiceGivesTheSameFileAndTable)
 {
     TempDir dir;
     FinderPlan plan = planOf({exampleEntry(), entry(1800, 'W', "B", 40, 'H', 45000, 10600)});
-    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     const Bytes first = readFile(dir / "Plan.bin");
     const auto table = plan.table;
-    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     EXPECT_EQ(readFile(dir / "Plan.bin"), first);
     EXPECT_EQ(plan.table, table);
     ASSERT_EQ(first.size(), 64u);
@@ -113,7 +114,7 @@ TEST(SavePlanRecords, StoresFieldsHoldingADifferenceAsTheFrequency)
     PlanEntry e = exampleEntry();
     e[25] = 0x01;
     FinderPlan plan = planOf({e});
-    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     EXPECT_EQ(slice(readFile(dir / "Plan.bin"), 23, 4), (Bytes{0x00, 0x00, 0x01, 0x2E}));
     EXPECT_EQ(plan.table[0], e) << "saving never changes the plan";
 }
@@ -127,25 +128,25 @@ TEST(SavePlanRecords, FrequencyAbove32767WritesAndChangesNothing)
     changed[25] = 0x01;  // would be rewritten by a save
     FinderPlan plan = planOf({changed, exampleEntry(), exampleEntry(), entry(0, 'E', "", 40000, 'H', 0, 0)});
     const auto table = plan.table;
-    EXPECT_EQ(savePlanRecords(plan, dir / "Plan.bin"),
+    EXPECT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")),
               "Row 5: frequency 40000 cannot be stored; the finder takes at most 32767");
     EXPECT_EQ(readFile(dir / "Plan.bin"), earlier);
     EXPECT_EQ(plan.table, table);
 
     plan.table[3] = entry(0, 'E', "", 32767, 'H', 0, 0);
-    EXPECT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
+    EXPECT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
 }
 
 TEST(SavePlanRecords, EmptyPlanLeavesAnEmptyFile)
 {
     TempDir dir;
     FinderPlan plan;
-    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     EXPECT_TRUE(std::filesystem::exists(dir / "Plan.bin"));
     EXPECT_EQ(readFile(dir / "Plan.bin"), Bytes{});
 
     writeFile(dir / "Plan.bin", pattern(100, 2));
-    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     EXPECT_EQ(readFile(dir / "Plan.bin"), Bytes{});
 }
 
@@ -154,7 +155,7 @@ TEST(SavePlanRecords, ReportsAFileItCannotWrite)
     TempDir dir;
     FinderPlan plan = planOf({exampleEntry()});
     const auto path = dir / "missing-folder" / "Plan.bin";
-    const auto problem = savePlanRecords(plan, path);
+    const auto problem = messageOf(savePlanRecords(plan, path));
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->rfind("cannot write " + path.string(), 0), 0u) << *problem;
 }
@@ -170,9 +171,9 @@ TEST(SavePlanRecords, NeverWritesThroughALinkOrIntoAPipeAndKeepsTheEarlierFile)
     std::filesystem::create_symlink(dir / "other", dir / "linked" / "Plan.bin");
     std::filesystem::create_directory(dir / "piped");
     ASSERT_EQ(mkfifo((dir / "piped" / "Plan.bin").c_str(), 0600), 0);
-    EXPECT_EQ(savePlanRecords(plan, dir / "linked" / "Plan.bin"),
+    EXPECT_EQ(messageOf(savePlanRecords(plan, dir / "linked" / "Plan.bin")),
               "cannot write " + (dir / "linked" / "Plan.bin").string() + ": a symbolic link, which is not followed");
-    EXPECT_EQ(savePlanRecords(plan, dir / "piped" / "Plan.bin"),
+    EXPECT_EQ(messageOf(savePlanRecords(plan, dir / "piped" / "Plan.bin")),
               "cannot write " + (dir / "piped" / "Plan.bin").string() + ": not a regular file");
     EXPECT_EQ(readFile(dir / "other"), Bytes(500, 0x77));
 
@@ -180,7 +181,7 @@ TEST(SavePlanRecords, NeverWritesThroughALinkOrIntoAPipeAndKeepsTheEarlierFile)
     std::optional<std::string> problem;
     {
         FileSizeLimit full(16);
-        problem = savePlanRecords(plan, dir / "Plan.bin");
+        problem = messageOf(savePlanRecords(plan, dir / "Plan.bin"));
     }
     EXPECT_EQ(problem, "cannot write " + (dir / "Plan.bin").string() + ": File too large; the earlier Plan.bin is kept");
     EXPECT_EQ(readFile(dir / "Plan.bin"), Bytes(7232, 0x55));
@@ -196,14 +197,14 @@ TEST(PatchDeviceImage, ShortPlanOverLongerFileLeavesZerosAfterItsRecords)
     writeFile(dir / "qkovl.dat", image);
 
     FinderPlan plan = planOf({exampleEntry(), exampleEntry(), exampleEntry()});
-    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     Bytes threeRecords;
     for (int i = 0; i < 3; ++i)
         threeRecords.insert(threeRecords.end(), ExampleRecord.begin(), ExampleRecord.end());
     EXPECT_EQ(readFile(dir / "Plan.bin"), threeRecords) << "records 3..9 of the earlier plan are gone";
 
     auto composed = std::make_unique<Image>();
-    ASSERT_EQ(patchDeviceImage(planRecordBytes(plan).bytes, dir / "qkovl.dat", *composed), std::nullopt);
+    ASSERT_EQ(messageOf(patchDeviceImage(*planRecordBytes(plan), dir / "qkovl.dat", *composed)), std::nullopt);
     const Bytes patched = readFile(dir / "qkovl.dat");
     ASSERT_EQ(patched.size(), 64000u);
     EXPECT_EQ(Bytes(composed->begin(), composed->end()), patched) << "the image to send is the patched file";
@@ -219,7 +220,7 @@ TEST(PatchDeviceImage, FullPlanFillsTheAreaWithRecords0To225AndOneByte)
     FinderPlan plan;
     for (unsigned i = 0; i < 300; ++i)
         plan.table[plan.entryCount++] = entry(0x100 + i, 'E', "FULL", 11000 + i, 'H', 27500, 9750);
-    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     const Bytes records = readFile(dir / "Plan.bin");
     ASSERT_EQ(records.size(), 9600u);
     EXPECT_EQ(slice(records, 32 * 226, 2), (Bytes{0xE2, 0x01})) << "longitude 0x1E2, low byte first";
@@ -227,7 +228,7 @@ TEST(PatchDeviceImage, FullPlanFillsTheAreaWithRecords0To225AndOneByte)
     const Bytes image = pattern(64000, 5);
     writeFile(dir / "qkovl.dat", image);
     auto composed = std::make_unique<Image>();
-    ASSERT_EQ(patchDeviceImage(records, dir / "qkovl.dat", *composed), std::nullopt);
+    ASSERT_EQ(messageOf(patchDeviceImage(records, dir / "qkovl.dat", *composed)), std::nullopt);
     const Bytes patched = readFile(dir / "qkovl.dat");
     EXPECT_EQ(slice(patched, 1150, 7233), slice(records, 0, 7233));
     EXPECT_EQ(patched[8382], 0xE2);
@@ -242,7 +243,7 @@ TEST(PatchDeviceImage, NoRecordsGiveAZeroPlanArea)
     const Bytes image = pattern(64100, 6);  // a longer file keeps its tail
     writeFile(dir / "qkovl.dat", image);
     auto composed = std::make_unique<Image>();
-    ASSERT_EQ(patchDeviceImage(Bytes{}, dir / "qkovl.dat", *composed), std::nullopt);
+    ASSERT_EQ(messageOf(patchDeviceImage(Bytes{}, dir / "qkovl.dat", *composed)), std::nullopt);
     const Bytes patched = readFile(dir / "qkovl.dat");
     ASSERT_EQ(patched.size(), 64100u);
     EXPECT_EQ(Bytes(composed->begin(), composed->end()), slice(patched, 0, 64000)) << "the tail is not sent";
@@ -255,13 +256,13 @@ TEST(PatchDeviceImage, RefusesAMissingOrShortImageFile)
 {
     TempDir dir;
     auto composed = std::make_unique<Image>();
-    EXPECT_EQ(patchDeviceImage(ExampleRecord, dir / "qkovl.dat", *composed),
+    EXPECT_EQ(messageOf(patchDeviceImage(ExampleRecord, dir / "qkovl.dat", *composed)),
               "Cannot build the device image: qkovl.dat missing");
     EXPECT_FALSE(std::filesystem::exists(dir / "qkovl.dat")) << "never created";
 
     const Bytes shortImage = pattern(63999, 7);
     writeFile(dir / "qkovl.dat", shortImage);
-    EXPECT_EQ(patchDeviceImage(ExampleRecord, dir / "qkovl.dat", *composed),
+    EXPECT_EQ(messageOf(patchDeviceImage(ExampleRecord, dir / "qkovl.dat", *composed)),
               "Cannot build the device image: qkovl.dat too short (63999 of 64000 bytes)");
     EXPECT_EQ(readFile(dir / "qkovl.dat"), shortImage);
 }
@@ -296,16 +297,16 @@ TEST(PlanText, FileHoldsExactlyThePlansLines)
     writeFile(path, Bytes(660, 'x'));  // an earlier export of ten lines
     const FinderPlan plan = planOf({entry(192, 'E', "ASTRA 1KR/1L", 11778, 'H', 27500, 9750),
                                     entry(130, 'E', "HOT BIRD", 11034, 'V', 27500, 9750)});
-    ASSERT_EQ(writePlanTextListing(path, plan), std::nullopt);
+    ASSERT_EQ(messageOf(writePlanTextListing(path, plan)), std::nullopt);
     EXPECT_EQ(text(readFile(path)),
               ExampleTextLine + "130,    'E', \"HOT BIRD            \" , 11034, 'V', 27500,  9750, \r\n");
 
-    ASSERT_EQ(writePlanTextListing(path, FinderPlan{}), std::nullopt);
+    ASSERT_EQ(messageOf(writePlanTextListing(path, FinderPlan{})), std::nullopt);
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(readFile(path), Bytes{});
 
     const auto unwritable = dir / "missing-folder" / "Plan.txt";
-    const auto problem = writePlanTextListing(unwritable, plan);
+    const auto problem = messageOf(writePlanTextListing(unwritable, plan));
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->rfind("cannot write " + unwritable.string(), 0), 0u) << *problem;
 }
@@ -317,8 +318,8 @@ TEST(PlanCSource, ValuesAreReadHighByteFirst)
     writeFile(path, Bytes(760, 'x'));
     FinderPlan plan = planOf({entry(192, 'E', "SAT A1", 11494, 'H', 27500, 9750),
                               entry(1800, 'W', "SAT B", 950, 'V', 45000, 10600)});
-    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);  // the listing reads the rewritten fields
-    ASSERT_EQ(writePlanCListing(path, plan), std::nullopt);
+    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);  // the listing reads the rewritten fields
+    ASSERT_EQ(messageOf(writePlanCListing(path, plan)), std::nullopt);
     EXPECT_EQ(text(readFile(path)),
               "192,    'E',\"SAT A1              \",  0xff, 0xff, 11494, 'H',27500,  9750, \r\n"
               "1800,   'W',\"SAT B               \",  0xff, 0xff,   950, 'V',12232, 10600, \r\n");
@@ -336,7 +337,7 @@ TEST(FinderPlanQuestions, IntermediateFrequencyOutsideTheReceiversInput)
         entry(300, 'W', "E", 3800, 'V', 27500, 5150),    // C band, LO above: 1350
         entry(300, 'W', "F", 40000, 'V', 27500, 9750),   // refused by the record
     });
-    EXPECT_EQ(planQuestionLines(plan),
+    EXPECT_EQ(messagesOf(planQuestions(plan)),
               (std::vector<std::string>{
                   "Row 3: frequency 11494 with LO 10600 gives an intermediate frequency of 894 MHz, outside 950..2150",
                   "Row 5: frequency 12751 with LO 10600 gives an intermediate frequency of 2151 MHz, outside "

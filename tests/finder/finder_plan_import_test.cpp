@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "problem_text.h"
 #include "finder/finder_plan.h"
 #include "finder/latin1_text.h"
 #include "finder/plan_import.h"
@@ -14,7 +15,7 @@
 using namespace toolbox::finder;
 
 using namespace toolbox;
-using toolbox::testing::FakeSheet;
+using namespace toolbox::testing;
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(PlanImport, ExampleRowBecomesTheseFields)
 {
     const FakeSheet sheet = sheetOfRows(1);
     FinderPlan plan;
-    ASSERT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+    ASSERT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
     ASSERT_EQ(plan.entryCount, 1);
     // 192 high first, 'E', "TEST" + 16 blanks, 11778 as four bytes, 'V', 27500, 9750.
     const PlanEntry expected = entryOf({0x00, 0xC0, 0x45, 0x54, 0x45, 0x53, 0x54, 0x20, 0x20, 0x20, 0x20, 0x20,
@@ -93,7 +94,7 @@ TEST(PlanImport, NumbersAreScaledAndRoundedHalfToEven)
         FakeSheet sheet = sheetOfRows(1);
         sheet.cells[{2, c.column}] = c.cell;
         FinderPlan plan;
-        ASSERT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+        ASSERT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
         EXPECT_EQ(std::vector<std::uint8_t>(plan.table[0].begin() + c.field,
                                             plan.table[0].begin() + c.field + c.bytes.size()),
                   c.bytes);
@@ -117,7 +118,7 @@ TEST(PlanImport, NamesAreFilteredCutAndPadded)
         FakeSheet sheet = sheetOfRows(1);
         sheet.cells[{2, 4}] = cell;
         FinderPlan plan;
-        ASSERT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+        ASSERT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
         EXPECT_EQ(nameOf(plan.table[0]), expected);
     }
 }
@@ -128,7 +129,7 @@ TEST(PlanImport, CharacterColumnsTakeTheFirstCharacter)
     sheet.cells[{2, 3}] = std::string("West");
     sheet.cells[{2, 6}] = 13.0;  // a number read as text: "13"
     FinderPlan plan;
-    ASSERT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+    ASSERT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
     EXPECT_EQ(plan.table[0][3], 'W');
     EXPECT_EQ(plan.table[0][28], '1');
 }
@@ -138,7 +139,7 @@ TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
     {
         FakeSheet sheet = sheetOfRows(1);
         FinderPlan plan;
-        EXPECT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+        EXPECT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
         EXPECT_EQ(plan.entryCount, 1);
     }
     {
@@ -147,7 +148,7 @@ TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
         sheet.cells[{5, 1}] = std::string("5");
         sheet.cells[{5, 3}] = std::string("E");
         FinderPlan plan;
-        EXPECT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+        EXPECT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
         EXPECT_EQ(plan.entryCount, 3);
         for (const auto& [row, column] : sheet.reads) {
             EXPECT_NE(column, 1) << "column A is never read";
@@ -159,7 +160,7 @@ TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
         FakeSheet sheet = sheetOfRows(2);
         sheet.cells.erase({2, 2});
         FinderPlan plan;
-        EXPECT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+        EXPECT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
         EXPECT_EQ(plan.entryCount, 2);
         EXPECT_EQ(plan.table[0][1], 0);
         EXPECT_EQ(plan.table[0][2], 0);
@@ -169,7 +170,7 @@ TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
         FakeSheet sheet = sheetOfRows(1);
         sheet.cells[{3, 2}] = std::string(" ");
         FinderPlan plan;
-        EXPECT_EQ(importPlanSheet(sheet, plan), "Row 3, column B: \" \" is not a number");
+        EXPECT_EQ(messageOf(importPlanSheet(sheet, plan)), "Row 3, column B: \" \" is not a number");
         EXPECT_EQ(plan.entryCount, 1);
     }
 }
@@ -179,7 +180,7 @@ TEST(PlanImport, ProgressCountsModulo100AndEndsAtZero)
     const FakeSheet sheet = sheetOfRows(205);
     FinderPlan plan;
     std::vector<int> shown;
-    ASSERT_EQ(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); }), std::nullopt);
+    ASSERT_EQ(messageOf(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); })), std::nullopt);
     EXPECT_EQ(plan.entryCount, 205);
     ASSERT_EQ(shown.size(), 206u);
     EXPECT_EQ(shown[0], 1);
@@ -196,7 +197,7 @@ TEST(PlanImport, HoldsAtMostTheFindersEntries)
     {
         const FakeSheet sheet = sheetOfRows(226);
         FinderPlan plan;
-        EXPECT_EQ(importPlanSheet(sheet, plan), std::nullopt);
+        EXPECT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
         EXPECT_EQ(plan.entryCount, 226);
     }
     for (const int entries : {227, 240, 400}) {
@@ -205,7 +206,7 @@ TEST(PlanImport, HoldsAtMostTheFindersEntries)
         FinderPlan plan;
         plan.entryCount = 5;  // an earlier plan
         std::vector<int> shown;
-        EXPECT_EQ(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); }),
+        EXPECT_EQ(messageOf(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); })),
                   "The plan has " + std::to_string(entries) + " entries; the finder holds 226");
         EXPECT_EQ(plan.entryCount, 0);
         EXPECT_EQ(shown, std::vector<int>{0});
@@ -244,7 +245,7 @@ TEST(PlanImport, RefusesRowsItCannotConvert)
         FinderPlan plan;
         plan.entryCount = 50;  // an earlier plan
         std::vector<int> shown;
-        EXPECT_EQ(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); }), c.message);
+        EXPECT_EQ(messageOf(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); })), c.message);
         EXPECT_EQ(plan.entryCount, c.row - 2) << "the entries before the row stay";
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back(), 0);
@@ -255,7 +256,7 @@ TEST(PlanImport, EmptySheetIsRefused)
 {
     const FakeSheet sheet;
     FinderPlan plan;
-    EXPECT_EQ(importPlanSheet(sheet, plan), "Row 2, column C (W/E) is empty");
+    EXPECT_EQ(messageOf(importPlanSheet(sheet, plan)), "Row 2, column C (W/E) is empty");
     EXPECT_EQ(plan.entryCount, 0);
 }
 

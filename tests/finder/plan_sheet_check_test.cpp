@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "problem_text.h"
 #include "fake_sheet.h"
 #include "finder/plan_sheet_check.h"
 
 using namespace toolbox::finder;
 
 using namespace toolbox;
-using toolbox::testing::FakeSheet;
+using namespace toolbox::testing;
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(FinderPlanCheck, ListsEveryFaultyCellAndEveryFrequencyTheRecordsCannotHold)
 
     const PlanSheetCheck check = checkPlanSheet(sheet);
 
-    EXPECT_EQ(check.faults, (Strings{
+    EXPECT_EQ(messagesOf(check.faults), (Strings{
                                 "Row 3, column B: \"abc\" is not a number",
                                 "Row 3, column C (W/E) is empty",
                                 "Row 3, column G: 70000 is out of range 0..65535",
@@ -60,7 +61,7 @@ TEST(FinderPlanCheck, FrequencyTooHighForTheRecordsFollowsTheRowsCellFaults)
     sheet.setRow(2, {19.2, std::string("E"), std::string("A"), 70000.0, std::string("V"), 27500.0, 9750.0});
     sheet.setRow(3, {19.2, std::string(""), std::string("B"), 40000.0, std::string("V"), 27500.0, 9750.0});
     const PlanSheetCheck check = checkPlanSheet(sheet);
-    EXPECT_EQ(check.faults, (Strings{
+    EXPECT_EQ(messagesOf(check.faults), (Strings{
                                 "Row 2, column E: 70000 is out of range 0..65535",
                                 "Row 3, column C (W/E) is empty",
                                 "Row 3: frequency 40000 cannot be stored; the finder takes at most 32767",
@@ -75,7 +76,7 @@ TEST(FinderPlanCheck, MoreEntriesThanTheFinderHoldsComeFirstWithTheirCount)
         sheet.setRow(row, goodEntry());
     sheet.cells[{230, 3}] = std::string("");
     const PlanSheetCheck check = checkPlanSheet(sheet);
-    EXPECT_EQ(check.faults,
+    EXPECT_EQ(messagesOf(check.faults),
               (Strings{"The plan has 240 entries; the finder holds 226", "Row 230, column C (W/E) is empty"}));
     EXPECT_EQ(check.entries, 240);
 }

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "problem_text.h"
 #include "finder/download_workbook.h"
 #include "finder/plan_records.h"
 #include "finder/plan_text_listing.h"
@@ -36,7 +37,7 @@ protected:
 TEST_P(EveryFormat, CellsAreNumbersTextsOrEmpty)
 {
     const OpenedPlanSheet opened = openPlanWorkbookInProcess(fixture("rows2to4"));
-    ASSERT_TRUE(opened.sheet) << opened.error.value_or("");
+    ASSERT_TRUE(opened.sheet) << messageOf(opened.problem).value_or("");
     const PlanSheet& sheet = *opened.sheet;
     EXPECT_EQ(sheet.cell(1, 2), SheetCell(std::string("Longitude")));
     EXPECT_EQ(sheet.cell(2, 2), SheetCell(13.0));
@@ -51,12 +52,12 @@ TEST_P(EveryFormat, CellsAreNumbersTextsOrEmpty)
     EXPECT_EQ(sheet.cell(2000000, 2), SheetCell()) << "beyond the largest sheet";
 
     const OpenedPlanSheet asText = openPlanWorkbookInProcess(fixture("numbers_as_text"));
-    ASSERT_TRUE(asText.sheet) << asText.error.value_or("");
+    ASSERT_TRUE(asText.sheet) << messageOf(asText.problem).value_or("");
     EXPECT_EQ(asText.sheet->cell(2, 2), SheetCell(std::string("19.2")));
     EXPECT_EQ(asText.sheet->cell(2, 4), SheetCell(std::string("0815")));
 
     const OpenedPlanSheet degree = openPlanWorkbookInProcess(fixture("degree_sign"));
-    ASSERT_TRUE(degree.sheet) << degree.error.value_or("");
+    ASSERT_TRUE(degree.sheet) << messageOf(degree.problem).value_or("");
     EXPECT_EQ(degree.sheet->cell(2, 4), SheetCell(std::string("SAT+13\xB0" "E"))) << "Latin-1";
 }
 
@@ -77,7 +78,7 @@ TEST_P(EveryFormat, WorkbooksGiveThesePlans)
         SCOPED_TRACE(name);
         FinderPlan plan;
         std::vector<int> shown;
-        ASSERT_EQ(importPlanWorkbookInProcess(fixture(name), plan, [&](int value) { shown.push_back(value); }),
+        ASSERT_EQ(messageOf(importPlanWorkbookInProcess(fixture(name), plan, [&](int value) { shown.push_back(value); })),
                   std::nullopt);
         EXPECT_EQ(listing(plan), lines);
         EXPECT_EQ(shown.back(), 0);
@@ -96,7 +97,7 @@ TEST_P(EveryFormat, RefusalsSayWhy)
         SCOPED_TRACE(workbook);
         FinderPlan plan;
         plan.entryCount = 5;  // an earlier plan
-        EXPECT_EQ(importPlanWorkbookInProcess(workbook, plan), message);
+        EXPECT_EQ(messageOf(importPlanWorkbookInProcess(workbook, plan)), message);
         EXPECT_EQ(plan.entryCount, 0);
     }
 }
@@ -114,7 +115,7 @@ TEST_P(EveryFormat, FormulasGiveTheirSavedResults)
         for (const char* name : {"formula_results", "formulas_every_column"}) {
             SCOPED_TRACE(name);
             FinderPlan plan;
-            EXPECT_EQ(importPlanWorkbookInProcess(fixture(name), plan),
+            EXPECT_EQ(messageOf(importPlanWorkbookInProcess(fixture(name), plan)),
                       "Cannot import " + fixture(name).string() + ": row 2, column C" + notSaved);
         }
         return;
@@ -122,21 +123,21 @@ TEST_P(EveryFormat, FormulasGiveTheirSavedResults)
     {
         // TRUE, =10+9.2, ="E", TEST, =11000+778, V, 27500, 9750
         FinderPlan plan;
-        ASSERT_EQ(importPlanWorkbookInProcess(fixture("formula_results"), plan), std::nullopt);
+        ASSERT_EQ(messageOf(importPlanWorkbookInProcess(fixture("formula_results"), plan)), std::nullopt);
         EXPECT_EQ(listing(plan), Row2OnlyListing);
     }
     // Row 2: =10+9.2, ="E", ="TE"&"ST", =11000+778, =CHAR(86), =27000+500, =9000+750;
     // row 3: =1=1 in column A, =6.5*2, =LEFT("WEST";1), =CONCATENATE("SAT ";"B";1),
     // =2*6000, ="H", =30000, =10000+600.
     const OpenedPlanSheet opened = openPlanWorkbookInProcess(fixture("formulas_every_column"));
-    ASSERT_TRUE(opened.sheet) << opened.error.value_or("");
+    ASSERT_TRUE(opened.sheet) << messageOf(opened.problem).value_or("");
     EXPECT_EQ(opened.sheet->cell(3, 1), SheetCell(1.0)) << "TRUE as 1, as FreeXL gives a boolean";
     EXPECT_EQ(opened.sheet->cell(3, 4), SheetCell(std::string("SAT B1")));
 
     TempDir dir;
     FinderPlan plan;
-    ASSERT_EQ(importPlanWorkbookInProcess(fixture("formulas_every_column"), plan), std::nullopt);
-    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(fixture("formulas_every_column"), plan)), std::nullopt);
+    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     // 192 = C0 00, 'E', "TEST", 0 0, 11778 = 02 2E low first, 'V', 27500 = 6C 6B, 9750 = 16 26;
     // 130 = 82 00, 'W', "SAT B1", 0 0, 12000 = E0 2E, 'H', 30000 = 30 75, 10600 = 68 29.
     const std::vector<std::uint8_t> records = {
@@ -163,7 +164,7 @@ TEST_P(EveryFormat, ErrorResultsAndLongPlansAreRefused)
         SCOPED_TRACE(name);
         FinderPlan plan;
         plan.entryCount = 5;  // an earlier plan
-        EXPECT_EQ(importPlanWorkbookInProcess(fixture(name), plan), message);
+        EXPECT_EQ(messageOf(importPlanWorkbookInProcess(fixture(name), plan)), message);
         EXPECT_EQ(plan.entryCount, 0);
     }
 }
@@ -176,11 +177,11 @@ TEST(WorkbookImport, RowTwoOnlyGivesTheExampleRecord)
     TempDir dir;
     FinderPlan plan;
     std::vector<int> shown;
-    ASSERT_EQ(importPlanWorkbookInProcess(Fixtures / "row2_only.xls", plan, [&](int value) { shown.push_back(value); }),
+    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(Fixtures / "row2_only.xls", plan, [&](int value) { shown.push_back(value); })),
               std::nullopt);
     EXPECT_EQ(plan.entryCount, 1);
     EXPECT_EQ(shown, (std::vector<int>{1, 0}));
-    ASSERT_EQ(savePlanRecords(plan, dir / "Plan.bin"), std::nullopt);
+    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     EXPECT_EQ(readFile(dir / "Plan.bin"),
               (std::vector<std::uint8_t>{0xC0, 0x00, 0x45, 0x54, 0x45, 0x53, 0x54, 0x20, 0x20, 0x20, 0x20,
                                          0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
@@ -200,7 +201,7 @@ TEST(WorkbookFormat, TheContentDecidesNotTheName)
         SCOPED_TRACE(name);
         std::filesystem::copy_file(Fixtures / fixture, dir / name);
         FinderPlan plan;
-        ASSERT_EQ(importPlanWorkbookInProcess(dir / name, plan), std::nullopt);
+        ASSERT_EQ(messageOf(importPlanWorkbookInProcess(dir / name, plan)), std::nullopt);
         EXPECT_EQ(plan.entryCount, 3);
         std::filesystem::remove(dir / name);
     }
@@ -240,7 +241,7 @@ TEST(WorkbookFormat, FilesThatAreNoWorkbookAreNamedAsTheirNameSays)
         SCOPED_TRACE(workbook);
         FinderPlan plan;
         plan.entryCount = 5;  // an earlier plan
-        EXPECT_EQ(importPlanWorkbookInProcess(workbook, plan), "Cannot open " + workbook.string() + ": " + reason);
+        EXPECT_EQ(messageOf(importPlanWorkbookInProcess(workbook, plan)), "Cannot open " + workbook.string() + ": " + reason);
         EXPECT_EQ(plan.entryCount, 0);
     }
 }
@@ -249,7 +250,7 @@ TEST(WorkbookFormat, FilesThatAreNoWorkbookAreNamedAsTheirNameSays)
 TEST(XlsxOdsPlanSheet, RepeatedOdsRowsCountAsOftenAsTheyStand)
 {
     FinderPlan plan;
-    ASSERT_EQ(importPlanWorkbookInProcess(Fixtures / "repeated_row.ods", plan), std::nullopt);
+    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(Fixtures / "repeated_row.ods", plan)), std::nullopt);
     const std::string same = "192,    'E', \"SAME                \" , 11778, 'V', 27500,  9750, \r\n";
     EXPECT_EQ(listing(plan), same + same + same + "130,    'E', \"LAST                \" , 11034, 'V', 27500,  9750, \r\n");
 }
@@ -257,7 +258,7 @@ TEST(XlsxOdsPlanSheet, RepeatedOdsRowsCountAsOftenAsTheyStand)
 TEST(XlsxOdsPlanSheet, StylesAndPropertiesMayBeNamedByAbsolutePaths)
 {
     FinderPlan plan;
-    ASSERT_EQ(importPlanWorkbookInProcess(Fixtures / "absolute_styles_path.xlsx", plan), std::nullopt);
+    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(Fixtures / "absolute_styles_path.xlsx", plan)), std::nullopt);
     EXPECT_EQ(listing(plan), Row2OnlyListing);
 }
 
@@ -280,14 +281,14 @@ TEST(XlsxOdsPlanSheet, WorkbooksTheLibraryCannotReadAreRefused)
         SCOPED_TRACE(file);
         FinderPlan plan;
         plan.entryCount = 5;
-        EXPECT_EQ(importPlanWorkbookInProcess(Fixtures / file, plan),
+        EXPECT_EQ(messageOf(importPlanWorkbookInProcess(Fixtures / file, plan)),
                   "Cannot import " + (Fixtures / file).string() + ": " + reason);
         EXPECT_EQ(plan.entryCount, 0);
     }
 
     const std::string cutOff = (Fixtures / "sheet_cut_off.xlsx").string();
     FinderPlan plan;
-    const std::optional<std::string> message = importPlanWorkbookInProcess(cutOff, plan);
+    const std::optional<std::string> message = messageOf(importPlanWorkbookInProcess(cutOff, plan));
     ASSERT_TRUE(message);
     EXPECT_TRUE(message->starts_with("Cannot open " + cutOff + ": the workbook cannot be read (")) << *message;
 }
@@ -322,15 +323,17 @@ TEST(DownloadWorkbook, PlanXlsFirstThenTheOneOtherWorkbook)
             present += std::string(file) + " ";
         }
         SCOPED_TRACE(present);
-        const DownloadWorkbook choice = chooseDownloadWorkbook(dir.path());
+        const auto choice = chooseDownloadWorkbook(dir.path());
         if (c.chosen) {
-            EXPECT_EQ(choice.workbook, dir / c.chosen);
-            EXPECT_EQ(choice.error, std::nullopt);
+            EXPECT_EQ(messageOf(choice), std::nullopt);
+            if (choice) {
+                EXPECT_EQ(*choice, dir / c.chosen);
+            }
             continue;
         }
         std::string message = c.message;
         for (std::size_t at; (at = message.find("<dir>")) != std::string::npos;)
             message.replace(at, 5, dir.path().string());
-        EXPECT_EQ(choice.error, message);
+        EXPECT_EQ(messageOf(choice), message);
     }
 }

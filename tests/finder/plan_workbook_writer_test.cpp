@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "problem_text.h"
 #include "finder/plan_channels.h"
 #include "finder/plan_workbook_writer.h"
 #include "finder/workbook/workbook_import.h"
@@ -30,9 +31,9 @@ PlanEntry entry(std::initializer_list<std::uint8_t> fields)
 TEST(PlanWorkbookWriter, WorkbookReadsBackIntoTheRecordsWorkedByHand)
 {
     TempDir dir;
-    ASSERT_FALSE(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels));
+    ASSERT_EQ(messageOf(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels)), std::nullopt);
     auto plan = std::make_unique<FinderPlan>();
-    ASSERT_FALSE(importPlanWorkbookInProcess(dir / "Plan.xlsx", *plan));
+    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(dir / "Plan.xlsx", *plan)), std::nullopt);
     ASSERT_EQ(plan->entryCount, 2);
     // Position (tenths), W/E, name padded to 20, frequency 0 0 high low, H/V,
     // symbol rate and LO, high bytes first; no 22K. The name's "é" is dropped
@@ -48,9 +49,9 @@ TEST(PlanWorkbookWriter, WorkbookReadsBackIntoTheRecordsWorkedByHand)
 TEST(PlanWorkbookWriter, ImportedPlanGivesBackItsChannelsWithoutTone)
 {
     TempDir dir;
-    ASSERT_FALSE(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels));
+    ASSERT_EQ(messageOf(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels)), std::nullopt);
     auto plan = std::make_unique<FinderPlan>();
-    ASSERT_FALSE(importPlanWorkbookInProcess(dir / "Plan.xlsx", *plan));
+    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(dir / "Plan.xlsx", *plan)), std::nullopt);
     const std::vector<PlanChannel> expected = {
         {"13.0", 'E', "Testsat 10719V", 10719, 'V', false, 27500, 9750},
         {"5.0", 'W', "Sky Mxico 11778H", 11778, 'H', false, 27500, 10600},
@@ -61,7 +62,7 @@ TEST(PlanWorkbookWriter, ImportedPlanGivesBackItsChannelsWithoutTone)
 TEST(PlanWorkbookWriter, UnwritablePlaceIsAMessage)
 {
     TempDir dir;
-    const auto problem = writePlanWorkbook(dir / "missing" / "Plan.xlsx", TwoChannels);
+    const auto problem = messageOf(writePlanWorkbook(dir / "missing" / "Plan.xlsx", TwoChannels));
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find("Plan.xlsx"), std::string::npos) << *problem;
 }
@@ -71,12 +72,12 @@ TEST(PlanWorkbookWriter, UnwritablePlaceIsAMessage)
 TEST(PlanWorkbookWriter, AFailedWriteKeepsTheEarlierWorkbook)
 {
     TempDir dir;
-    ASSERT_FALSE(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels));
+    ASSERT_EQ(messageOf(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels)), std::nullopt);
     const std::vector<std::uint8_t> earlier = readFile(dir / "Plan.xlsx");
     std::optional<std::string> problem;
     {
         FileSizeLimit full(1024);
-        problem = writePlanWorkbook(dir / "Plan.xlsx", TwoChannels);
+        problem = messageOf(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels));
     }
     EXPECT_EQ(problem, "cannot write " + (dir / "Plan.xlsx").string() +
                            ": File too large; the earlier Plan.xlsx is kept");

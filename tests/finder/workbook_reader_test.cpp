@@ -8,7 +8,9 @@
 
 #include <csignal>
 
+#include "problem_text.h"
 #include "fake_sheet.h"
+#include "finder/finder_problems.h"
 #include "finder/plan_import.h"
 #include "finder/reader_exchange.h"
 #include "finder/workbook/ods_table_scan.h"
@@ -30,6 +32,32 @@ WorkbookReader scriptReader(const TempDir& dir, const std::string& lines,
     writeFile(program, std::vector<std::uint8_t>(script.begin(), script.end()));
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     return {program, timeLimit};
+}
+
+// The shell lines of a reader's refusal whose reason is the shell variable
+// `name`: a failure of its own, said in its own words.
+std::string refusalSaying(const std::string& name)
+{
+    return "printf 'toolbox-sheet-cells 1\\nR WorkbookReaderFailed " +
+           std::to_string(static_cast<int>(ReaderFailure::Thrown)) + " 0 0 0 0 0\\nV 0 \\nW %d %s\\nend\\n' ${#" +
+           name + "} \"$" + name + "\"";
+}
+
+// The reason the reader's refusal carried.
+std::string reasonOf(const Result<>& imported)
+{
+    return imported ? std::string("(imported)") : imported.problem().reason;
+}
+
+// Where the answer breaks its form, or -1 when it keeps it.
+long long malformedAt(std::string_view text)
+{
+    const auto answer = readReaderAnswer(text);
+    if (answer)
+        return -1;
+    EXPECT_EQ(answer.problem().kind, ProblemKind::WorkbookReaderFailed);
+    EXPECT_EQ(answer.problem().code, static_cast<int>(ReaderFailure::AnswerMalformed));
+    return answer.problem().count;
 }
 
 }  // namespace
@@ -59,8 +87,18 @@ TEST(ReaderAnswer, WritesTheCellsUpToTheRowThatEndsThePlan)
                                          "T 4 3 1 E\n"
                                          "E 2\n"
                                          "end\n");
-    EXPECT_EQ(writeReaderAnswer({nullptr, "Cannot open x.xls: no such file"}),
-              "toolbox-sheet-cells 1\nR 31 Cannot open x.xls: no such file\nend\n");
+    // A refusal goes as its kind and facts, without the workbook's name.
+    Problem notOpened = problemOf(ProblemKind::WorkbookNotOpened, "x.xls");
+    notOpened.reason = "no such file";
+    EXPECT_EQ(writeReaderAnswer({nullptr, notOpened}),
+              "toolbox-sheet-cells 1\nR WorkbookNotOpened 0 0 0 0 0 0\nV 0 \nW 12 no such file\nend\n");
+    Problem cell = problemOf(ProblemKind::WorkbookCellWithoutValue, "x.xls");
+    cell.code = static_cast<int>(CellWithoutValue::FormulaError);
+    cell.row = 4;
+    cell.column = 3;
+    cell.value = "#N/A";
+    EXPECT_EQ(writeReaderAnswer({nullptr, cell}),
+              "toolbox-sheet-cells 1\nR WorkbookCellWithoutValue 1 4 3 0 0 0\nV 4 #N/A\nW 0 \nend\n");
 }
 
 // However long the sheet's plan or its texts, the answer holds rows 1 to
@@ -77,44 +115,53 @@ TEST(ReaderAnswer, StaysSmallWhateverTheSheet)
     EXPECT_EQ(answer.find("N 229 "), std::string::npos);
     EXPECT_NE(answer.find("T 3 4 512 " + std::string(512, 'n') + "\n"), std::string::npos);
 
-    const ReaderAnswer read = readReaderAnswer(answer);
-    ASSERT_EQ(read.malformed, std::nullopt);
-    ASSERT_TRUE(read.opened.sheet);
-    EXPECT_EQ(planEntryCount(*read.opened.sheet), 100000);
-    EXPECT_EQ(entryCountFault(planEntryCount(*read.opened.sheet)),
+    const auto read = readReaderAnswer(answer);
+    ASSERT_TRUE(read.ok());
+    ASSERT_TRUE(read->sheet);
+    EXPECT_EQ(planEntryCount(*read->sheet), 100000);
+    EXPECT_EQ(messageOf(entryCountFault(planEntryCount(*read->sheet))),
               "The plan has 100000 entries; the finder holds 226");
 }
 
 TEST(ReaderAnswer, ReadsWhatItsFormHolds)
 {
-    const ReaderAnswer answer = readReaderAnswer("toolbox-sheet-cells 1\n"
+    const auto answer = readReaderAnswer("toolbox-sheet-cells 1\n"
                                                  "N 2 2 19.2\n"
                                                  "T 2 4 4 A\nb \n"
                                                  "N 3 8 1e3\n"
                                                  "E 2\n"
                                                  "end\n");
-    ASSERT_EQ(answer.malformed, std::nullopt);
-    ASSERT_TRUE(answer.opened.sheet);
-    const PlanSheet& sheet = *answer.opened.sheet;
+    ASSERT_TRUE(answer.ok());
+    ASSERT_TRUE(answer->sheet);
+    const PlanSheet& sheet = *answer->sheet;
     EXPECT_EQ(sheet.cell(2, 2), SheetCell(19.2));
     EXPECT_EQ(sheet.cell(2, 4), SheetCell(std::string("A\nb ")));
     EXPECT_EQ(sheet.cell(3, 8), SheetCell(1000.0));
     for (const auto& [row, column] : {std::pair{2, 3}, {1, 1}, {4, 2}, {3, 9}, {0, 2}, {70000, 2}})
         EXPECT_EQ(sheet.cell(row, column), SheetCell()) << row << " " << column;
 
-    const ReaderAnswer refused = readReaderAnswer("toolbox-sheet-cells 1\nR 5 no \n!\nend\n");
-    ASSERT_EQ(refused.malformed, std::nullopt);
-    EXPECT_FALSE(refused.opened.sheet);
-    EXPECT_EQ(refused.opened.error, "no \n!");
+    const auto refused = readReaderAnswer("toolbox-sheet-cells 1\nR WorkbookCellWithoutValue 1 4 3 0 5 7\n"
+                                          "V 4 #N/A\nW 5 no \n!\nend\n");
+    ASSERT_TRUE(refused.ok());
+    EXPECT_FALSE(refused->sheet);
+    ASSERT_TRUE(refused->problem);
+    const Problem& refusal = *refused->problem;
+    EXPECT_EQ(refusal.kind, ProblemKind::WorkbookCellWithoutValue);
+    EXPECT_EQ(refusal.code, static_cast<int>(CellWithoutValue::FormulaError));
+    EXPECT_EQ(std::pair(refusal.row, refusal.column), std::pair(4, 3));
+    EXPECT_EQ(std::pair(refusal.count, refusal.limit), std::pair(5LL, 7LL));
+    EXPECT_EQ(refusal.value, "#N/A");
+    EXPECT_EQ(refusal.reason, "no \n!");
 
-    const ReaderAnswer empty = readReaderAnswer("toolbox-sheet-cells 1\nE 1\nend\n");
-    ASSERT_EQ(empty.malformed, std::nullopt);
-    EXPECT_TRUE(empty.opened.sheet);
+    const auto empty = readReaderAnswer("toolbox-sheet-cells 1\nE 1\nend\n");
+    ASSERT_TRUE(empty.ok());
+    EXPECT_TRUE(empty->sheet);
 }
 
 TEST(ReaderAnswer, RefusesAnythingOutOfForm)
 {
     const std::string head = "toolbox-sheet-cells 1\n";
+    const std::string refusal = "R WorkbookWithoutPlanSheet 0 0 0 0 0 0\nV 0 \nW 0 \n";
     const std::pair<std::string, std::size_t> cases[] = {
         {"", 0},
         {"toolbox-sheet-cells 2\nend\n", 0},
@@ -137,14 +184,21 @@ TEST(ReaderAnswer, RefusesAnythingOutOfForm)
         {head + "T 2 2 5 abc\nE 1\nend\n", head.size() + 13},
         {head + "T 2 2 513 " + std::string(513, 'a') + "\nE 1\nend\n", head.size() + 6},  // longer than any text sent
         {head + "T 2 2 99999999999999999999 a\nE 1\nend\n", head.size() + 6},
-        {head + "R 3 abc\nN 2 2 1\nend\n", head.size() + 8},         // cells after a refusal
+        {head + refusal + "N 2 2 1\nend\n", head.size() + refusal.size()},  // cells after a refusal
+        {head + "R 3 abc\nend\n", head.size() + 2},                 // a refusal as a sentence
+        {head + "R NoSuchKind 0 0 0 0 0 0\nV 0 \nW 0 \nend\n", head.size() + 2},
+        {head + "R PlanTooManyEntries 0 0 0 0 240 226\nV 0 \nW 0 \nend\n", head.size() + 2},  // not a reader's
+        {head + "R WorkbookWithoutPlanSheet 1 0 0 0 0 0\nV 0 \nW 0 \nend\n", head.size() + 27},  // it has no cases
+        {head + "R NotAWorkbook 4 0 0 0 0 0\nV 0 \nW 0 \nend\n", head.size() + 15},             // beyond its cases
+        {head + "R WorkbookCellWithoutValue 1 4 9 0 0 0\nV 0 \nW 0 \nend\n", head.size() + 31},  // column I
+        {head + "R WorkbookReaderFailed 10 0 0 -1 0 0\nV 0 \nW 0 \nend\n", head.size() + 30},
+        {head + "R WorkbookNotOpened 0 0 0 0 0 0\nW 0 \nend\n", head.size() + 32},             // no value
         {head + "X 2 2 1\nE 1\nend\n", head.size()},
         {head + "N  2 2 1\nE 1\nend\n", head.size() + 2},
     };
     for (const auto& [text, at] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(readReaderAnswer(text).malformed,
-                  "the reader's answer breaks its form at byte " + std::to_string(at));
+        EXPECT_EQ(malformedAt(text), static_cast<long long>(at));
     }
 }
 
@@ -160,7 +214,8 @@ TEST(WorkbookReader, GivesThePlanAsReadInThisProcess)
         FinderPlan here;
         FinderPlan apart;
         apart.entryCount = 5;  // an earlier plan
-        EXPECT_EQ(importPlanWorkbook(BuiltReader, file.path(), apart), importPlanWorkbookInProcess(file.path(), here));
+        EXPECT_EQ(messageOf(importPlanWorkbook(BuiltReader, file.path(), apart)),
+                  messageOf(importPlanWorkbookInProcess(file.path(), here)));
         EXPECT_EQ(apart.entryCount, here.entryCount);
         EXPECT_EQ(listing(apart), listing(here));
     }
@@ -177,7 +232,7 @@ TEST(WorkbookReader, WorkbooksThatCrashOrExhaustTheLibrariesAreRefused)
         SCOPED_TRACE(file.path().filename());
         FinderPlan plan;
         plan.entryCount = 5;
-        const std::optional<std::string> message = importPlanWorkbook(BuiltReader, file.path(), plan);
+        const std::optional<std::string> message = messageOf(importPlanWorkbook(BuiltReader, file.path(), plan));
         ASSERT_TRUE(message);
         EXPECT_TRUE(message->starts_with("Cannot open " + file.path().string() + ": ") ||
                     message->starts_with("Cannot import " + file.path().string() + ": "))
@@ -215,7 +270,7 @@ TEST(WorkbookReader, RefusesWhatIsNoWorkbookFileBeforeStartingTheReader)
     };
     for (const auto& [workbook, reason] : cases) {
         FinderPlan plan;
-        EXPECT_EQ(importPlanWorkbook(reader, workbook, plan), "Cannot open " + workbook.string() + ": " + reason);
+        EXPECT_EQ(messageOf(importPlanWorkbook(reader, workbook, plan)), "Cannot open " + workbook.string() + ": " + reason);
     }
 }
 
@@ -241,7 +296,7 @@ TEST(WorkbookReader, AReaderThatFailsEndsInAMessage)
         SCOPED_TRACE(c.lines);
         FinderPlan plan;
         plan.entryCount = 5;
-        EXPECT_EQ(importPlanWorkbook(scriptReader(dir, c.lines, std::chrono::milliseconds(1000)), workbook, plan),
+        EXPECT_EQ(messageOf(importPlanWorkbook(scriptReader(dir, c.lines, std::chrono::milliseconds(1000)), workbook, plan)),
                   "Cannot import " + workbook.string() + ": the workbook cannot be read (" + c.reason + ")");
         EXPECT_EQ(plan.entryCount, 0);
     }
@@ -252,7 +307,7 @@ TEST(WorkbookReader, AReaderThatFailsEndsInAMessage)
     };
     for (const auto& [program, reason] : programs) {
         FinderPlan plan;
-        EXPECT_EQ(importPlanWorkbook(WorkbookReader{program}, workbook, plan),
+        EXPECT_EQ(messageOf(importPlanWorkbook(WorkbookReader{program}, workbook, plan)),
                   "Cannot import " + workbook.string() + ": the workbook cannot be read (its reader " +
                       program.string() + " cannot be started: " + reason + ")");
     }
@@ -267,7 +322,7 @@ TEST(WorkbookReader, AReaderWhoseEndIsUnknownIsAFailure)
     const WorkbookReader reader = scriptReader(dir, "printf 'toolbox-sheet-cells 1\\nend\\n'; kill -SEGV $$");
     const auto before = std::signal(SIGCHLD, SIG_IGN);
     FinderPlan plan;
-    const auto message = importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan);
+    const auto message = messageOf(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan));
     std::signal(SIGCHLD, before);
     EXPECT_EQ(message, "Cannot import " + (Fixtures / "row2_only.xls").string() +
                            ": the workbook cannot be read (the reader's end cannot be known: No child processes)");
@@ -280,9 +335,9 @@ TEST(WorkbookReader, IsHandedTheBytesReadNotTheName)
     TempDir dir;
     const WorkbookReader reader =
         scriptReader(dir, "n=\"$(cat | wc -c) $(test -f /proc/self/fd/0 && echo regular)\"\n"
-                          "printf 'toolbox-sheet-cells 1\\nR %d %s\\nend\\n' ${#n} \"$n\"");
+                          + refusalSaying("n"));
     FinderPlan plan;
-    EXPECT_EQ(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan),
+    EXPECT_EQ(reasonOf(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan)),
               std::to_string(std::filesystem::file_size(Fixtures / "row2_only.xls")) + " regular");
 }
 
@@ -291,11 +346,11 @@ TEST(WorkbookReader, IsHandedTheBytesReadNotTheName)
 TEST(WorkbookReader, CallsBackWhileTheReaderRuns)
 {
     TempDir dir;
-    WorkbookReader reader = scriptReader(dir, "sleep 0.5; printf 'toolbox-sheet-cells 1\\nR 2 no\\nend\\n'");
+    WorkbookReader reader = scriptReader(dir, "sleep 0.5; n=no\n" + refusalSaying("n"));
     int calls = 0;
     reader.whileWaiting = [&] { ++calls; };
     FinderPlan plan;
-    EXPECT_EQ(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan), "no");
+    EXPECT_EQ(reasonOf(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan)), "no");
     EXPECT_GE(calls, 5);
 }
 
@@ -307,7 +362,7 @@ TEST(WorkbookReader, TheReadersChildrenAreKilledWithIt)
     const WorkbookReader reader =
         scriptReader(dir, "sleep 30 & echo $! > " + pidFile + "\nwait", std::chrono::milliseconds(500));
     FinderPlan plan;
-    EXPECT_EQ(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan),
+    EXPECT_EQ(messageOf(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan)),
               "Cannot import " + (Fixtures / "row2_only.xls").string() +
                   ": the workbook cannot be read (the reader took longer than 500 ms)");
     const std::vector<std::uint8_t> text = readFile(pidFile);
@@ -329,11 +384,11 @@ TEST(WorkbookReader, RunsUnderLimitsOnMemoryAndProcessorTime)
     // its whole environment.
     const WorkbookReader reader =
         scriptReader(dir, "limits=\"$(ulimit -v) $(ulimit -t) $(ulimit -c) $(env | grep -v '^PWD=' | sort | tr '\\n' ' ')\"\n"
-                          "printf 'toolbox-sheet-cells 1\\nR %d %s\\nend\\n' ${#limits} \"$limits\"");
+                          + refusalSaying("limits"));
     FinderPlan plan;
     // Under AddressSanitizer, no limit on address space can hold: the
     // sanitizer holds the reader to the same total instead.
-    EXPECT_EQ(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan),
+    EXPECT_EQ(reasonOf(importPlanWorkbook(reader, Fixtures / "row2_only.xls", plan)),
               ReaderAddressSpaceLimited ? "524288 10 0 PATH=/usr/bin:/bin "
                                         : "unlimited 10 0 ASAN_OPTIONS=hard_rss_limit_mb=512 PATH=/usr/bin:/bin ");
 }

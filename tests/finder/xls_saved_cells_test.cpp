@@ -8,14 +8,26 @@
 #include <memory>
 #include <vector>
 
+#include "problem_text.h"
+#include "finder/finder_problems.h"
 #include "finder/workbook/xls_plan_sheet.h"
 #include "finder/workbook/xls_saved_cells.h"
 
+using namespace toolbox;
 using namespace toolbox::finder;
+using namespace toolbox::testing;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Which part of the workbook the walk found damaged, if any.
+std::optional<WorkbookDamage> damageOf(const XlsSavedCells& saved)
+{
+    if (!saved.problem || saved.problem->kind != ProblemKind::WorkbookDamaged)
+        return std::nullopt;
+    return static_cast<WorkbookDamage>(saved.problem->code);
+}
 
 Bytes record(std::uint16_t type, const Bytes& data)
 {
@@ -136,11 +148,11 @@ TEST(XlsSavedCells, NoSuchSheetGivesNoCellsAndACutOffSheetAProblem)
 
     Bytes cut = workbook({{"Sheet1", cells}});
     cut.resize(cut.size() - 6);  // the sheet's EOF and part of its formula are gone
-    EXPECT_EQ(xlsSavedCells(cut, "Sheet1").problem, "the sheet's records are cut off");
+    EXPECT_EQ(damageOf(xlsSavedCells(cut, "Sheet1")), WorkbookDamage::SheetRecordsCutOff);
 
     Bytes misplaced = workbook({{"Sheet1", cells}});
     misplaced.resize(misplaced.size() - cells.size() - 8);  // the sheet's offset points past the end
-    EXPECT_EQ(xlsSavedCells(misplaced, "Sheet1").problem, "the sheet's records cannot be found");
+    EXPECT_EQ(damageOf(xlsSavedCells(misplaced, "Sheet1")), WorkbookDamage::SheetRecordsNotFound);
 }
 
 // Records shorter than their kind at the very end of the stream, where a
@@ -176,7 +188,7 @@ TEST(XlsSavedCells, ShortRecordsAtTheEndOfTheStreamAreLeftUnread)
         std::copy(stream.begin(), stream.end(), exact.get());
         const XlsSavedCells saved = xlsSavedCells(std::span(exact.get(), stream.size()), "Sheet1");
         EXPECT_EQ(saved.cells.count({2, 2}), 0u) << "a short FORMULA is no cell";
-        EXPECT_EQ(saved.problem, "the sheet's records are cut off");
+        EXPECT_EQ(damageOf(saved), WorkbookDamage::SheetRecordsCutOff);
     }
 
     // A BOUNDSHEET of 7 bytes, one short of its name's length and flags.
@@ -218,7 +230,11 @@ TEST(XlsCellWithoutValue, FormulaNumbersInTextColumnsAreTakenAndZeroIsRefused)
         SCOPED_TRACE(c.what);
         const XlsSavedCells saved = xlsSavedCells(workbook({{"Sheet1", c.cells}}), "Sheet1");
         ASSERT_EQ(saved.problem, std::nullopt);
-        EXPECT_EQ(xlsCellWithoutValue(saved), c.refusal);
+        // Named by the workbook it refuses, as the reader names it.
+        std::optional<Problem> refusal = xlsCellWithoutValue(saved);
+        if (refusal)
+            refusal->file = "x.xls";
+        EXPECT_EQ(messageOf(refusal), c.refusal ? std::optional("Cannot import x.xls: " + *c.refusal) : std::nullopt);
     }
     const XlsSavedCells name = xlsSavedCells(workbook({{"Sheet1", formula(1, 3, three, onePlusTwo)}}), "Sheet1");
     EXPECT_EQ(name.cells.at({2, 4}).value, SheetCell(3.0)) << "the import reads it as the name \"3\"";

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The records take the input's end, the device image file all of it.
     const std::size_t records = size / 2;
-    finder::patchDeviceImage(std::span(data + size - records, records), fuzz::writeInput("qkovl.dat", data, size),
-                             *image);
+    (void)finder::patchDeviceImage(std::span(data + size - records, records),
+                                   fuzz::writeInput("qkovl.dat", data, size), *image);
     return 0;
 }

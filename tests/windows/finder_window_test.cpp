@@ -637,7 +637,7 @@ void FinderWindowTest::downloadAsksAboutAWrongIntermediateFrequency()
 {
     QFETCH(bool, sendAnyway);
     const toolbox::PlanChannel channel{"19.2", 'E', "ASTRA", 11494, 'H', false, 27500, 10600};
-    QCOMPARE(toolbox::finder::writePlanWorkbook(programFile("Plan.xlsx").toStdString(), std::span(&channel, 1)), std::nullopt);
+    QVERIFY(toolbox::finder::writePlanWorkbook(programFile("Plan.xlsx").toStdString(), std::span(&channel, 1)).ok());
     writeFile(programFile("qkovl.dat"), deviceImageFile());
     m_dialogs.answers = {sendAnyway};
 
