@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "port_problem_message.h"
 
+#include <cstring>
+
 namespace toolbox {
 
 std::string portProblemMessage(const Problem& problem)
@@ -24,6 +26,8 @@ std::string portProblemMessage(const Problem& problem)
         return "Connection lost on " + problem.value + ": " + problem.reason;
     case ProblemKind::TransferCancelled:
         return "Cancelled: nothing more was sent";
+    case ProblemKind::TraceNotWritable:
+        return "cannot write the trace " + problem.file.string() + ": " + std::strerror(problem.error);
     default:
         return {};
     }

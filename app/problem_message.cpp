@@ -131,6 +131,7 @@ std::string kindText(const Problem& problem)
     case ProblemKind::DeviceSilent:
     case ProblemKind::PortLost:
     case ProblemKind::TransferCancelled:
+    case ProblemKind::TraceNotWritable:
         return portProblemMessage(problem);
     // -- end of the port's and device's kinds
     }

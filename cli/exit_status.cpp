@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exit_status.h"
 
+#include "app/problem_message.h"
+
 namespace toolbox {
 
 int exitStatusOf(ProblemKind kind)
@@ -94,6 +96,8 @@ int exitStatusOf(ProblemKind kind)
     case ProblemKind::DeviceSilent:
     case ProblemKind::PortLost:  // the device hung up or went away
         return DeviceFailed;
+    case ProblemKind::TraceNotWritable:
+        return BadInput;
     case ProblemKind::TransferCancelled:
         // Only a signal cancels a transfer of the command line, and the
         // signal's number gives the status (interruptedStatus).
@@ -101,6 +105,11 @@ int exitStatusOf(ProblemKind kind)
     // -- end of the port's and device's kinds
     }
     return Failed;
+}
+
+CommandOutcome failedWith(const Problem& problem)
+{
+    return {exitStatusOf(problem.kind), problemMessage(problem)};
 }
 
 }  // namespace toolbox

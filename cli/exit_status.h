@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "problem/problem_kind.h"
+#include "problem/problem.h"
 
 namespace toolbox {
 
@@ -34,6 +34,9 @@ struct CommandOutcome {
     // Printed on standard output when done, on standard error otherwise.
     std::string message;
 };
+
+// A command that met `problem`: the status of its kind, and its sentence.
+CommandOutcome failedWith(const Problem& problem);
 
 // A check's faults, one per line.
 inline CommandOutcome faultsFound(const std::vector<std::string>& faults)

@@ -22,15 +22,10 @@ using namespace finder;
 
 namespace {
 
-CommandOutcome failed(const Problem& problem)
-{
-    return {exitStatusOf(problem.kind), problemMessage(problem)};
-}
-
 CommandOutcome written(const std::filesystem::path& path, const Result<>& result)
 {
     if (!result)
-        return failed(result.problem());
+        return failedWith(result.problem());
     return {Done, "Wrote " + path.string()};
 }
 
@@ -48,15 +43,15 @@ CommandOutcome download(const DownloadOptions& options, const ProgramContext& co
 {
     const SessionOptions settings = sessionOptions(options.transfer, context);
     if (const auto problem = traceProblem(settings.trace))
-        return {BadInput, *problem};
+        return failedWith(*problem);
     TransferSession session(settings);
     const DataFile deviceImage = dataFile(options.deviceImage, FinderToolName, DeviceImageFileName);
     if (deviceImage.missing)
-        return {exitStatusOf(deviceImage.missing->kind), problemMessage(*deviceImage.missing)};
+        return failedWith(*deviceImage.missing);
     const WorkbookReader reader{context.workbookReader};
     auto plan = std::make_unique<FinderPlan>();
     if (const auto imported = importPlanWorkbook(reader, options.workbook, *plan); !imported)
-        return failed(imported.problem());
+        return failedWith(imported.problem());
     // Asked before any file is written.
     if (!options.force) {
         if (const auto questions = problemLines(planQuestions(*plan)); !questions.empty())
@@ -64,7 +59,7 @@ CommandOutcome download(const DownloadOptions& options, const ProgramContext& co
     }
     auto image = std::make_unique<Image>();
     if (const auto prepared = prepareFinderImage(*plan, deviceImage.path, *image); !prepared)
-        return failed(prepared.problem());
+        return failedWith(prepared.problem());
     return session.run(finderDownloadProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
         return DownloadResult{sendFinderImage(serial, port, *image, events), std::nullopt};
     });
@@ -74,7 +69,7 @@ CommandOutcome check(const std::filesystem::path& workbook, const ProgramContext
 {
     const OpenedPlanSheet opened = readPlanWorkbook({context.workbookReader}, workbook);
     if (!opened.sheet)
-        return failed(opened.problem.value_or(Problem{}));
+        return failedWith(opened.problem.value_or(Problem{}));
     const PlanSheetCheck check = checkPlanSheet(*opened.sheet);
     if (!check.faults.empty())
         return faultsFound(problemLines(check.faults));
@@ -96,7 +91,7 @@ CommandRun planWritten(CommandOptions& options, const char* fileName, PlanWriter
     return [workbook = options.file(), path = options.outDir() / fileName, write](const ProgramContext& context) {
         auto plan = std::make_unique<FinderPlan>();
         if (const auto imported = importPlanWorkbook({context.workbookReader}, workbook, *plan); !imported)
-            return failed(imported.problem());
+            return failedWith(imported.problem());
         return written(path, write(path, *plan));
     };
 }

@@ -25,12 +25,6 @@ using namespace meter;
 
 namespace {
 
-// A command ended by a problem: its status and its sentence.
-CommandOutcome refused(const Problem& problem)
-{
-    return {exitStatusOf(problem.kind), problemMessage(problem)};
-}
-
 // The factory image file the option names, else the windows' one.
 struct FactoryFileFound {
     std::optional<FactoryImageFile> file;
@@ -54,14 +48,14 @@ CommandOutcome restore(const RestoreOptions& options, const ProgramContext& cont
 {
     const SessionOptions session = sessionOptions(options.transfer, context);
     if (const auto problem = traceProblem(session.trace))
-        return {BadInput, *problem};
+        return failedWith(*problem);
     const FactoryFileFound factory = factoryFileOf(options.factoryFile);
     if (factory.missing)
-        return {exitStatusOf(factory.missing->kind), problemMessage(*factory.missing)};
+        return failedWith(*factory.missing);
     TransferSession transfer(session);
     auto image = std::make_unique<Image>();
     if (const Result<> prepared = prepareRestoreImage(*factory.file, *image); !prepared)
-        return refused(prepared.problem());
+        return failedWith(prepared.problem());
     return transfer.run(factoryRestoreProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
         return DownloadResult{sendRestoreImage(serial, port, *image, events), std::nullopt};
     });
@@ -79,20 +73,20 @@ CommandOutcome download(const DownloadOptions& options, const ProgramContext& co
 {
     const SessionOptions session = sessionOptions(options.transfer, context);
     if (const auto problem = traceProblem(session.trace))
-        return {BadInput, *problem};
+        return failedWith(*problem);
     const FactoryFileFound factory = factoryFileOf(options.factoryFile);
     if (factory.missing)
-        return {exitStatusOf(factory.missing->kind), problemMessage(*factory.missing)};
+        return failedWith(*factory.missing);
     TransferSession transfer(session);
     MeterPlan plan;
     auto image = std::make_unique<Image>();
     if (const Result<> prepared = prepareMeterImage(plan, options.plan, *factory.file, *image); !prepared)
-        return refused(prepared.problem());
+        return failedWith(prepared.problem());
     if (const auto questions = judgePlan(plan.grid).questions; !questions.empty() && !options.force)
         return {BadInput, questionList(meterFindingLines(questions)) + "\n" + NotSentForQuestions};
     // Minutes of sending are not spent on a download whose record cannot be kept.
     if (const Result<> writable = dumpFileWritable(options.outDir); !writable)
-        return refused(writable.problem());
+        return failedWith(writable.problem());
     return transfer.run(meterDownloadProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
         return sendMeterImage(serial, port, *image, options.outDir, events);
     });
@@ -102,7 +96,7 @@ CommandOutcome check(const std::filesystem::path& path)
 {
     MeterPlan plan;
     if (const Result<> loaded = plan.loadTextFile(path); !loaded)
-        return refused(loaded.problem());
+        return failedWith(loaded.problem());
     const PlanJudgement check = judgePlan(plan.grid);
     const std::vector<std::string> questions = meterFindingLines(check.questions);
     if (!check.refusals.empty()) {
@@ -140,13 +134,13 @@ CommandOutcome exportC(const WriteOptions& options)
 {
     const FactoryFileFound factory = factoryFileOf(options.factoryFile);
     if (factory.missing)
-        return {exitStatusOf(factory.missing->kind), problemMessage(*factory.missing)};
+        return failedWith(*factory.missing);
     MeterPlan plan;
     if (const Result<> loaded = plan.loadTextFile(options.plan); !loaded)
-        return refused(loaded.problem());
+        return failedWith(loaded.problem());
     auto image = std::make_unique<Image>();
     if (const Result<> saved = plan.saveCSource(*factory.file, *image, options.outDir); !saved)
-        return refused(saved.problem());
+        return failedWith(saved.problem());
     return {Done, "Wrote " + (options.outDir / CSourceFileName).string()};
 }
 
@@ -154,13 +148,13 @@ CommandOutcome saveBin(const WriteOptions& options)
 {
     const FactoryFileFound factory = factoryFileOf(options.factoryFile);
     if (factory.missing)
-        return {exitStatusOf(factory.missing->kind), problemMessage(*factory.missing)};
+        return failedWith(*factory.missing);
     MeterPlan plan;
     auto image = std::make_unique<Image>();
     if (const Result<> prepared = prepareMeterImage(plan, options.plan, *factory.file, *image); !prepared)
-        return refused(prepared.problem());
+        return failedWith(prepared.problem());
     if (const Result<> saved = saveImageFile(*image, options.outDir); !saved)
-        return refused(saved.problem());
+        return failedWith(saved.problem());
     return {Done, "Wrote " + (options.outDir / SavedImageFileName).string()};
 }
 

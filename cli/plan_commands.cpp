@@ -50,16 +50,11 @@ int channelSlots(const std::filesystem::path& out)
 
 // The meter's text plan exactly as the editor's "Save" writes it, or the
 // finder's workbook.
-std::optional<std::string> writePlan(const std::filesystem::path& out, const std::vector<PlanChannel>& channels)
+Result<> writePlan(const std::filesystem::path& out, const std::vector<PlanChannel>& channels)
 {
-    if (isMeterPlan(out)) {
-        if (const Result<> saved = meter::writePlanTextFile(out, meter::planGridOf(channels)); !saved)
-            return problemMessage(saved.problem());
-        return std::nullopt;
-    }
-    if (const auto workbook = finder::writePlanWorkbook(out, channels); !workbook)
-        return problemMessage(workbook.problem());
-    return std::nullopt;
+    if (isMeterPlan(out))
+        return meter::writePlanTextFile(out, meter::planGridOf(channels));
+    return finder::writePlanWorkbook(out, channels);
 }
 
 CommandOutcome written(const std::filesystem::path& out, const std::vector<PlanChannel>& channels,
@@ -67,8 +62,8 @@ CommandOutcome written(const std::filesystem::path& out, const std::vector<PlanC
 {
     if (const auto refusal = channelLimitRefusal(channels.size(), channelSlots(out)))
         return {exitStatusOf(refusal->kind), problemMessage(*refusal) + BandHint};
-    if (const auto problem = writePlan(out, channels))
-        return {BadInput, *problem};
+    if (const Result<> saved = writePlan(out, channels); !saved)
+        return failedWith(saved.problem());
     return {Done, summary + "Wrote " + out.string() + ": " + std::to_string(channels.size()) +
                       (channels.size() == 1 ? " row" : " rows")};
 }
@@ -77,7 +72,7 @@ CommandOutcome listSatellites(const std::filesystem::path& tables, const std::st
 {
     const TableListing listing = listTables(tables, filter);
     if (listing.problem)
-        return {exitStatusOf(listing.problem->kind), problemMessage(*listing.problem)};
+        return failedWith(*listing.problem);
     if (listing.tables.empty())
         return {Done, "No table's name holds '" + filter + "'"};
     std::size_t width = 0;
@@ -141,10 +136,10 @@ CommandOutcome fromSatellites(const FromSatellitesOptions& options)
     for (const std::string& name : options.names) {
         const TableFile file = findTable(options.tables, name);
         if (file.problem)
-            return {exitStatusOf(file.problem->kind), problemMessage(*file.problem)};
+            return failedWith(*file.problem);
         const TableChannels table = tableChannels(file.path, parseOrbitalPosition(options.position), choice);
         if (table.problem)
-            return {exitStatusOf(table.problem->kind), problemMessage(*table.problem)};
+            return failedWith(*table.problem);
         if (table.needsPosition) {
             return {BadInput, table.table + " carries no position in its name: give it with --position, such as "
                                             "--position 13.0E"};
@@ -196,7 +191,7 @@ CommandOutcome convert(const ConvertOptions& options, const ProgramContext& cont
     if (isMeterPlan(in)) {
         const Result<meter::PlanTextRead> read = meter::readPlanTextFile(in);
         if (!read)
-            return {exitStatusOf(read.problem().kind), problemMessage(read.problem())};
+            return failedWith(read.problem());
         const meter::PlanJudgement judgement = meter::judgePlan(read->grid);
         if (!judgement.refusals.empty())
             return faultsFound(meterFindingLines(judgement.refusals));
@@ -204,14 +199,14 @@ CommandOutcome convert(const ConvertOptions& options, const ProgramContext& cont
     } else {
         auto plan = std::make_unique<finder::FinderPlan>();
         if (const auto imported = finder::importPlanWorkbook({context.workbookReader}, in, *plan); !imported)
-            return {exitStatusOf(imported.problem().kind), problemMessage(imported.problem())};
+            return failedWith(imported.problem());
         channels = finder::planChannelsOf(*plan);
         setTonesFromLo(options.lnb, channels);
     }
     if (auto refused = refusal(channels, out))
         return std::move(*refused);
-    if (const auto problem = writePlan(out, channels))
-        return {BadInput, *problem};
+    if (const Result<> saved = writePlan(out, channels); !saved)
+        return failedWith(saved.problem());
     return {Done, "Wrote " + out.string() + ": " + std::to_string(channels.size()) +
                       (channels.size() == 1 ? " row" : " rows")};
 }
@@ -254,13 +249,13 @@ CommandOutcome fromImage(const FromImageOptions& options)
 {
     ImageChannels image = imageChannels(options.image, options.kind);
     if (image.problem)
-        return {exitStatusOf(image.problem->kind), problemMessage(*image.problem)};
+        return failedWith(*image.problem);
     if (!image.fromMeter && isMeterPlan(options.out))
         setTonesFromLo(options.lnb, image.channels);
     if (auto refused = refusal(image.channels, options.out))
         return std::move(*refused);
-    if (const auto problem = writePlan(options.out, image.channels))
-        return {BadInput, *problem};
+    if (const Result<> saved = writePlan(options.out, image.channels); !saved)
+        return failedWith(saved.problem());
     return {Done, "Wrote " + options.out.string() + ": " + rowsText(image.channels.size()) + " from " +
                       options.image.string()};
 }
@@ -285,7 +280,7 @@ CommandOutcome show(const ShowOptions& options, const ProgramContext& context)
     if (!options.kind && isMeterPlan(options.plan)) {
         const Result<meter::PlanTextRead> read = meter::readPlanTextFile(options.plan);
         if (!read)
-            return {exitStatusOf(read.problem().kind), problemMessage(read.problem())};
+            return failedWith(read.problem());
         const meter::PlanJudgement judgement = meter::judgePlan(read->grid);
         if (!judgement.refusals.empty())
             return faultsFound(meterFindingLines(judgement.refusals));
@@ -294,13 +289,13 @@ CommandOutcome show(const ShowOptions& options, const ProgramContext& context)
         auto plan = std::make_unique<finder::FinderPlan>();
         if (const auto imported = finder::importPlanWorkbook({context.workbookReader}, options.plan, *plan);
             !imported)
-            return {exitStatusOf(imported.problem().kind), problemMessage(imported.problem())};
+            return failedWith(imported.problem());
         channels = finder::planChannelsOf(*plan);
         hasTone = false;
     } else {
         ImageChannels image = imageChannels(options.plan, options.kind);
         if (image.problem)
-            return {exitStatusOf(image.problem->kind), problemMessage(*image.problem)};
+            return failedWith(*image.problem);
         channels = std::move(image.channels);
         hasTone = image.fromMeter;
     }

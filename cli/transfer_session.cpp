@@ -40,14 +40,16 @@ SessionOptions sessionOptions(const TransferOptions& options, const ProgramConte
             options.quiet};
 }
 
-std::optional<std::string> traceProblem(const std::filesystem::path& trace)
+std::optional<Problem> traceProblem(const std::filesystem::path& trace)
 {
     if (trace.empty())
         return std::nullopt;
     std::ofstream file(trace, std::ios::app);
     if (file)
         return std::nullopt;
-    return "cannot write the trace " + trace.string() + ": " + std::strerror(errno);
+    Problem problem = problemOf(ProblemKind::TraceNotWritable, trace);
+    problem.error = errno;
+    return problem;
 }
 
 TransferSession::TransferSession(const SessionOptions& options)
@@ -79,7 +81,7 @@ CommandOutcome TransferSession::run(const TransferProfile& profile, const Transf
     if (m_interrupts->signalNumber() != 0)
         return interrupted();
     if (!m_chosen)
-        return {exitStatusOf(m_portRefusal->kind), problemMessage(*m_portRefusal)};
+        return failedWith(*m_portRefusal);
     TransferDisplay display(*m_view, profile.texts, *m_chosen, profile.settings.blockCount);
     const DownloadResult result = transfer(*m_line, *m_chosen, display);
     const std::string ending = display.finish(result.report);

@@ -33,7 +33,7 @@ SessionOptions sessionOptions(const TransferOptions& options, const ProgramConte
 
 // Where a wire trace cannot be written, tried before anything is done: the
 // link would run on without its trace.
-std::optional<std::string> traceProblem(const std::filesystem::path& trace);
+std::optional<Problem> traceProblem(const std::filesystem::path& trace);
 
 class TransferSession {
 public:

@@ -138,6 +138,7 @@ enum class ProblemKind {
     DeviceSilent,         // block..lastBlock went unanswered, count: sends in a row
     PortLost,             // reason: how the device went away
     TransferCancelled,    // the transfer was cancelled; nothing more was sent
+    TraceNotWritable,     // file: the wire trace asked for, error
     // -- end of the port's and device's kinds
 };
 

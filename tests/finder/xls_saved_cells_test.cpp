@@ -15,7 +15,6 @@
 
 using namespace toolbox;
 using namespace toolbox::finder;
-using namespace toolbox::testing;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "meter/channel_record.h"
 #include "byte_text.h"
-#include "result_message.h"
+#include "problem_text.h"
 
 using namespace toolbox::meter;
 
@@ -30,7 +30,7 @@ struct RowFixture {
     std::optional<std::string> convert(int column, const std::string& text)
     {
         grid.setCell(1, column, text);
-        return resultMessage(convertChannelRow(grid, 1, table));
+        return messageOf(convertChannelRow(grid, 1, table));
     }
     Bytes record() const { return Bytes(table[1].begin() + 1, table[1].end()); }
 };
@@ -49,7 +49,7 @@ std::vector<std::string> faultLines(const PlanGrid& grid, int row)
 TEST(ChannelRecord, ExampleChannel)
 {
     RowFixture f;
-    ASSERT_EQ(resultMessage(convertChannelRow(f.grid, 1, f.table)), std::nullopt);
+    ASSERT_EQ(messageOf(convertChannelRow(f.grid, 1, f.table)), std::nullopt);
     EXPECT_EQ(f.record(), ExampleRecord);
     EXPECT_EQ(f.table[1][0], 0) << "field 0 unused";
     EXPECT_EQ(f.table[0], PlanRecordTable::value_type{}) << "row 0 unused";
@@ -134,9 +134,9 @@ TEST(ChannelRecord, RefusesCellsNoRecordCanHold)
         grid.setCell(12, c, "1");
     grid.setCell(12, 8, "70000");
     PlanRecordTable table{};
-    EXPECT_EQ(resultMessage(convertChannelRow(grid, 12, table)), "Row 12: LO 70000 is out of range 0..65535");
-    EXPECT_EQ(resultMessage(convertChannelRow(grid, 301, table)), "Row 301 is beyond the plan table's rows 1..300");
-    EXPECT_EQ(resultMessage(convertChannelRow(grid, 0, table)), "Row 0 is beyond the plan table's rows 1..300");
+    EXPECT_EQ(messageOf(convertChannelRow(grid, 12, table)), "Row 12: LO 70000 is out of range 0..65535");
+    EXPECT_EQ(messageOf(convertChannelRow(grid, 301, table)), "Row 301 is beyond the plan table's rows 1..300");
+    EXPECT_EQ(messageOf(convertChannelRow(grid, 0, table)), "Row 0 is beyond the plan table's rows 1..300");
 }
 
 TEST(ChannelRecord, ListsEveryFaultOfARowInColumnOrder)

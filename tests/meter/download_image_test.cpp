@@ -10,7 +10,7 @@
 #include "meter/download_image.h"
 #include "meter/meter_download.h"
 #include "sample_meter_plan.h"
-#include "result_message.h"
+#include "problem_text.h"
 #include "temp_dir.h"
 #include "line_fixture.h"
 #include "transfer_ending.h"
@@ -28,12 +28,12 @@ TEST(PrepareMeterImage, BuildsTheNamedPlanFileOrTheGridAsItIs)
         meter::MeterPlan plan;
         std::optional<std::filesystem::path> planFile = dir / "plan.txt";
         if (!fileNamed) {
-            ASSERT_EQ(resultMessage(plan.loadTextFile(*planFile)), std::nullopt);
+            ASSERT_EQ(messageOf(plan.loadTextFile(*planFile)), std::nullopt);
             std::filesystem::remove(*planFile);
             planFile.reset();
         }
         auto image = imageOf(0x77);
-        EXPECT_EQ(resultMessage(prepareMeterImage(plan, planFile, meter::FactoryImageFile(dir / "Tv3ovl.dll"), *image)),
+        EXPECT_EQ(messageOf(prepareMeterImage(plan, planFile, meter::FactoryImageFile(dir / "Tv3ovl.dll"), *image)),
                   std::nullopt);
         EXPECT_EQ(Bytes(image->begin(), image->end()), samplePlanImage());
         EXPECT_EQ(plan.channelCount, SampleChannels);
@@ -65,7 +65,7 @@ TEST(PrepareMeterImage, RefusesAFileOrPlanItCannotUseAndLeavesTheImageAlone)
         meter::MeterPlan plan;
         auto image = imageOf(0x77);
         const auto refusal =
-            resultMessage(prepareMeterImage(plan, dir / c.plan, meter::FactoryImageFile(dir / c.factory), *image));
+            messageOf(prepareMeterImage(plan, dir / c.plan, meter::FactoryImageFile(dir / c.factory), *image));
         ASSERT_TRUE(refusal.has_value());
         EXPECT_EQ(*refusal, c.message);
         EXPECT_EQ(Bytes(image->begin(), image->end()), Bytes(ImageSize, 0x77));

@@ -6,7 +6,7 @@
 
 #include "line_fixture.h"
 #include "meter/factory_restore.h"
-#include "result_message.h"
+#include "problem_text.h"
 #include "temp_dir.h"
 #include "transfer_ending.h"
 
@@ -62,7 +62,7 @@ struct RestoreFixture : ShownTransferFixture {
     }
     TransferReport restore()
     {
-        EXPECT_EQ(resultMessage(prepareRestoreImage(FactoryImageFile(factoryPath), *image)), std::nullopt);
+        EXPECT_EQ(messageOf(prepareRestoreImage(FactoryImageFile(factoryPath), *image)), std::nullopt);
         return show(factoryRestoreProfile(),
                     [&](TransferEvents& shown) { return sendRestoreImage(line, Com1, *image, shown); });
     }
@@ -260,7 +260,7 @@ TEST(FactoryRestore, MissingOrShortFactoryFileIsRefused)
         std::filesystem::remove(f.factoryPath);
         if (c.fileSize > 0)
             writeFile(f.factoryPath, Bytes(c.fileSize, 0xAA));
-        const auto refusal = resultMessage(prepareRestoreImage(FactoryImageFile(f.factoryPath), *f.image));
+        const auto refusal = messageOf(prepareRestoreImage(FactoryImageFile(f.factoryPath), *f.image));
         ASSERT_TRUE(refusal.has_value()) << c.fileSize;
         EXPECT_EQ(*refusal, c.message);
         EXPECT_EQ((*f.image)[0], 0x77) << "the image is untouched";

@@ -8,7 +8,7 @@
 
 #include "meter/meter_plan.h"
 #include "meter/plan_image.h"
-#include "result_message.h"
+#include "problem_text.h"
 #include "temp_dir.h"
 #include "byte_text.h"
 
@@ -102,7 +102,7 @@ TEST(BuildImage, ThreeChannels)
     PlanFixture f;
     f.image->fill(0x77);
     f.typeChannels(3);
-    ASSERT_EQ(resultMessage(f.plan.buildImage(f.factory, *f.image)), std::nullopt);
+    ASSERT_EQ(messageOf(f.plan.buildImage(f.factory, *f.image)), std::nullopt);
 
     auto expected = PlanFixture::factoryImage();
     const Bytes records = channelRecord(0x11, 0x27) + channelRecord(0x12, 0x27) + channelRecord(0x13, 0x27);
@@ -132,7 +132,7 @@ TEST(BuildImage, SlotsAndCountField)
     for (const Case& c : cases) {
         PlanFixture f;
         f.typeChannels(c.channels);
-        ASSERT_EQ(resultMessage(f.plan.buildImage(f.factory, *f.image)), std::nullopt) << c.channels;
+        ASSERT_EQ(messageOf(f.plan.buildImage(f.factory, *f.image)), std::nullopt) << c.channels;
         EXPECT_EQ(f.countField(), c.count);
         EXPECT_EQ(f.slot(0), channelRecord(0x11, 0x27));
         EXPECT_EQ(f.slot(c.channels - 1), c.lastRecord);
@@ -182,14 +182,14 @@ TEST(BuildImage, RefusesAndLeavesEverythingAsItWas)
         PlanFixture f;
         // An earlier build of two channels.
         f.typeChannels(2);
-        ASSERT_EQ(resultMessage(f.plan.buildImage(f.factory, *f.image)), std::nullopt);
+        ASSERT_EQ(messageOf(f.plan.buildImage(f.factory, *f.image)), std::nullopt);
         f.image->fill(0x77);
         const PlanRecordTable tableBefore = f.plan.records;
         f.plan.grid = PlanGrid();
         c.arrange(f);
         const int rowsBefore = f.plan.grid.rowCount();
 
-        EXPECT_EQ(resultMessage(f.plan.buildImage(f.factory, *f.image)), c.message) << c.name;
+        EXPECT_EQ(messageOf(f.plan.buildImage(f.factory, *f.image)), c.message) << c.name;
         EXPECT_EQ(*std::min_element(f.image->begin(), f.image->end()), 0x77) << c.name;
         EXPECT_EQ(*std::max_element(f.image->begin(), f.image->end()), 0x77) << c.name;
         EXPECT_TRUE(f.plan.records == tableBefore) << c.name;
@@ -202,7 +202,7 @@ TEST(BuildImage, CountFollowsTheConvertedRows)
 {
     PlanFixture f;
     f.typeChannels(5);
-    ASSERT_EQ(resultMessage(f.plan.buildImage(f.factory, *f.image)), std::nullopt);
+    ASSERT_EQ(messageOf(f.plan.buildImage(f.factory, *f.image)), std::nullopt);
     ASSERT_EQ(f.countField(), (Bytes{0x00, 0x05}));
 
     // A file with an empty line between channels is refused; empty lines
@@ -211,15 +211,15 @@ TEST(BuildImage, CountFollowsTheConvertedRows)
     const std::string twoChannels = "1,19.2,E,SAT A1,10001,H,OFF,27500,9750\r\n"
                                     "2,19.2,E,SAT A1,10002,H,OFF,27500,9750\r\n";
     writeText(f.dir / "plan.txt", header + twoChannels + "\r\n4,19.2,E,SAT A1,10004,H,OFF,27500,9750\r\n");
-    ASSERT_EQ(resultMessage(f.plan.loadTextFile(f.dir / "plan.txt")), std::nullopt);
+    ASSERT_EQ(messageOf(f.plan.loadTextFile(f.dir / "plan.txt")), std::nullopt);
     const Image before = *f.image;
-    EXPECT_EQ(resultMessage(f.plan.buildImage(f.factory, *f.image)), "Row 3 is empty, but rows after it hold channels");
+    EXPECT_EQ(messageOf(f.plan.buildImage(f.factory, *f.image)), "Row 3 is empty, but rows after it hold channels");
     EXPECT_EQ(*f.image, before);
 
     writeText(f.dir / "plan.txt", header + twoChannels + "\r\n,,,,,,,, \r\n");
-    ASSERT_EQ(resultMessage(f.plan.loadTextFile(f.dir / "plan.txt")), std::nullopt);
+    ASSERT_EQ(messageOf(f.plan.loadTextFile(f.dir / "plan.txt")), std::nullopt);
     ASSERT_EQ(f.plan.channelCount, 2) << "empty rows after the last channel are not counted";
-    ASSERT_EQ(resultMessage(f.plan.buildImage(f.factory, *f.image)), std::nullopt);
+    ASSERT_EQ(messageOf(f.plan.buildImage(f.factory, *f.image)), std::nullopt);
     EXPECT_EQ(f.countField(), (Bytes{0x00, 0x02}));
     EXPECT_EQ(f.slot(1), channelRecord(0x12, 0x27));
     EXPECT_EQ(f.slot(2), Bytes(32, 0)) << "no stale record of the earlier plan";
@@ -227,7 +227,7 @@ TEST(BuildImage, CountFollowsTheConvertedRows)
 
     // A build leaves the grid as it was; the next one finds the same channels.
     const PlanGrid gridBefore = f.plan.grid;
-    ASSERT_EQ(resultMessage(f.plan.buildImage(f.factory, *f.image)), std::nullopt);
+    ASSERT_EQ(messageOf(f.plan.buildImage(f.factory, *f.image)), std::nullopt);
     EXPECT_TRUE(f.plan.grid == gridBefore);
     EXPECT_EQ(f.countField(), (Bytes{0x00, 0x02}));
 }
@@ -236,7 +236,7 @@ TEST(LoadTextFile, ReplacesTheGridOnlyWhenTheFileIsRead)
 {
     PlanFixture f;
     writeText(f.dir / "plan.txt", "NO.,Longitude\r\n1,19.2\r\n2,13");
-    ASSERT_EQ(resultMessage(f.plan.loadTextFile(f.dir / "plan.txt")), std::nullopt);
+    ASSERT_EQ(messageOf(f.plan.loadTextFile(f.dir / "plan.txt")), std::nullopt);
     EXPECT_EQ(f.plan.channelCount, 2);
     EXPECT_EQ(f.plan.grid.rowCount(), 3);
     EXPECT_EQ(f.plan.grid.cell(2, 1), "13");
@@ -244,7 +244,7 @@ TEST(LoadTextFile, ReplacesTheGridOnlyWhenTheFileIsRead)
 
     const PlanGrid before = f.plan.grid;
     writeText(f.dir / "empty.txt", "");
-    EXPECT_EQ(resultMessage(f.plan.loadTextFile(f.dir / "empty.txt")), "empty.txt is empty");
+    EXPECT_EQ(messageOf(f.plan.loadTextFile(f.dir / "empty.txt")), "empty.txt is empty");
     EXPECT_EQ(f.plan.grid, before);
     EXPECT_EQ(f.plan.channelCount, 2);
 }
@@ -253,13 +253,13 @@ TEST(SaveImageFile, WritesTheFirst60000BytesInPlace)
 {
     TempDir dir;
     auto image = std::make_unique<Image>();
-    ASSERT_EQ(resultMessage(saveImageFile(*image, dir.path())), std::nullopt);
+    ASSERT_EQ(messageOf(saveImageFile(*image, dir.path())), std::nullopt);
     EXPECT_EQ(readFile(dir / "temp.dat"), Bytes(60000, 0x00)) << "before any build: all zero";
 
     writeFile(dir / "temp.dat", Bytes(70000, 0xEE));
     for (int o = 0; o < ImageSize; ++o)
         (*image)[o] = static_cast<std::uint8_t>(o % 251);
-    ASSERT_EQ(resultMessage(saveImageFile(*image, dir.path())), std::nullopt);
+    ASSERT_EQ(messageOf(saveImageFile(*image, dir.path())), std::nullopt);
     const Bytes file = readFile(dir / "temp.dat");
     ASSERT_EQ(file.size(), 70000u) << "not shortened";
     EXPECT_EQ(file[0], 0);
@@ -282,7 +282,7 @@ TEST(SaveCSource, WritesTheConvertedChannelsAsCSource)
     f.plan.grid.setCell(2, 8, "10600");
     TempDir out;
     writeText(out / "PagePlan.C", std::string(500, 'x'));
-    ASSERT_EQ(resultMessage(f.plan.saveCSource(f.factory, *f.image, out.path())), std::nullopt);
+    ASSERT_EQ(messageOf(f.plan.saveCSource(f.factory, *f.image, out.path())), std::nullopt);
     const Bytes file = readFile(out / "PagePlan.C");
     EXPECT_EQ(std::string(file.begin(), file.end()),
               "192,    'E',\"SAT A1              \",  0xff, 0xff, 10001, 'H',27500,  9750, \r\n"
@@ -290,6 +290,6 @@ TEST(SaveCSource, WritesTheConvertedChannelsAsCSource)
     EXPECT_EQ(f.countField(), (Bytes{0x00, 0x02})) << "the image is built again";
 
     f.plan.grid.setCell(1, 5, "");
-    EXPECT_EQ(resultMessage(f.plan.saveCSource(f.factory, *f.image, out.path())), "Row 1: H/V is empty");
+    EXPECT_EQ(messageOf(f.plan.saveCSource(f.factory, *f.image, out.path())), "Row 1: H/V is empty");
     EXPECT_EQ(readFile(out / "PagePlan.C"), file) << "a refused build writes nothing";
 }

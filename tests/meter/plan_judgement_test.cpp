@@ -11,7 +11,7 @@
 #include "meter/meter_plan.h"
 #include "meter/plan_judgement.h"
 #include "plan_judgement_cases.h"
-#include "result_message.h"
+#include "problem_text.h"
 #include "temp_dir.h"
 
 using namespace toolbox::meter;
@@ -81,7 +81,7 @@ TEST(MeterPlanJudgement, JudgesEveryCellOfEveryRowThatHoldsText)
         const auto factory = std::filesystem::path(::testing::TempDir()) / "Tv3ovl.dll";
         writeFile(factory, std::vector<std::uint8_t>(FactoryImageFile::FileSize, 0));
         Image image{};
-        const auto refusal = resultMessage(plan.buildImage(FactoryImageFile(factory), image));
+        const auto refusal = messageOf(plan.buildImage(FactoryImageFile(factory), image));
         if (judgement.refusals.empty())
             EXPECT_EQ(refusal, std::nullopt) << c.name;
         else

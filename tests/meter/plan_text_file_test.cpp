@@ -7,7 +7,7 @@
 #include "file_size_limit.h"
 #include "meter/plan_text_file.h"
 #include "sample_meter_plan.h"
-#include "result_message.h"
+#include "problem_text.h"
 #include "temp_dir.h"
 
 using namespace toolbox::meter;
@@ -52,7 +52,7 @@ TEST(PlanTextFile, LoadsEveryLineAsAGridRow)
                                          "4,0.8,W,T,10872,V,ON,25000,9750");
     std::vector<int> progress;
     const Result<PlanTextRead> read = readPlanTextFile(dir / "plan.txt", [&](int value) { progress.push_back(value); });
-    ASSERT_EQ(resultMessage(read), std::nullopt);
+    ASSERT_EQ(messageOf(read), std::nullopt);
     EXPECT_EQ(read->channelCount, 4);
     EXPECT_EQ(read->grid.rowCount(), 5);
     EXPECT_EQ(read->grid.columnCount(), 9);
@@ -75,13 +75,13 @@ TEST(PlanTextFile, EmptyLinesAfterTheLastChannelBecomeNoRows)
     text += ",,,,";
     writeText(dir / "plan.txt", text);
     const Result<PlanTextRead> read = readPlanTextFile(dir / "plan.txt");
-    ASSERT_EQ(resultMessage(read), std::nullopt);
+    ASSERT_EQ(messageOf(read), std::nullopt);
     EXPECT_EQ(read->channelCount, 1);
     EXPECT_EQ(read->grid.rowCount(), 2);
 
     // Empty lines between channels count: this plan has more lines than any plan.
     writeText(dir / "plan.txt", Header + "\r\n1,19.2\r\n" + std::string(400, '\n') + "2,13");
-    EXPECT_EQ(resultMessage(readPlanTextFile(dir / "plan.txt")),
+    EXPECT_EQ(messageOf(readPlanTextFile(dir / "plan.txt")),
               "plan.txt has 402 channel lines; a plan holds at most 300");
 }
 
@@ -106,7 +106,7 @@ TEST(PlanTextFile, LineEndsAndColumnCount)
         TempDir dir;
         writeText(dir / "plan.txt", c.text);
         const Result<PlanTextRead> read = readPlanTextFile(dir / "plan.txt");
-        ASSERT_EQ(resultMessage(read), std::nullopt) << c.text;
+        ASSERT_EQ(messageOf(read), std::nullopt) << c.text;
         EXPECT_EQ(read->grid.rowCount(), c.rows) << c.text;
         EXPECT_EQ(read->grid.columnCount(), c.columns) << c.text;
         EXPECT_EQ(read->channelCount, c.channelCount) << c.text;
@@ -123,7 +123,7 @@ TEST(PlanTextFile, ProgressCountsLinesModulo100)
     writeText(dir / "plan.txt", text);
     std::vector<int> progress;
     const Result<PlanTextRead> read = readPlanTextFile(dir / "plan.txt", [&](int value) { progress.push_back(value); });
-    ASSERT_EQ(resultMessage(read), std::nullopt);
+    ASSERT_EQ(messageOf(read), std::nullopt);
     EXPECT_EQ(read->channelCount, 150);
     ASSERT_EQ(progress.size(), 151u);
     EXPECT_EQ(progress[98], 99);
@@ -157,13 +157,13 @@ TEST(PlanTextFile, RefusesWhatTheGridCannotHold)
     for (const Case& c : cases) {
         TempDir dir;
         writeText(dir / "plan.txt", c.text);
-        EXPECT_EQ(resultMessage(readPlanTextFile(dir / "plan.txt")), c.message);
+        EXPECT_EQ(messageOf(readPlanTextFile(dir / "plan.txt")), c.message);
     }
 
     TempDir dir;
     writeText(dir / "plan.txt", linesOf(300));
     EXPECT_EQ(readPlanTextFile(dir / "plan.txt")->channelCount, 300) << "300 channel lines fit";
-    const auto missing = resultMessage(readPlanTextFile(dir / "none.txt"));
+    const auto missing = messageOf(readPlanTextFile(dir / "none.txt"));
     ASSERT_TRUE(missing.has_value());
     EXPECT_NE(missing->find("none.txt"), std::string::npos) << *missing;
 }
@@ -187,7 +187,7 @@ TEST(PlanTextFile, RefusesBeforeOpeningWhatIsNoPlanFile)
                                 " bytes, more than the 1048576 a plan file can take"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(resultMessage(readPlanTextFile(c.path)), "cannot read " + c.path.string() + ": " + c.reason);
+        EXPECT_EQ(messageOf(readPlanTextFile(c.path)), "cannot read " + c.path.string() + ": " + c.reason);
 }
 
 TEST(PlanTextFile, SavesAnUntouchedNewPlan)
@@ -196,7 +196,7 @@ TEST(PlanTextFile, SavesAnUntouchedNewPlan)
     PlanGrid grid;
     grid.numberRows();
     grid.writeHeaders();
-    ASSERT_EQ(resultMessage(writePlanTextFile(dir / "new.txt", grid)), std::nullopt);
+    ASSERT_EQ(messageOf(writePlanTextFile(dir / "new.txt", grid)), std::nullopt);
     EXPECT_EQ(readText(dir / "new.txt"), UntouchedPlanText);
 
     // As older saves wrote it, it loads as a plan of no channels; its spare
@@ -215,7 +215,7 @@ TEST(PlanTextFile, SavesNoEmptyRowsAfterTheLastChannel)
     grid.numberRows();
     grid.setCell(1, 1, "19.2");
     grid.setCell(3, 8, "9750");  // row 2 is empty but inside the plan
-    ASSERT_EQ(resultMessage(writePlanTextFile(dir / "plan.txt", grid)), std::nullopt);
+    ASSERT_EQ(messageOf(writePlanTextFile(dir / "plan.txt", grid)), std::nullopt);
     EXPECT_EQ(readText(dir / "plan.txt"), "NO.,Longitude,W/E,Name,Freq,H/V,22K,SR,LO \r\n"
                                           "1,19.2,,,,,,, \r\n"
                                           "2,,,,,,,, \r\n"
@@ -232,11 +232,11 @@ TEST(PlanTextFile, SavedFileLoadsBackUnchanged)
                                        "3,13\xB0,E,N\xE4me \xB0,10719,V,ON,22000,9750 ";
     writeText(dir / "a.txt", saved);
     const Result<PlanTextRead> first = readPlanTextFile(dir / "a.txt");
-    ASSERT_EQ(resultMessage(first), std::nullopt);
+    ASSERT_EQ(messageOf(first), std::nullopt);
     EXPECT_EQ(first->grid.cell(3, 3), "N\xE4me \xB0") << "Latin-1 bytes kept as they are";
     EXPECT_EQ(first->grid.cell(3, 8), "9750");
 
-    ASSERT_EQ(resultMessage(writePlanTextFile(dir / "b.txt", first->grid)), std::nullopt);
+    ASSERT_EQ(messageOf(writePlanTextFile(dir / "b.txt", first->grid)), std::nullopt);
     EXPECT_EQ(readText(dir / "b.txt"), saved) << "byte for byte";
     const Result<PlanTextRead> second = readPlanTextFile(dir / "b.txt");
     EXPECT_EQ(second->grid, first->grid);
@@ -253,7 +253,7 @@ TEST(PlanTextFile, SaveReplacesTheWholeFile)
     grid.appendRow();
     grid.setCell(0, 0, "A");
     grid.setCell(0, 1, "B");
-    ASSERT_EQ(resultMessage(writePlanTextFile(dir / "plan.txt", grid)), std::nullopt);
+    ASSERT_EQ(messageOf(writePlanTextFile(dir / "plan.txt", grid)), std::nullopt);
     EXPECT_EQ(readText(dir / "plan.txt"), "A,B ");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing left beside it";
 }
@@ -269,7 +269,7 @@ TEST(PlanTextFile, FailedSaveKeepsTheOldFile)
     std::optional<std::string> message;
     {
         FileSizeLimit full(16);  // a full disk
-        message = resultMessage(writePlanTextFile(dir / "plan.txt", grid));
+        message = messageOf(writePlanTextFile(dir / "plan.txt", grid));
     }
     EXPECT_EQ(message, "cannot write " + (dir / "plan.txt").string() +
                            ": File too large; the earlier plan.txt is kept");
@@ -293,14 +293,14 @@ TEST(PlanTextFile, SaveKeepsTheModeAndNeverWritesThroughALink)
     PlanGrid grid;
     grid.numberRows();
     grid.writeHeaders();
-    ASSERT_EQ(resultMessage(writePlanTextFile(dir / "private.txt", grid)), std::nullopt);
+    ASSERT_EQ(messageOf(writePlanTextFile(dir / "private.txt", grid)), std::nullopt);
     struct stat status {};
     ASSERT_EQ(::stat((dir / "private.txt").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     EXPECT_EQ(readText(dir / "private.txt"), UntouchedPlanText);
 
     std::filesystem::create_symlink(dir / "private.txt", dir / "linked.txt");
-    EXPECT_EQ(resultMessage(writePlanTextFile(dir / "linked.txt", PlanGrid())),
+    EXPECT_EQ(messageOf(writePlanTextFile(dir / "linked.txt", PlanGrid())),
               "cannot write " + (dir / "linked.txt").string() + ": a symbolic link, which is not followed");
     EXPECT_EQ(readText(dir / "private.txt"), UntouchedPlanText);
 }

@@ -16,7 +16,7 @@
 #include <memory>
 #include <sys/resource.h>
 
-#include "result_message.h"
+#include "problem_text.h"
 #include "meter/meter_plan.h"
 #include "meter/window/plan_grid_model.h"
 #include "meter/window/plan_editor.h"
@@ -356,7 +356,7 @@ void PlanEditorTest::loadSaveLoadKeepsTheGrid()
     editor();
     PlanGrid before = m_plan->grid;
     toolbox::Result<> problem = m_plan->loadTextFile(path("sample.txt").toStdString());
-    QVERIFY2(problem.ok(), toolbox::resultMessage(problem).value_or("").c_str());
+    QVERIFY2(problem.ok(), toolbox::messageOf(problem).value_or("").c_str());
     editor().gridLoaded(before);
 
     save(path("saved.txt"));
@@ -368,13 +368,13 @@ void PlanEditorTest::loadSaveLoadKeepsTheGrid()
 
     MeterPlan reloaded;
     problem = reloaded.loadTextFile(path("saved.txt").toStdString());
-    QVERIFY2(problem.ok(), toolbox::resultMessage(problem).value_or("").c_str());
+    QVERIFY2(problem.ok(), toolbox::messageOf(problem).value_or("").c_str());
     QVERIFY(reloaded.grid == planGrid());
     QCOMPARE(reloaded.channelCount, 3);
 
     before = m_plan->grid;
     problem = m_plan->loadTextFile(path("saved.txt").toStdString());
-    QVERIFY2(problem.ok(), toolbox::resultMessage(problem).value_or("").c_str());
+    QVERIFY2(problem.ok(), toolbox::messageOf(problem).value_or("").c_str());
     editor().gridLoaded(before);
     save(path("saved again.txt"));
     QCOMPARE(contents(path("saved again.txt")), saved);

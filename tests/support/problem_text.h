@@ -10,7 +10,7 @@
 #include "app/problem_message.h"
 #include "problem/result.h"
 
-namespace toolbox::testing {
+namespace toolbox {
 
 inline std::optional<std::string> messageOf(const std::optional<Problem>& problem)
 {
@@ -35,4 +35,4 @@ inline std::vector<std::string> messagesOf(const std::vector<Problem>& problems)
     return messages;
 }
 
-}  // namespace toolbox::testing
+}  // namespace toolbox
