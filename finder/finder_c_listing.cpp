@@ -10,15 +10,15 @@ namespace toolbox::finder {
 
 Result<> writePlanCListing(const std::filesystem::path& path, const FinderPlan& plan)
 {
-    std::vector<CSourceChannel> channels;
+    std::vector<StoredChannel> channels;
     for (const PlanEntry& entry : plan.entries()) {
-        CSourceChannel channel;
+        StoredChannel channel;
         channel.position = highFirst(entry, FinderField::Longitude);
         channel.hemisphere = entry[FinderField::Hemisphere];
         std::copy_n(entry.begin() + FinderField::Name, PlanNameLength, channel.name.begin());
         channel.frequency = highFirst(entry, FinderField::Frequency + 2);
         channel.polarisation = entry[FinderField::Polarisation];
-        channel.symbolRate = highFirst(entry, FinderField::SymbolRate) & 0x7FFF;
+        channel.symbolRate = highFirst(entry, FinderField::SymbolRate);
         channel.lo = highFirst(entry, FinderField::Lo);
         channels.push_back(channel);
     }

@@ -14,17 +14,16 @@ namespace toolbox::meter {
 
 namespace {
 
-// The meter's records are low byte first; bit 15 of the symbol rate is not
-// part of the listing.
-CSourceChannel cSourceChannel(const std::array<std::uint8_t, ChannelRecordSize + 1>& f)
+// The meter's records are low byte first.
+StoredChannel cSourceChannel(const std::array<std::uint8_t, ChannelRecordSize + 1>& f)
 {
-    CSourceChannel channel;
+    StoredChannel channel;
     channel.position = f[1] + 256u * f[2];
     channel.hemisphere = f[3];
     std::copy(f.begin() + 4, f.begin() + 24, channel.name.begin());
     channel.frequency = f[26] + 256u * f[27];
     channel.polarisation = f[28];
-    channel.symbolRate = f[29] + 256u * (f[30] % 128);
+    channel.symbolRate = f[29] + 256u * f[30];
     channel.lo = f[31] + 256u * f[32];
     return channel;
 }
@@ -84,7 +83,7 @@ Result<> MeterPlan::saveCSource(const FactoryImageFile& factoryFile, Image& imag
 {
     if (const Result<> built = buildImage(factoryFile, image); !built)
         return built;
-    std::vector<CSourceChannel> channels;
+    std::vector<StoredChannel> channels;
     for (int row = 1; row < builtRowEnd; ++row)
         channels.push_back(cSourceChannel(records[row]));
     return writeCSourceFile(directory / CSourceFileName, channels);

@@ -25,7 +25,7 @@ std::string quoted(char quote, std::span<const std::uint8_t> bytes)
 
 }  // namespace
 
-std::string cSourceLine(const CSourceChannel& channel)
+std::string cSourceLine(const StoredChannel& channel)
 {
     // The position, its comma and blanks always take eight characters.
     std::string line = std::to_string(channel.position) + ",";
@@ -35,16 +35,16 @@ std::string cSourceLine(const CSourceChannel& channel)
     line += "0xff, 0xff, ";
     line += rightAligned(channel.frequency, 5) + ", ";
     line += quoted('\'', std::span(&channel.polarisation, 1)) + ",";
-    line += rightAligned(channel.symbolRate, 5) + ", ";
+    line += rightAligned(channel.symbolRate & 0x7FFF, 5) + ", ";
     line += rightAligned(channel.lo, 5) + ", ";
     line += "\r\n";
     return line;
 }
 
-Result<> writeCSourceFile(const std::filesystem::path& path, std::span<const CSourceChannel> channels)
+Result<> writeCSourceFile(const std::filesystem::path& path, std::span<const StoredChannel> channels)
 {
     std::string text;
-    for (const CSourceChannel& channel : channels)
+    for (const StoredChannel& channel : channels)
         text += cSourceLine(channel);
     return replaceFile(path, text);
 }

@@ -21,9 +21,9 @@ std::array<std::uint8_t, 20> paddedName(const char* text)
     return name;
 }
 
-CSourceChannel exampleChannel()
+StoredChannel exampleChannel()
 {
-    CSourceChannel channel;
+    StoredChannel channel;
     channel.position = 192;
     channel.hemisphere = 'E';
     channel.name = paddedName("SAT A1");
@@ -59,11 +59,14 @@ TEST(CSourceLine, FieldWidths)
         {0, 950, 0, 0, "0,      'E',\"SAT A1              \",  0xff, 0xff,   950, 'H',    0,     0, \r\n"},
         {32767, 10600, 12232, 5150,
          "32767,  'E',\"SAT A1              \",  0xff, 0xff, 10600, 'H',12232,  5150, \r\n"},
+        // Bit 15 of the symbol rate is not listed.
         {65535, 65535, 65535, 65535,
-         "65535,  'E',\"SAT A1              \",  0xff, 0xff, 65535, 'H',65535, 65535, \r\n"},
+         "65535,  'E',\"SAT A1              \",  0xff, 0xff, 65535, 'H',32767, 65535, \r\n"},
+        {192, 11494, 32768 + 22000, 9750,
+         "192,    'E',\"SAT A1              \",  0xff, 0xff, 11494, 'H',22000,  9750, \r\n"},
     };
     for (const Case& c : cases) {
-        CSourceChannel channel = exampleChannel();
+        StoredChannel channel = exampleChannel();
         channel.position = c.position;
         channel.frequency = c.frequency;
         channel.symbolRate = c.symbolRate;
@@ -76,7 +79,7 @@ TEST(CSourceLine, FieldWidths)
 
 TEST(CSourceLine, BytesWrittenAsTheyAre)
 {
-    CSourceChannel channel = exampleChannel();
+    StoredChannel channel = exampleChannel();
     channel.hemisphere = 'W';
     channel.polarisation = 'V';
     channel.name = paddedName("ABC\xB0");
@@ -88,10 +91,10 @@ TEST(CSourceFile, OneLinePerChannelReplacingAnEarlierFile)
 {
     TempDir dir;
     const auto path = dir / "PagePlan.C";
-    CSourceChannel second = exampleChannel();
+    StoredChannel second = exampleChannel();
     second.position = 1300;
     second.hemisphere = 'W';
-    const std::vector<CSourceChannel> three = {exampleChannel(), second, exampleChannel()};
+    const std::vector<StoredChannel> three = {exampleChannel(), second, exampleChannel()};
     ASSERT_TRUE(writeCSourceFile(path, three));
     EXPECT_EQ(text(readFile(path)),
               ExampleLine + "1300,   'W',\"SAT A1              \",  0xff, 0xff, 11494, 'H',27500,  9750, \r\n" +
