@@ -15,7 +15,7 @@ struct StoredChannel {
     unsigned position = 0;          // tenths of a degree, 0..65535
     std::uint8_t hemisphere = 0;    // the W/E cell's first byte
     ChannelName name{};
-    unsigned frequency = 0;         // MHz, 0..65535
+    unsigned frequency = 0;         // MHz; a record refuses what it cannot hold
     std::uint8_t polarisation = 0;  // the H/V cell's first byte
     bool tone = false;              // 22 kHz on; the meter's records alone hold it
     unsigned symbolRate = 0;        // kS/s, 0..65535, bit 15 as the plan gave it
