@@ -41,12 +41,7 @@ std::optional<double> parseNumber(std::string_view text)
 
 Problem cellFault(int row, int column, PlanCellFault fault, std::string value = {})
 {
-    Problem problem = problemOf(ProblemKind::PlanCellRefused);
-    problem.row = row;
-    problem.column = column;
-    problem.code = static_cast<int>(fault);
-    problem.value = std::move(value);
-    return problem;
+    return cellProblem(ProblemKind::PlanCellRefused, row, column, static_cast<int>(fault), std::move(value));
 }
 
 // A numeric column times its scale (planColumnScale), rounded with halves to the even neighbour,

@@ -40,4 +40,16 @@ inline Problem problemOf(ProblemKind kind, std::filesystem::path file = {})
     return problem;
 }
 
+// A problem with one cell of a plan: its row and column, the case of its kind
+// and the value found there.
+inline Problem cellProblem(ProblemKind kind, int row, int column, int code, std::string value = {})
+{
+    Problem problem = problemOf(kind);
+    problem.row = row;
+    problem.column = column;
+    problem.code = code;
+    problem.value = std::move(value);
+    return problem;
+}
+
 }  // namespace toolbox

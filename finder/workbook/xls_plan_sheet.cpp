@@ -89,12 +89,8 @@ std::optional<Problem> xlsCellWithoutValue(const XlsSavedCells& saved)
         if (!inPlanColumns(row, column))
             continue;
         const auto refused = [&](CellWithoutValue why, std::string value = {}) {
-            Problem problem = problemOf(ProblemKind::WorkbookCellWithoutValue);
-            problem.row = row;
-            problem.column = column;
-            problem.code = static_cast<int>(why);
-            problem.value = std::move(value);
-            return problem;
+            return cellProblem(ProblemKind::WorkbookCellWithoutValue, row, column, static_cast<int>(why),
+                               std::move(value));
         };
         switch (cell.kind) {
         case XlsSavedCell::Kind::Value:

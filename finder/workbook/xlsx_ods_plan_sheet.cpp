@@ -99,12 +99,7 @@ std::optional<UnreadableLayout> unreadableXlsxParts(std::string_view content)
 // table's own scan has the texts, and tells errors from missing results.
 Problem cellWithoutValue(int row, int column, CellWithoutValue why, std::string value = {})
 {
-    Problem problem = problemOf(ProblemKind::WorkbookCellWithoutValue);
-    problem.row = row;
-    problem.column = column;
-    problem.code = static_cast<int>(why);
-    problem.value = std::move(value);
-    return problem;
+    return cellProblem(ProblemKind::WorkbookCellWithoutValue, row, column, static_cast<int>(why), std::move(value));
 }
 
 std::optional<Problem> takeOdsFormulaResults(const OdsTableScan& scan,
