@@ -48,7 +48,6 @@ std::string kindText(const Problem& problem)
     case ProblemKind::DataFileMissing:
     case ProblemKind::WorkingFolderGone:
         return fileProblemText(problem);
-    // -- end of the files' kinds
 
     // Plans both tools share.
     case ProblemKind::DeviceImageUnknownSize:
@@ -68,7 +67,6 @@ std::string kindText(const Problem& problem)
     case ProblemKind::TooManySatelliteChannels:
     case ProblemKind::IntermediateFrequencyOutside:
         return sharedPlanProblemText(problem);
-    // -- end of the shared plans' kinds
 
     // The meter.
     case ProblemKind::MeterPlanFileEmpty:
@@ -89,7 +87,6 @@ std::string kindText(const Problem& problem)
     case ProblemKind::MeterPlanNameShortened:
     case ProblemKind::MeterPlanToneAgainstLo:
         return meterProblemMessage(problem);
-    // -- end of the meter's kinds
 
     // The finder and its workbook reader.
     case ProblemKind::PlanTooManyEntries:
@@ -120,7 +117,6 @@ std::string kindText(const Problem& problem)
         return workbookReaderFailedMessage(problem);
     case ProblemKind::FinderFrequencyQuestioned:
         return "Row " + std::to_string(problem.row) + ": " + finderQuestionReason(problem);
-    // -- end of the finder's kinds
 
     // The port and the device.
     case ProblemKind::NotAPort:
@@ -133,7 +129,6 @@ std::string kindText(const Problem& problem)
     case ProblemKind::TransferCancelled:
     case ProblemKind::TraceNotWritable:
         return portProblemMessage(problem);
-    // -- end of the port's and device's kinds
     }
     return {};
 }

@@ -24,7 +24,6 @@ int exitStatusOf(ProblemKind kind)
     case ProblemKind::DataFileMissing:
     case ProblemKind::WorkingFolderGone:
         return BadInput;
-    // -- end of the files' kinds
 
     // Plans both tools share.
     case ProblemKind::DeviceImageUnknownSize:
@@ -44,7 +43,6 @@ int exitStatusOf(ProblemKind kind)
     case ProblemKind::TooManySatelliteChannels:
     case ProblemKind::IntermediateFrequencyOutside:
         return BadInput;
-    // -- end of the shared plans' kinds
 
     // The meter.
     case ProblemKind::MeterPlanFileEmpty:
@@ -65,7 +63,6 @@ int exitStatusOf(ProblemKind kind)
     case ProblemKind::MeterPlanNameShortened:
     case ProblemKind::MeterPlanToneAgainstLo:
         return BadInput;
-    // -- end of the meter's kinds
 
     // The finder and its workbook reader.
     case ProblemKind::PlanTooManyEntries:
@@ -83,7 +80,6 @@ int exitStatusOf(ProblemKind kind)
     case ProblemKind::WorkbookReaderFailed:
     case ProblemKind::FinderFrequencyQuestioned:
         return BadInput;
-    // -- end of the finder's kinds
 
     // The port and the device.
     case ProblemKind::NotAPort:
@@ -102,7 +98,6 @@ int exitStatusOf(ProblemKind kind)
         // Only a signal cancels a transfer of the command line, and the
         // signal's number gives the status (interruptedStatus).
         return Failed;
-    // -- end of the port's and device's kinds
     }
     return Failed;
 }

@@ -29,7 +29,6 @@ enum class ProblemKind {
     // A data file that ships apart from a tool is in neither of its folders.
     DataFileMissing,    // file: where it is looked for beside the program, value: the user's data folder
     WorkingFolderGone,  // value: the name of the file to be written, error: errno
-    // -- end of the files' kinds
 
     // Plans both tools share (plan/, plan/satellites/).
     // A device image that gives no plan (plan/device_image.h); one that cannot
@@ -54,7 +53,6 @@ enum class ProblemKind {
     TooManySatelliteChannels,  // count: the channels, limit: the most a plan holds
     // A channel an installer would question (plan/intermediate_frequency.h).
     IntermediateFrequencyOutside,  // count: the frequency in MHz, limit: the LO in MHz
-    // -- end of the shared plans' kinds
 
     // The meter (meter/).
     // A meter plan file (the text plan file) that cannot be used.
@@ -75,16 +73,12 @@ enum class ProblemKind {
     MeterPlanNumberReadAs,      // row, column, value: the cell's text, which is no whole number
     MeterPlanLetterUnknown,     // row, column (W/E or H/V), value: the cell's text
     MeterPlanFrequencyZero,     // row, column: Freq
-    // row, column: Freq; reason: plan/'s words on the intermediate frequency
-    // (until plan/ gives kinds of its own)
-    MeterPlanFrequencyQuestioned,  // row, column; count: the frequency, limit: the LO, outside a receiver's range
+    // row, column: Freq; count: the frequency, limit: the LO (IntermediateFrequencyOutside)
+    MeterPlanFrequencyQuestioned,
     MeterPlanNameShortened,     // row, column: Name, value: the name as typed
     // row, column: 22K, code: 1 tone on / 0 off, count: the oscillator of the
     // band the tone selects, value: the LO as read
     MeterPlanToneAgainstLo,
-    // Files the meter writes or needs; reason holds the sentence plan/ made of
-    // the failure (until plan/ gives kinds of its own).
-    // -- end of the meter's kinds
 
     // The finder and its workbook reader (finder/, finder/workbook/).
     // The plan is longer than the finder holds. count: its entries, limit: the finder's.
@@ -127,19 +121,18 @@ enum class ProblemKind {
     // An entry's intermediate frequency looks wrong: row: its workbook row,
     // count: the frequency, limit: the LO.
     FinderFrequencyQuestioned,
-    // -- end of the finder's kinds
 
     // The port and the device (link/).
     NotAPort,             // value: the text that names no port
-    PortInUse,            // reason: the system's words; another program holds the port
-    PortNotOpened,        // reason: why the port did not open
+    // value: the port's label ("COM1 (/dev/ttyS0)"), reason: the system's words
+    PortInUse,            // another program holds the port
+    PortNotOpened,
     HandshakeUnanswered,  // no full answer to the start byte in time
     BlockUnanswered,      // block: the block that had no answer in time
     DeviceSilent,         // block..lastBlock went unanswered, count: sends in a row
-    PortLost,             // reason: how the device went away
+    PortLost,             // value: the port's label, reason: how the device went away
     TransferCancelled,    // the transfer was cancelled; nothing more was sent
     TraceNotWritable,     // file: the wire trace asked for, error
-    // -- end of the port's and device's kinds
 };
 
 // What the program was doing when the problem came up, where the sentence
