@@ -16,7 +16,7 @@
 namespace toolbox::finder {
 
 struct FinderImagePlan {
-    // The entries as an import leaves them (frequency fields 0, 0, high, low).
+    // The channels as an import leaves them.
     std::unique_ptr<FinderPlan> plan = std::make_unique<FinderPlan>();
     std::optional<Problem> problem;  // then the plan holds no entry
 };

@@ -153,7 +153,7 @@ void FinderWindow::exportPlan(const std::filesystem::path& path, const PlanExpor
 
 void FinderWindow::importChosenWorkbook()
 {
-    m_plan.entryCount = 0;
+    m_plan.channels.clear();
     const QString name = m_dialogs.openFileName(this, "Open Plan", QString::fromStdString(PlanFileFilter));
     if (name.isEmpty())
         return;
@@ -179,8 +179,8 @@ void FinderWindow::importDeviceImage(const std::filesystem::path& path)
         return;
     }
     m_plan = *image.plan;
-    showMessage(std::to_string(m_plan.entryCount) + (m_plan.entryCount == 1 ? " entry" : " entries") + " from " +
-                path.string());
+    const std::size_t count = m_plan.channels.size();
+    showMessage(std::to_string(count) + (count == 1 ? " entry" : " entries") + " from " + path.string());
 }
 
 void FinderWindow::download()
@@ -201,7 +201,7 @@ void FinderWindow::download()
     Result<std::filesystem::path> choice =
         m_importedWorkbook ? Result<std::filesystem::path>(*m_importedWorkbook) : chooseDownloadWorkbook(*folder);
     if (!choice) {
-        m_plan.entryCount = 0;  // as an import that failed to open its workbook
+        m_plan.channels.clear();  // as an import that failed to open its workbook
         showMessage(problemMessage(choice.problem()));
         return;
     }
