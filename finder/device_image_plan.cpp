@@ -77,11 +77,11 @@ FinderImagePlan finderPlanOfImage(std::span<const std::uint8_t> bytes, DeviceIma
     for (int slot = 0; slot < count; ++slot) {
         const auto record = records.subspan(static_cast<std::size_t>(slot) * FinderRecordSize, FinderRecordSize);
         if (const auto fault = firstRecordFault(record, FinderRecordRules, slot + 1)) {
-            result.plan->channels.clear();
+            result.plan.channels.clear();
             result.problem = notARecord(file, *fault);
             return result;
         }
-        result.plan->channels.push_back(channelOfRecord(record));
+        result.plan.channels.push_back(channelOfRecord(record));
     }
     return result;
 }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <span>
 
@@ -17,7 +16,7 @@ namespace toolbox::finder {
 
 struct FinderImagePlan {
     // The channels as an import leaves them.
-    std::unique_ptr<FinderPlan> plan = std::make_unique<FinderPlan>();
+    FinderPlan plan;
     std::optional<Problem> problem;  // then the plan holds no entry
 };
 

@@ -178,7 +178,7 @@ void FinderWindow::importDeviceImage(const std::filesystem::path& path)
         showMessage(problemMessage(*image.problem));
         return;
     }
-    m_plan = *image.plan;
+    m_plan = image.plan;
     const std::size_t count = m_plan.channels.size();
     showMessage(std::to_string(count) + (count == 1 ? " entry" : " entries") + " from " + path.string());
 }
@@ -208,20 +208,20 @@ void FinderWindow::download()
     const std::filesystem::path& workbook = *choice;
     showMessage(" " + fileNameText(workbook).toStdString());
     // Read once: the questions, Plan.bin and the image all come from this plan.
-    auto plan = std::make_unique<FinderPlan>();
-    if (const auto imported = importPlanWorkbook(m_reader, workbook, *plan, [this](int value) { setProgress(value); });
+    FinderPlan plan;
+    if (const auto imported = importPlanWorkbook(m_reader, workbook, plan, [this](int value) { setProgress(value); });
         !imported) {
-        m_plan = *plan;  // as an import that was refused
+        m_plan = std::move(plan);  // as an import that was refused
         m_importRefused = true;
         showMessage(problemMessage(imported.problem()));
         return;
     }
-    if (!sendDespiteQuestions(*plan)) {
+    if (!sendDespiteQuestions(plan)) {
         showMessage("Nothing was sent: " + fileNameText(workbook).toStdString() +
                     " holds values that look wrong");
         return;
     }
-    m_plan = *plan;
+    m_plan = std::move(plan);
     auto image = std::make_unique<Image>();
     const auto prepared = prepareFinderImage(m_plan, *folder / DeviceImageFileName, *image);
     m_importRefused = !prepared;

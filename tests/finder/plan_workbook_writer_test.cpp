@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string_view>
 
 #include "problem_text.h"
@@ -35,8 +34,8 @@ TEST(PlanWorkbookWriter, WorkbookReadsBackIntoTheChannelsWorkedByHand)
 {
     TempDir dir;
     ASSERT_EQ(messageOf(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels)), std::nullopt);
-    auto plan = std::make_unique<FinderPlan>();
-    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(dir / "Plan.xlsx", *plan)), std::nullopt);
+    FinderPlan plan;
+    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(dir / "Plan.xlsx", plan)), std::nullopt);
     // Position (tenths), W/E, name padded to 20, frequency, H/V, symbol rate
     // and LO; no 22K. The name's "é" is dropped by the name rule, as from any
     // workbook.
@@ -44,20 +43,20 @@ TEST(PlanWorkbookWriter, WorkbookReadsBackIntoTheChannelsWorkedByHand)
         {130, 'E', nameOf("Testsat 10719V"), 10719, 'V', false, 27500, 9750},
         {50, 'W', nameOf("Sky Mxico 11778H"), 11778, 'H', false, 27500, 10600},
     };
-    EXPECT_EQ(plan->channels, expected);
+    EXPECT_EQ(plan.channels, expected);
 }
 
 TEST(PlanWorkbookWriter, ImportedPlanGivesBackItsChannelsWithoutTone)
 {
     TempDir dir;
     ASSERT_EQ(messageOf(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels)), std::nullopt);
-    auto plan = std::make_unique<FinderPlan>();
-    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(dir / "Plan.xlsx", *plan)), std::nullopt);
+    FinderPlan plan;
+    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(dir / "Plan.xlsx", plan)), std::nullopt);
     const std::vector<PlanChannel> expected = {
         {"13.0", 'E', "Testsat 10719V", 10719, 'V', false, 27500, 9750},
         {"5.0", 'W', "Sky Mxico 11778H", 11778, 'H', false, 27500, 10600},
     };
-    EXPECT_EQ(planChannelsOf(*plan), expected);
+    EXPECT_EQ(planChannelsOf(plan), expected);
 }
 
 TEST(PlanWorkbookWriter, UnwritablePlaceIsAMessage)
