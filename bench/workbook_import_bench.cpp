@@ -56,7 +56,7 @@ int main()
             problem = imported ? std::nullopt : std::optional(problemMessage(imported.problem()));
         });
         const Timing here = timed([&] { (void)importPlanWorkbookInProcess(workbook, plan); });
-        const std::string outcome = problem ? *problem : std::to_string(plan.entryCount) + " entries";
+        const std::string outcome = problem ? *problem : std::to_string(plan.channels.size()) + " entries";
         std::printf("%-13s %-30.30s %12.1f %12.1f %12.1f%s\n", name, outcome.c_str(), apart.median, apart.slowest,
                     here.median, apart.slowest > TargetMs ? "  above 100 ms" : "");
         withinTarget = withinTarget && apart.slowest <= TargetMs;

@@ -49,16 +49,16 @@ CommandOutcome download(const DownloadOptions& options, const ProgramContext& co
     if (deviceImage.missing)
         return failedWith(*deviceImage.missing);
     const WorkbookReader reader{context.workbookReader};
-    auto plan = std::make_unique<FinderPlan>();
-    if (const auto imported = importPlanWorkbook(reader, options.workbook, *plan); !imported)
+    FinderPlan plan;
+    if (const auto imported = importPlanWorkbook(reader, options.workbook, plan); !imported)
         return failedWith(imported.problem());
     // Asked before any file is written.
     if (!options.force) {
-        if (const auto questions = problemLines(planQuestions(*plan)); !questions.empty())
+        if (const auto questions = problemLines(planQuestions(plan)); !questions.empty())
             return {BadInput, questionList(questions) + "\n" + NotSentForQuestions};
     }
     auto image = std::make_unique<Image>();
-    if (const auto prepared = prepareFinderImage(*plan, deviceImage.path, *image); !prepared)
+    if (const auto prepared = prepareFinderImage(plan, deviceImage.path, *image); !prepared)
         return failedWith(prepared.problem());
     return session.run(finderDownloadProfile(), [&](SerialLine& serial, const PortChoice& port, TransferEvents& events) {
         return DownloadResult{sendFinderImage(serial, port, *image, events), std::nullopt};
@@ -75,9 +75,9 @@ CommandOutcome check(const std::filesystem::path& workbook, const ProgramContext
         return faultsFound(problemLines(check.faults));
     std::string message = workbook.filename().string() + ": " + std::to_string(check.entries) +
                           (check.entries == 1 ? " entry" : " entries") + ", no faults";
-    auto plan = std::make_unique<FinderPlan>();
-    if (importPlanSheet(*opened.sheet, *plan)) {
-        if (const auto questions = problemLines(planQuestions(*plan)); !questions.empty())
+    FinderPlan plan;
+    if (importPlanSheet(*opened.sheet, plan)) {
+        if (const auto questions = problemLines(planQuestions(plan)); !questions.empty())
             message += "\n" + questionList(questions);
     }
     return {Done, message};
@@ -89,10 +89,10 @@ using PlanWriter = Result<> (*)(const std::filesystem::path&, FinderPlan&);
 CommandRun planWritten(CommandOptions& options, const char* fileName, PlanWriter write)
 {
     return [workbook = options.file(), path = options.outDir() / fileName, write](const ProgramContext& context) {
-        auto plan = std::make_unique<FinderPlan>();
-        if (const auto imported = importPlanWorkbook({context.workbookReader}, workbook, *plan); !imported)
+        FinderPlan plan;
+        if (const auto imported = importPlanWorkbook({context.workbookReader}, workbook, plan); !imported)
             return failedWith(imported.problem());
-        return written(path, write(path, *plan));
+        return written(path, write(path, plan));
     };
 }
 

@@ -2,7 +2,6 @@
 #include "plan_commands.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "app/meter_problem_message.h"
 #include "app/problem_message.h"
@@ -197,10 +196,10 @@ CommandOutcome convert(const ConvertOptions& options, const ProgramContext& cont
             return faultsFound(meterFindingLines(judgement.refusals));
         channels = meter::planChannelsOf(read->grid);
     } else {
-        auto plan = std::make_unique<finder::FinderPlan>();
-        if (const auto imported = finder::importPlanWorkbook({context.workbookReader}, in, *plan); !imported)
+        finder::FinderPlan plan;
+        if (const auto imported = finder::importPlanWorkbook({context.workbookReader}, in, plan); !imported)
             return failedWith(imported.problem());
-        channels = finder::planChannelsOf(*plan);
+        channels = finder::planChannelsOf(plan);
         setTonesFromLo(options.lnb, channels);
     }
     if (auto refused = refusal(channels, out))
@@ -228,7 +227,7 @@ ImageChannels imageChannels(const std::filesystem::path& path, std::optional<Dev
         return {std::move(plan.channels), true, std::move(plan.problem)};
     }
     const finder::FinderImagePlan plan = finder::finderPlanOfImage(file.bytes, file.kind, path);
-    return {finder::planChannelsOf(*plan.plan), false, plan.problem};
+    return {finder::planChannelsOf(plan.plan), false, plan.problem};
 }
 
 std::string rowsText(std::size_t rows)
@@ -286,11 +285,11 @@ CommandOutcome show(const ShowOptions& options, const ProgramContext& context)
             return faultsFound(meterFindingLines(judgement.refusals));
         channels = meter::planChannelsOf(read->grid);
     } else if (!options.kind && isWorkbook(options.plan)) {
-        auto plan = std::make_unique<finder::FinderPlan>();
-        if (const auto imported = finder::importPlanWorkbook({context.workbookReader}, options.plan, *plan);
+        finder::FinderPlan plan;
+        if (const auto imported = finder::importPlanWorkbook({context.workbookReader}, options.plan, plan);
             !imported)
             return failedWith(imported.problem());
-        channels = finder::planChannelsOf(*plan);
+        channels = finder::planChannelsOf(plan);
         hasTone = false;
     } else {
         ImageChannels image = imageChannels(options.plan, options.kind);

@@ -18,7 +18,7 @@ RecordRules finderRecordRules()
     RecordRules rules{};
     rules[1] = RecordByteRule::PositionHighByte;
     rules[2] = RecordByteRule::EastOrWest;
-    for (std::size_t b = 3; b < 3 + PlanNameLength; ++b)
+    for (std::size_t b = 3; b < 3 + ChannelNameLength; ++b)
         rules[b] = RecordByteRule::NameCharacter;
     rules[23] = RecordByteRule::Always0x00;
     rules[24] = RecordByteRule::Always0x00;
@@ -27,25 +27,25 @@ RecordRules finderRecordRules()
     return rules;
 }
 
-// The record's values, low byte first, into the entry's fields, high byte
-// first: what savePlanRecords writes, read backwards.
-PlanEntry entryOfRecord(std::span<const std::uint8_t> record)
+// The 16-bit value at `at`, low byte first as the record holds it.
+unsigned lowFirst(std::span<const std::uint8_t> record, std::size_t at)
 {
-    PlanEntry entry{};
-    entry[FinderField::Longitude] = record[1];
-    entry[FinderField::Longitude + 1] = record[0];
-    entry[FinderField::Hemisphere] = record[2];
-    std::copy(record.begin() + 3, record.begin() + 3 + PlanNameLength, entry.begin() + FinderField::Name);
-    entry[FinderField::Frequency] = record[23];
-    entry[FinderField::Frequency + 1] = record[24];
-    entry[FinderField::Frequency + 2] = record[26];
-    entry[FinderField::Frequency + 3] = record[25];
-    entry[FinderField::Polarisation] = record[27];
-    entry[FinderField::SymbolRate] = record[29];
-    entry[FinderField::SymbolRate + 1] = record[28];
-    entry[FinderField::Lo] = record[31];
-    entry[FinderField::Lo + 1] = record[30];
-    return entry;
+    return record[at] + 256u * record[at + 1];
+}
+
+// A checked record's values, 16 bits low byte first: what savePlanRecords
+// writes, read backwards (bytes 23..24 are always 0).
+StoredChannel channelOfRecord(std::span<const std::uint8_t> record)
+{
+    StoredChannel channel;
+    channel.position = lowFirst(record, 0);
+    channel.hemisphere = record[2];
+    std::copy_n(record.begin() + 3, ChannelNameLength, channel.name.begin());
+    channel.frequency = lowFirst(record, 25);
+    channel.polarisation = record[27];
+    channel.symbolRate = lowFirst(record, 28);
+    channel.lo = lowFirst(record, 30);
+    return channel;
 }
 
 const RecordRules FinderRecordRules = finderRecordRules();
@@ -77,12 +77,11 @@ FinderImagePlan finderPlanOfImage(std::span<const std::uint8_t> bytes, DeviceIma
     for (int slot = 0; slot < count; ++slot) {
         const auto record = records.subspan(static_cast<std::size_t>(slot) * FinderRecordSize, FinderRecordSize);
         if (const auto fault = firstRecordFault(record, FinderRecordRules, slot + 1)) {
-            result.plan->entryCount = 0;
+            result.plan.channels.clear();
             result.problem = notARecord(file, *fault);
             return result;
         }
-        result.plan->table[static_cast<std::size_t>(slot)] = entryOfRecord(record);
-        result.plan->entryCount = slot + 1;
+        result.plan.channels.push_back(channelOfRecord(record));
     }
     return result;
 }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <span>
 
@@ -16,8 +15,8 @@
 namespace toolbox::finder {
 
 struct FinderImagePlan {
-    // The entries as an import leaves them (frequency fields 0, 0, high, low).
-    std::unique_ptr<FinderPlan> plan = std::make_unique<FinderPlan>();
+    // The channels as an import leaves them.
+    FinderPlan plan;
     std::optional<Problem> problem;  // then the plan holds no entry
 };
 

@@ -12,7 +12,7 @@ namespace toolbox::finder {
 
 constexpr const char* PlanCFileName = "Plan.C";
 
-// Creates or replaces the file with one line per entry 0..entryCount-1.
+// Creates or replaces the file with one line per channel of the plan.
 Result<> writePlanCListing(const std::filesystem::path& path, const FinderPlan& plan);
 
 }  // namespace toolbox::finder

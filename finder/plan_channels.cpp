@@ -8,17 +8,16 @@ namespace toolbox::finder {
 std::vector<PlanChannel> planChannelsOf(const FinderPlan& plan)
 {
     std::vector<PlanChannel> channels;
-    for (const PlanEntry& entry : plan.entries()) {
+    for (const StoredChannel& stored : plan.channels) {
         PlanChannel channel;
-        channel.longitude = tenthsText(highFirst(entry, FinderField::Longitude));
-        channel.hemisphere = static_cast<char>(entry[FinderField::Hemisphere]);
-        channel.name.assign(entry.begin() + FinderField::Name, entry.begin() + FinderField::Name + PlanNameLength);
+        channel.longitude = tenthsText(stored.position);
+        channel.hemisphere = static_cast<char>(stored.hemisphere);
+        channel.name.assign(stored.name.begin(), stored.name.end());
         channel.name.erase(channel.name.find_last_not_of(' ') + 1);
-        // After an import the frequency's two high bytes are 0.
-        channel.frequency = static_cast<int>(highFirst(entry, FinderField::Frequency + 2));
-        channel.polarisation = static_cast<char>(entry[FinderField::Polarisation]);
-        channel.symbolRate = static_cast<int>(highFirst(entry, FinderField::SymbolRate));
-        channel.lo = static_cast<int>(highFirst(entry, FinderField::Lo));
+        channel.frequency = static_cast<int>(stored.frequency);
+        channel.polarisation = static_cast<char>(stored.polarisation);
+        channel.symbolRate = static_cast<int>(stored.symbolRate);
+        channel.lo = static_cast<int>(stored.lo);
         channels.push_back(std::move(channel));
     }
     return channels;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan_import.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -78,18 +77,6 @@ std::optional<Problem> readCharacter(const PlanSheet& sheet, int row, int column
     return std::nullopt;
 }
 
-void storeName(const std::string& text, PlanEntry& entry)
-{
-    const ChannelName name = channelName(text);
-    std::copy(name.begin(), name.end(), entry.begin() + FinderField::Name);
-}
-
-void storeHighFirst(unsigned value, PlanEntry& entry, int highField)
-{
-    entry[highField] = static_cast<std::uint8_t>(value >> 8);
-    entry[highField + 1] = static_cast<std::uint8_t>(value & 0xFF);
-}
-
 }  // namespace
 
 std::string fixedNumberText(double number)
@@ -104,28 +91,18 @@ std::string fixedNumberText(double number)
 PlanRowConversion convertPlanRow(const PlanSheet& sheet, int row)
 {
     PlanRowConversion converted;
-    PlanEntry& entry = converted.entry;
+    StoredChannel& channel = converted.channel;
     const auto keep = [&](std::optional<Problem> fault) {
         if (fault)
             converted.faults.push_back(std::move(*fault));
     };
-    unsigned longitude = 0;
-    unsigned frequency = 0;
-    unsigned symbolRate = 0;
-    unsigned lo = 0;
-    keep(readRounded(sheet, row, PlanColumn::Longitude, 32767, longitude));
-    keep(readCharacter(sheet, row, PlanColumn::Hemisphere, entry[FinderField::Hemisphere]));
-    storeName(cellText(sheet.cell(row, PlanColumn::Name)), entry);
-    keep(readRounded(sheet, row, PlanColumn::Frequency, 65535, frequency));
-    keep(readCharacter(sheet, row, PlanColumn::Polarisation, entry[FinderField::Polarisation]));
-    keep(readRounded(sheet, row, PlanColumn::SymbolRate, 65535, symbolRate));
-    keep(readRounded(sheet, row, PlanColumn::Lo, 65535, lo));
-
-    storeHighFirst(longitude, entry, FinderField::Longitude);
-    for (int k = 0; k < 4; ++k)
-        entry[FinderField::Frequency + k] = static_cast<std::uint8_t>(frequency >> (24 - 8 * k));
-    storeHighFirst(symbolRate, entry, FinderField::SymbolRate);
-    storeHighFirst(lo, entry, FinderField::Lo);
+    keep(readRounded(sheet, row, PlanColumn::Longitude, 32767, channel.position));
+    keep(readCharacter(sheet, row, PlanColumn::Hemisphere, channel.hemisphere));
+    channel.name = channelName(cellText(sheet.cell(row, PlanColumn::Name)));
+    keep(readRounded(sheet, row, PlanColumn::Frequency, 65535, channel.frequency));
+    keep(readCharacter(sheet, row, PlanColumn::Polarisation, channel.polarisation));
+    keep(readRounded(sheet, row, PlanColumn::SymbolRate, 65535, channel.symbolRate));
+    keep(readRounded(sheet, row, PlanColumn::Lo, 65535, channel.lo));
     return converted;
 }
 
@@ -160,7 +137,7 @@ Result<> importPlanSheet(const PlanSheet& sheet, FinderPlan& plan, const ImportP
         if (progress)
             progress(value);
     };
-    plan.entryCount = 0;
+    plan.channels.clear();
     std::optional<Problem> problem = entryCountFault(planEntryCount(sheet));
     // Row 2 is converted whatever it holds; the plan ends before the first
     // later row whose column B is empty.
@@ -170,8 +147,8 @@ Result<> importPlanSheet(const PlanSheet& sheet, FinderPlan& plan, const ImportP
             problem = std::move(converted.faults.front());
             break;
         }
-        plan.table[plan.entryCount++] = converted.entry;
-        report(plan.entryCount % 100);
+        plan.channels.push_back(converted.channel);
+        report(static_cast<int>(plan.channels.size() % 100));
         if (!planGoesOnAfter(sheet, row))
             break;
     }

@@ -15,21 +15,21 @@
 
 namespace toolbox::finder {
 
-// Receives entryCount mod 100 after every entry and 0 when the import ends.
+// Receives the number of channels mod 100 after every entry and 0 when the import ends.
 using ImportProgress = std::function<void(int)>;
 
 // Replaces the plan with the sheet's: row 2 always, then every row up to the
 // first one whose column B is empty. A plan of more entries than the finder
 // holds is refused with its count, and nothing is imported. A row that cannot
 // be converted ends the import with its problem, naming its row and column;
-// entryCount then counts the entries completed before it.
+// the plan then holds the entries completed before it.
 Result<> importPlanSheet(const PlanSheet& sheet, FinderPlan& plan,
                                            const ImportProgress& progress = {});
 
-// One sheet row as an entry, with every cell the entry cannot take, in column
-// order (PlanCellRefused). The fields of such a cell stay 0.
+// One sheet row as a channel, with every cell the channel cannot take, in
+// column order (PlanCellRefused). The value of such a cell stays 0.
 struct PlanRowConversion {
-    PlanEntry entry{};
+    StoredChannel channel;
     std::vector<Problem> faults;
 };
 PlanRowConversion convertPlanRow(const PlanSheet& sheet, int row);

@@ -20,46 +20,37 @@ Problem buildingDeviceImage(Problem problem)
     return problem;
 }
 
-// The frequency as the fields hold it: fields 26..27 less fields 24..25. After
-// an import fields 24..25 are 0.
-int storedFrequency(const PlanEntry& entry)
+void appendLowFirst(unsigned value, std::vector<std::uint8_t>& records)
 {
-    const int whole = static_cast<int>(highFirst(entry, FinderField::Frequency + 2));
-    return whole - static_cast<int>(highFirst(entry, FinderField::Frequency));
+    records.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    records.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-// The record holds every 16-bit value low byte first, and the frequency as
-// it is stored: bytes 23..24 zero, then its low and high byte.
-void appendRecord(const PlanEntry& entry, std::vector<std::uint8_t>& records)
+// The record holds every 16-bit value low byte first, and the frequency in
+// bytes 25..26 after two zero bytes.
+void appendRecord(const StoredChannel& channel, std::vector<std::uint8_t>& records)
 {
-    const int frequency = storedFrequency(entry);
-    records.push_back(entry[FinderField::Longitude + 1]);
-    records.push_back(entry[FinderField::Longitude]);
-    records.push_back(entry[FinderField::Hemisphere]);
-    const auto name = entry.begin() + FinderField::Name;
-    records.insert(records.end(), name, name + PlanNameLength);
+    appendLowFirst(channel.position, records);
+    records.push_back(channel.hemisphere);
+    records.insert(records.end(), channel.name.begin(), channel.name.end());
     records.push_back(0);
     records.push_back(0);
-    records.push_back(static_cast<std::uint8_t>(frequency % 256));
-    records.push_back(static_cast<std::uint8_t>(frequency / 256));
-    records.push_back(entry[FinderField::Polarisation]);
-    records.push_back(entry[FinderField::SymbolRate + 1]);
-    records.push_back(entry[FinderField::SymbolRate]);
-    records.push_back(entry[FinderField::Lo + 1]);
-    records.push_back(entry[FinderField::Lo]);
+    appendLowFirst(channel.frequency, records);
+    records.push_back(channel.polarisation);
+    appendLowFirst(channel.symbolRate, records);
+    appendLowFirst(channel.lo, records);
 }
 
 }  // namespace
 
-std::optional<Problem> recordFrequencyFault(const PlanEntry& entry, std::size_t index)
+std::optional<Problem> recordFrequencyFault(const StoredChannel& channel, std::size_t index)
 {
-    const int frequency = storedFrequency(entry);
-    if (frequency >= 0 && frequency <= FinderMaximumFrequency)
+    if (channel.frequency <= FinderMaximumFrequency)
         return std::nullopt;
     Problem problem = problemOf(ProblemKind::RecordFrequencyTooHigh);
     // Named by its workbook row, where the user can mend it: entry i is row i + 2.
     problem.row = static_cast<int>(index) + 2;
-    problem.count = frequency;
+    problem.count = channel.frequency;
     problem.limit = FinderMaximumFrequency;
     return problem;
 }
@@ -67,13 +58,12 @@ std::optional<Problem> recordFrequencyFault(const PlanEntry& entry, std::size_t 
 std::vector<Problem> planQuestions(const FinderPlan& plan)
 {
     std::vector<Problem> questions;
-    const auto entries = plan.entries();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto& channels = plan.channels;
+    for (std::size_t i = 0; i < channels.size(); ++i) {
         // A frequency the record refuses is refused, not asked about.
-        if (recordFrequencyFault(entries[i], i))
+        if (recordFrequencyFault(channels[i], i))
             continue;
-        const unsigned frequency = storedFrequency(entries[i]);
-        if (auto question = intermediateFrequencyQuestion(frequency, highFirst(entries[i], FinderField::Lo))) {
+        if (auto question = intermediateFrequencyQuestion(channels[i].frequency, channels[i].lo)) {
             question->kind = ProblemKind::FinderFrequencyQuestioned;
             question->row = static_cast<int>(i) + 2;
             questions.push_back(std::move(*question));
@@ -84,15 +74,15 @@ std::vector<Problem> planQuestions(const FinderPlan& plan)
 
 Result<std::vector<std::uint8_t>> planRecordBytes(const FinderPlan& plan)
 {
-    const auto entries = plan.entries();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (auto fault = recordFrequencyFault(entries[i], i))
+    const auto& channels = plan.channels;
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (auto fault = recordFrequencyFault(channels[i], i))
             return *std::move(fault);
     }
     std::vector<std::uint8_t> records;
-    records.reserve(entries.size() * FinderRecordSize);
-    for (const PlanEntry& entry : entries)
-        appendRecord(entry, records);
+    records.reserve(channels.size() * FinderRecordSize);
+    for (const StoredChannel& channel : channels)
+        appendRecord(channel, records);
     return records;
 }
 

@@ -24,21 +24,19 @@ constexpr int FinderRecordSize = 32;
 constexpr int PlanAreaOffset = 1150;
 constexpr int PlanAreaLength = 7233;
 static_assert(PlanAreaLength == FinderEntries * FinderRecordSize + 1);
-constexpr int FinderMaximumFrequency = 32767;  // what the record's frequency field holds
+constexpr unsigned FinderMaximumFrequency = 32767;  // what the record's frequency field holds
 
-// The refusal of entry `index` when the record's frequency field cannot hold
+// The refusal of channel `index` when the record's frequency field cannot hold
 // its frequency (RecordFrequencyTooHigh), named by the entry's workbook row.
-std::optional<Problem> recordFrequencyFault(const PlanEntry& entry, std::size_t index);
+std::optional<Problem> recordFrequencyFault(const StoredChannel& channel, std::size_t index);
 
-// The entries whose intermediate frequency looks wrong, in order
+// The channels whose intermediate frequency looks wrong, in order
 // (FinderFrequencyQuestioned, named by their workbook row). A download sends
-// them only when the user says so. Entries the record refuses are left out.
+// them only when the user says so. Channels the record refuses are left out.
 std::vector<Problem> planQuestions(const FinderPlan& plan);
 
-// The plan's entries 0..entryCount-1 as records back to back, the frequency
-// fields 24..27 stored as (0, 0, high, low) of their frequency; or the
-// refusal of the first entry whose frequency the record cannot hold. The
-// plan is not changed.
+// The plan's channels as records back to back; or the refusal of the first
+// channel whose frequency the record cannot hold.
 Result<std::vector<std::uint8_t>> planRecordBytes(const FinderPlan& plan);
 
 // Writes the records as the whole file: it then holds these records only,
@@ -46,7 +44,7 @@ Result<std::vector<std::uint8_t>> planRecordBytes(const FinderPlan& plan);
 Result<> writeRecordFile(std::span<const std::uint8_t> records,
                          const std::filesystem::path& planBin);
 
-// planRecordBytes written with writeRecordFile; an entry whose frequency the
+// planRecordBytes written with writeRecordFile; a channel whose frequency the
 // record cannot hold stops the save before anything is written.
 Result<> savePlanRecords(const FinderPlan& plan, const std::filesystem::path& planBin);
 

@@ -17,7 +17,7 @@ PlanSheetCheck checkPlanSheet(const PlanSheet& sheet)
         PlanRowConversion converted = convertPlanRow(sheet, row);
         for (Problem& fault : converted.faults)
             check.faults.push_back(std::move(fault));
-        if (auto fault = recordFrequencyFault(converted.entry, static_cast<std::size_t>(check.entries)))
+        if (auto fault = recordFrequencyFault(converted.channel, static_cast<std::size_t>(check.entries)))
             check.faults.push_back(std::move(*fault));
         ++check.entries;
         if (!planGoesOnAfter(sheet, row))

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan_text_listing.h"
 
+#include <span>
+
 #include "plan/file_replacement.h"
 
 namespace toolbox::finder {
@@ -13,24 +15,24 @@ std::string rightAligned(unsigned value)
     return std::string(digits.size() < 5 ? 5 - digits.size() : 0, ' ') + digits;
 }
 
-std::string quoted(char quote, const std::uint8_t* bytes, std::size_t count)
+std::string quoted(char quote, std::span<const std::uint8_t> bytes)
 {
-    return quote + std::string(bytes, bytes + count) + quote;
+    return quote + std::string(bytes.begin(), bytes.end()) + quote;
 }
 
 }  // namespace
 
-std::string planTextLine(const PlanEntry& entry)
+std::string planTextLine(const StoredChannel& channel)
 {
     // The longitude, its comma and blanks always take eight characters.
-    std::string line = std::to_string(highFirst(entry, FinderField::Longitude)) + ",";
+    std::string line = std::to_string(channel.position) + ",";
     line.append(8 - line.size(), ' ');
-    line += quoted('\'', &entry[FinderField::Hemisphere], 1) + ", ";
-    line += quoted('"', &entry[FinderField::Name], PlanNameLength) + " , ";
-    line += rightAligned(highFirst(entry, FinderField::Frequency + 2)) + ", ";
-    line += quoted('\'', &entry[FinderField::Polarisation], 1) + ", ";
-    line += rightAligned(highFirst(entry, FinderField::SymbolRate) & 0x7FFF) + ", ";
-    line += rightAligned(highFirst(entry, FinderField::Lo)) + ", ";
+    line += quoted('\'', std::span(&channel.hemisphere, 1)) + ", ";
+    line += quoted('"', channel.name) + " , ";
+    line += rightAligned(channel.frequency) + ", ";
+    line += quoted('\'', std::span(&channel.polarisation, 1)) + ", ";
+    line += rightAligned(channel.symbolRate & 0x7FFF) + ", ";
+    line += rightAligned(channel.lo) + ", ";
     line += "\r\n";
     return line;
 }
@@ -38,8 +40,8 @@ std::string planTextLine(const PlanEntry& entry)
 Result<> writePlanTextListing(const std::filesystem::path& path, const FinderPlan& plan)
 {
     std::string text;
-    for (const PlanEntry& entry : plan.entries())
-        text += planTextLine(entry);
+    for (const StoredChannel& channel : plan.channels)
+        text += planTextLine(channel);
     return replaceFile(path, text);
 }
 

@@ -16,10 +16,10 @@ constexpr std::size_t PlanTextLineLength = 66;
 
 // Longitude, W/E, name, frequency, H/V, symbol rate without bit 15 and LO,
 // ending ", " CR LF. Every number is 0..65535 and fits its field.
-std::string planTextLine(const PlanEntry& entry);
+std::string planTextLine(const StoredChannel& channel);
 
-// Creates or replaces the file with the lines of entries 0..entryCount-1
-// (an empty file for an empty plan).
+// Creates or replaces the file with the lines of the plan's channels (an
+// empty file for an empty plan).
 Result<> writePlanTextListing(const std::filesystem::path& path, const FinderPlan& plan);
 
 }  // namespace toolbox::finder

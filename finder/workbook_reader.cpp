@@ -234,7 +234,7 @@ OpenedPlanSheet readPlanWorkbook(const WorkbookReader& reader, const std::filesy
 Result<> importPlanWorkbook(const WorkbookReader& reader, const std::filesystem::path& workbook, FinderPlan& plan,
                             const ImportProgress& progress)
 {
-    plan.entryCount = 0;
+    plan.channels.clear();
     const OpenedPlanSheet opened = readPlanWorkbook(reader, workbook);
     if (!opened.sheet)
         return opened.problem.value_or(Problem{});

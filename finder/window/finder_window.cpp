@@ -153,7 +153,7 @@ void FinderWindow::exportPlan(const std::filesystem::path& path, const PlanExpor
 
 void FinderWindow::importChosenWorkbook()
 {
-    m_plan.entryCount = 0;
+    m_plan.channels.clear();
     const QString name = m_dialogs.openFileName(this, "Open Plan", QString::fromStdString(PlanFileFilter));
     if (name.isEmpty())
         return;
@@ -178,9 +178,9 @@ void FinderWindow::importDeviceImage(const std::filesystem::path& path)
         showMessage(problemMessage(*image.problem));
         return;
     }
-    m_plan = *image.plan;
-    showMessage(std::to_string(m_plan.entryCount) + (m_plan.entryCount == 1 ? " entry" : " entries") + " from " +
-                path.string());
+    m_plan = image.plan;
+    const std::size_t count = m_plan.channels.size();
+    showMessage(std::to_string(count) + (count == 1 ? " entry" : " entries") + " from " + path.string());
 }
 
 void FinderWindow::download()
@@ -201,27 +201,27 @@ void FinderWindow::download()
     Result<std::filesystem::path> choice =
         m_importedWorkbook ? Result<std::filesystem::path>(*m_importedWorkbook) : chooseDownloadWorkbook(*folder);
     if (!choice) {
-        m_plan.entryCount = 0;  // as an import that failed to open its workbook
+        m_plan.channels.clear();  // as an import that failed to open its workbook
         showMessage(problemMessage(choice.problem()));
         return;
     }
     const std::filesystem::path& workbook = *choice;
     showMessage(" " + fileNameText(workbook).toStdString());
     // Read once: the questions, Plan.bin and the image all come from this plan.
-    auto plan = std::make_unique<FinderPlan>();
-    if (const auto imported = importPlanWorkbook(m_reader, workbook, *plan, [this](int value) { setProgress(value); });
+    FinderPlan plan;
+    if (const auto imported = importPlanWorkbook(m_reader, workbook, plan, [this](int value) { setProgress(value); });
         !imported) {
-        m_plan = *plan;  // as an import that was refused
+        m_plan = std::move(plan);  // as an import that was refused
         m_importRefused = true;
         showMessage(problemMessage(imported.problem()));
         return;
     }
-    if (!sendDespiteQuestions(*plan)) {
+    if (!sendDespiteQuestions(plan)) {
         showMessage("Nothing was sent: " + fileNameText(workbook).toStdString() +
                     " holds values that look wrong");
         return;
     }
-    m_plan = *plan;
+    m_plan = std::move(plan);
     auto image = std::make_unique<Image>();
     const auto prepared = prepareFinderImage(m_plan, *folder / DeviceImageFileName, *image);
     m_importRefused = !prepared;

@@ -56,7 +56,7 @@ OpenedPlanSheet openPlanWorkbookContentInProcess(const std::filesystem::path& wo
 Result<> importPlanWorkbookInProcess(const std::filesystem::path& workbook, FinderPlan& plan,
                                                        const ImportProgress& progress)
 {
-    plan.entryCount = 0;
+    plan.channels.clear();
     const OpenedPlanSheet opened = openPlanWorkbookInProcess(workbook);
     if (!opened.sheet)
         return opened.problem.value_or(Problem{});

@@ -57,8 +57,8 @@ TEST(FinderImagePlan, BothKindsGiveTheRecordsUpToTheFirstEmptyOneAndSaveBackAsTh
     for (const auto& c : cases) {
         const FinderImagePlan image = readWritten(dir, c.name, c.file);
         ASSERT_FALSE(image.problem) << c.name;
-        EXPECT_EQ(planChannelsOf(*image.plan), FinderRecordChannels) << c.name;
-        ASSERT_TRUE(savePlanRecords(*image.plan, dir / "again.bin").ok());
+        EXPECT_EQ(planChannelsOf(image.plan), FinderRecordChannels) << c.name;
+        ASSERT_TRUE(savePlanRecords(image.plan, dir / "again.bin").ok());
         EXPECT_EQ(readFile(dir / "again.bin"), finderRecords()) << c.name;
     }
 }
@@ -71,7 +71,7 @@ TEST(FinderImagePlan, AFullPlanAreaGivesTheFindersWholePlan)
     TempDir dir;
     const FinderImagePlan image = readWritten(dir, "qkovl.dat", finderImageHolding(records));
     ASSERT_FALSE(image.problem);
-    EXPECT_EQ(image.plan->entryCount, 226);
+    EXPECT_EQ(image.plan.channels.size(), 226u);
 
     // One more in Plan.bin is more than the finder holds.
     const FinderImagePlan longer = readWritten(dir, "Plan.bin", records + TestFinderRecord);
@@ -79,7 +79,7 @@ TEST(FinderImagePlan, AFullPlanAreaGivesTheFindersWholePlan)
     EXPECT_EQ(longer.problem->kind, ProblemKind::DeviceImageTooManyChannels);
     EXPECT_EQ(longer.problem->count, 227);
     EXPECT_EQ(longer.problem->limit, 226);
-    EXPECT_EQ(longer.plan->entryCount, 0);
+    EXPECT_EQ(longer.plan.channels.size(), 0u);
 }
 
 TEST(FinderImagePlan, ARecordThatIsNoChannelIsRefusedWithItsByte)
@@ -105,7 +105,7 @@ TEST(FinderImagePlan, ARecordThatIsNoChannelIsRefusedWithItsByte)
         ASSERT_TRUE(image.problem) << c.slot << " " << c.byte;
         EXPECT_EQ(image.problem->kind, ProblemKind::DeviceImageNotARecord);
         EXPECT_EQ(recordFaultOf(*image.problem), (RecordByteFault{c.slot, c.byte, c.value, c.expected}));
-        EXPECT_EQ(image.plan->entryCount, 0);
+        EXPECT_EQ(image.plan.channels.size(), 0u);
     }
 }
 

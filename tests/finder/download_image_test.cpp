@@ -47,7 +47,7 @@ TEST(PrepareFinderImage, PatchesThePlanIntoTheImageFileAndHandsOutWhatItHolds)
     finder::FinderPlan plan;
     auto image = imageOf(0x77);
     EXPECT_EQ(importAndPrepare(plan, FINDER_FIXTURES_DIR "/rows2to4.xls", dir / "qkovl.dat", *image), std::nullopt);
-    EXPECT_EQ(plan.entryCount, 3);
+    EXPECT_EQ(plan.channels.size(), 3u);
 
     const Bytes records = readFile(dir / "Plan.bin");
     ASSERT_EQ(records.size(), 96u);

@@ -24,28 +24,23 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// An entry as the import leaves it: 16-bit values high byte first, the
-// frequency in fields 24..27.
-PlanEntry entry(unsigned longitude, char hemisphere, const char* name, unsigned frequency, char polarisation,
-                unsigned symbolRate, unsigned lo)
+// A channel as the import leaves it, its name padded with blanks.
+StoredChannel entry(unsigned longitude, char hemisphere, const char* name, unsigned frequency, char polarisation,
+                    unsigned symbolRate, unsigned lo)
 {
-    PlanEntry e{};
-    e[1] = static_cast<std::uint8_t>(longitude >> 8);
-    e[2] = static_cast<std::uint8_t>(longitude);
-    e[3] = static_cast<std::uint8_t>(hemisphere);
-    std::memset(&e[4], ' ', 20);
-    std::memcpy(&e[4], name, std::strlen(name));
-    e[26] = static_cast<std::uint8_t>(frequency >> 8);
-    e[27] = static_cast<std::uint8_t>(frequency);
-    e[28] = static_cast<std::uint8_t>(polarisation);
-    e[29] = static_cast<std::uint8_t>(symbolRate >> 8);
-    e[30] = static_cast<std::uint8_t>(symbolRate);
-    e[31] = static_cast<std::uint8_t>(lo >> 8);
-    e[32] = static_cast<std::uint8_t>(lo);
-    return e;
+    StoredChannel channel;
+    channel.position = longitude;
+    channel.hemisphere = static_cast<std::uint8_t>(hemisphere);
+    channel.name.fill(' ');
+    std::memcpy(channel.name.data(), name, std::strlen(name));
+    channel.frequency = frequency;
+    channel.polarisation = static_cast<std::uint8_t>(polarisation);
+    channel.symbolRate = symbolRate;
+    channel.lo = lo;
+    return channel;
 }
 
-PlanEntry exampleEntry()
+StoredChannel exampleEntry()
 {
     return entry(192, 'E', "TEST", 11778, 'V', 27500, 9750);
 }
@@ -55,12 +50,9 @@ const Bytes ExampleRecord = {0xC0, 0x00, 0x45, 0x54, 0x45, 0x53, 0x54, 0x20, 0x2
                              0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
                              0x20, 0x00, 0x00, 0x02, 0x2E, 0x56, 0x6C, 0x6B, 0x16, 0x26};
 
-FinderPlan planOf(std::initializer_list<PlanEntry> entries)
+FinderPlan planOf(std::initializer_list<StoredChannel> channels)
 {
-    FinderPlan plan;
-    for (const PlanEntry& e : entries)
-        plan.table[plan.entryCount++] = e;
-    return plan;
+    return FinderPlan{channels};
 }
 
 Bytes pattern(std::size_t size, int seed)
@@ -97,26 +89,14 @@ TEST(SavePlanRecords, SavingTwiceGivesTheSameFileAndTable)
     FinderPlan plan = planOf({exampleEntry(), entry(1800, 'W', "B", 40, 'H', 45000, 10600)});
     ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     const Bytes first = readFile(dir / "Plan.bin");
-    const auto table = plan.table;
+    const auto channels = plan.channels;
     ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     EXPECT_EQ(readFile(dir / "Plan.bin"), first);
-    EXPECT_EQ(plan.table, table);
+    EXPECT_EQ(plan.channels, channels) << "saving never changes the plan";
     ASSERT_EQ(first.size(), 64u);
     EXPECT_EQ(slice(first, 0, 32), ExampleRecord);
     EXPECT_EQ(slice(first, 32, 3), (Bytes{0x08, 0x07, 'W'}));
     EXPECT_EQ(slice(first, 55, 9), (Bytes{0x00, 0x00, 0x28, 0x00, 'H', 0xC8, 0xAF, 0x68, 0x29}));
-}
-
-TEST(SavePlanRecords, StoresFieldsHoldingADifferenceAsTheFrequency)
-{
-    // Fields 24..25 are subtracted from fields 26..27: 0x2E02 - 0x0001.
-    TempDir dir;
-    PlanEntry e = exampleEntry();
-    e[25] = 0x01;
-    FinderPlan plan = planOf({e});
-    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
-    EXPECT_EQ(slice(readFile(dir / "Plan.bin"), 23, 4), (Bytes{0x00, 0x00, 0x01, 0x2E}));
-    EXPECT_EQ(plan.table[0], e) << "saving never changes the plan";
 }
 
 TEST(SavePlanRecords, FrequencyAbove32767WritesAndChangesNothing)
@@ -124,16 +104,14 @@ TEST(SavePlanRecords, FrequencyAbove32767WritesAndChangesNothing)
     TempDir dir;
     const Bytes earlier = pattern(320, 1);
     writeFile(dir / "Plan.bin", earlier);
-    PlanEntry changed = exampleEntry();
-    changed[25] = 0x01;  // would be rewritten by a save
-    FinderPlan plan = planOf({changed, exampleEntry(), exampleEntry(), entry(0, 'E', "", 40000, 'H', 0, 0)});
-    const auto table = plan.table;
+    FinderPlan plan = planOf({exampleEntry(), exampleEntry(), exampleEntry(), entry(0, 'E', "", 40000, 'H', 0, 0)});
+    const auto channels = plan.channels;
     EXPECT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")),
               "Row 5: frequency 40000 cannot be stored; the finder takes at most 32767");
     EXPECT_EQ(readFile(dir / "Plan.bin"), earlier);
-    EXPECT_EQ(plan.table, table);
+    EXPECT_EQ(plan.channels, channels);
 
-    plan.table[3] = entry(0, 'E', "", 32767, 'H', 0, 0);
+    plan.channels[3] = entry(0, 'E', "", 32767, 'H', 0, 0);
     EXPECT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
 }
 
@@ -219,7 +197,7 @@ TEST(PatchDeviceImage, FullPlanFillsTheAreaWithRecords0To225AndOneByte)
     TempDir dir;
     FinderPlan plan;
     for (unsigned i = 0; i < 300; ++i)
-        plan.table[plan.entryCount++] = entry(0x100 + i, 'E', "FULL", 11000 + i, 'H', 27500, 9750);
+        plan.channels.push_back(entry(0x100 + i, 'E', "FULL", 11000 + i, 'H', 27500, 9750));
     ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     const Bytes records = readFile(dir / "Plan.bin");
     ASSERT_EQ(records.size(), 9600u);
@@ -275,7 +253,7 @@ const std::string ExampleTextLine = "192,    'E', \"ASTRA 1KR/1L        \" , 117
 
 TEST(PlanText, LinesAreSixtySixBytes)
 {
-    const std::pair<PlanEntry, std::string> cases[] = {
+    const std::pair<StoredChannel, std::string> cases[] = {
         {entry(192, 'E', "ASTRA 1KR/1L", 11778, 'H', 27500, 9750), ExampleTextLine},
         {entry(0, 'W', "A", 950, 'V', 800, 0),
          "0,      'W', \"A                   \" ,   950, 'V',   800,     0, \r\n"},
@@ -311,14 +289,14 @@ TEST(PlanText, FileHoldsExactlyThePlansLines)
     EXPECT_EQ(problem->rfind("cannot write " + unwritable.string(), 0), 0u) << *problem;
 }
 
-TEST(PlanCSource, ValuesAreReadHighByteFirst)
+TEST(PlanCSource, ListsThePlanAsSaved)
 {
     TempDir dir;
     const auto path = dir / "Plan.C";
     writeFile(path, Bytes(760, 'x'));
     FinderPlan plan = planOf({entry(192, 'E', "SAT A1", 11494, 'H', 27500, 9750),
                               entry(1800, 'W', "SAT B", 950, 'V', 45000, 10600)});
-    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);  // the listing reads the rewritten fields
+    ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);  // saving leaves the plan as it was
     ASSERT_EQ(messageOf(writePlanCListing(path, plan)), std::nullopt);
     EXPECT_EQ(text(readFile(path)),
               "192,    'E',\"SAT A1              \",  0xff, 0xff, 11494, 'H',27500,  9750, \r\n"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The finder's plan import on an in-memory sheet: conversion of every column
-// into the plan's bytes, where the plan ends, progress, and each refusal.
+// into the plan's typed values, where the plan ends, progress, and each refusal.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -33,71 +33,80 @@ FakeSheet sheetOfRows(int count)
     return sheet;
 }
 
-PlanEntry entryOf(std::initializer_list<std::uint8_t> fields1To32)
+// The value a numeric column gave the channel.
+unsigned numberIn(const StoredChannel& channel, int column)
 {
-    PlanEntry entry{};
-    std::copy(fields1To32.begin(), fields1To32.end(), entry.begin() + 1);
-    return entry;
+    switch (column) {
+    case 2:
+        return channel.position;
+    case 5:
+        return channel.frequency;
+    case 7:
+        return channel.symbolRate;
+    default:
+        return channel.lo;
+    }
 }
 
-std::string nameOf(const PlanEntry& entry)
+std::string nameOf(const StoredChannel& channel)
 {
-    return std::string(entry.begin() + 4, entry.begin() + 24);
+    return std::string(channel.name.begin(), channel.name.end());
 }
 
 }  // namespace
 
-TEST(PlanImport, ExampleRowBecomesTheseFields)
+TEST(PlanImport, ExampleRowBecomesTheseValues)
 {
     const FakeSheet sheet = sheetOfRows(1);
     FinderPlan plan;
     ASSERT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
-    ASSERT_EQ(plan.entryCount, 1);
-    // 192 high first, 'E', "TEST" + 16 blanks, 11778 as four bytes, 'V', 27500, 9750.
-    const PlanEntry expected = entryOf({0x00, 0xC0, 0x45, 0x54, 0x45, 0x53, 0x54, 0x20, 0x20, 0x20, 0x20, 0x20,
-                                        0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00,
-                                        0x00, 0x2E, 0x02, 0x56, 0x6B, 0x6C, 0x26, 0x16});
-    EXPECT_EQ(plan.table[0], expected);
+    ASSERT_EQ(plan.channels.size(), 1u);
+    StoredChannel expected;
+    expected.position = 192;
+    expected.hemisphere = 'E';
+    expected.name = {'T', 'E', 'S', 'T', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    expected.frequency = 11778;
+    expected.polarisation = 'V';
+    expected.symbolRate = 27500;
+    expected.lo = 9750;
+    EXPECT_EQ(plan.channels[0], expected);
 }
 
 TEST(PlanImport, NumbersAreScaledAndRoundedHalfToEven)
 {
-    // column, cell, first field, expected bytes from that field on
+    // column, cell, the value it gives
     struct Case {
         int column;
         SheetCell cell;
-        int field;
-        std::vector<std::uint8_t> bytes;
+        unsigned value;
     };
     const Case cases[] = {
-        {2, 19.2, 1, {0, 192}},
-        {2, 19.25, 1, {0, 192}},
-        {2, 19.75, 1, {0, 198}},
-        {2, 13.0, 1, {0, 130}},
-        {2, 180.0, 1, {7, 8}},
-        {2, 3276.7, 1, {0x7F, 0xFF}},
-        {2, -0.04, 1, {0, 0}},  // rounds to 0
-        {2, std::string("19.2"), 1, {0, 192}},
-        {2, std::string(" +180.0 "), 1, {7, 8}},
-        {5, 11778.0, 24, {0, 0, 46, 2}},
-        {5, 65535.0, 24, {0, 0, 0xFF, 0xFF}},
-        {5, 11778.5, 24, {0, 0, 46, 2}},
-        {5, std::string("1.2e4"), 24, {0, 0, 0x2E, 0xE0}},
-        {5, SheetCell{}, 24, {0, 0, 0, 0}},  // empty counts as 0
-        {7, 45000.0, 29, {0xAF, 0xC8}},      // bit 15 kept
-        {7, SheetCell{}, 29, {0, 0}},
-        {8, 10600.0, 31, {0x29, 0x68}},
-        {8, SheetCell{}, 31, {0, 0}},
+        {2, 19.2, 192},
+        {2, 19.25, 192},
+        {2, 19.75, 198},
+        {2, 13.0, 130},
+        {2, 180.0, 1800},
+        {2, 3276.7, 32767},
+        {2, -0.04, 0},  // rounds to 0
+        {2, std::string("19.2"), 192},
+        {2, std::string(" +180.0 "), 1800},
+        {5, 11778.0, 11778},
+        {5, 65535.0, 65535},
+        {5, 11778.5, 11778},
+        {5, std::string("1.2e4"), 12000},
+        {5, SheetCell{}, 0},  // empty counts as 0
+        {7, 45000.0, 45000},  // bit 15 kept
+        {7, SheetCell{}, 0},
+        {8, 10600.0, 10600},
+        {8, SheetCell{}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("column " + std::to_string(c.column) + ", field " + std::to_string(c.field));
+        SCOPED_TRACE("column " + std::to_string(c.column) + ", value " + std::to_string(c.value));
         FakeSheet sheet = sheetOfRows(1);
         sheet.cells[{2, c.column}] = c.cell;
         FinderPlan plan;
         ASSERT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
-        EXPECT_EQ(std::vector<std::uint8_t>(plan.table[0].begin() + c.field,
-                                            plan.table[0].begin() + c.field + c.bytes.size()),
-                  c.bytes);
+        EXPECT_EQ(numberIn(plan.channels[0], c.column), c.value);
     }
 }
 
@@ -119,7 +128,7 @@ TEST(PlanImport, NamesAreFilteredCutAndPadded)
         sheet.cells[{2, 4}] = cell;
         FinderPlan plan;
         ASSERT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
-        EXPECT_EQ(nameOf(plan.table[0]), expected);
+        EXPECT_EQ(nameOf(plan.channels[0]), expected);
     }
 }
 
@@ -130,8 +139,8 @@ TEST(PlanImport, CharacterColumnsTakeTheFirstCharacter)
     sheet.cells[{2, 6}] = 13.0;  // a number read as text: "13"
     FinderPlan plan;
     ASSERT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
-    EXPECT_EQ(plan.table[0][3], 'W');
-    EXPECT_EQ(plan.table[0][28], '1');
+    EXPECT_EQ(plan.channels[0].hemisphere, 'W');
+    EXPECT_EQ(plan.channels[0].polarisation, '1');
 }
 
 TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
@@ -140,7 +149,7 @@ TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
         FakeSheet sheet = sheetOfRows(1);
         FinderPlan plan;
         EXPECT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
-        EXPECT_EQ(plan.entryCount, 1);
+        EXPECT_EQ(plan.channels.size(), 1u);
     }
     {
         FakeSheet sheet = sheetOfRows(3);
@@ -149,7 +158,7 @@ TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
         sheet.cells[{5, 3}] = std::string("E");
         FinderPlan plan;
         EXPECT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
-        EXPECT_EQ(plan.entryCount, 3);
+        EXPECT_EQ(plan.channels.size(), 3u);
         for (const auto& [row, column] : sheet.reads) {
             EXPECT_NE(column, 1) << "column A is never read";
             EXPECT_LE(row, 5);
@@ -161,9 +170,8 @@ TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
         sheet.cells.erase({2, 2});
         FinderPlan plan;
         EXPECT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
-        EXPECT_EQ(plan.entryCount, 2);
-        EXPECT_EQ(plan.table[0][1], 0);
-        EXPECT_EQ(plan.table[0][2], 0);
+        EXPECT_EQ(plan.channels.size(), 2u);
+        EXPECT_EQ(plan.channels[0].position, 0u);
     }
     {
         // A blank is not an empty cell: the row is read and refused.
@@ -171,7 +179,7 @@ TEST(PlanImport, PlanEndsBeforeTheFirstEmptyColumnB)
         sheet.cells[{3, 2}] = std::string(" ");
         FinderPlan plan;
         EXPECT_EQ(messageOf(importPlanSheet(sheet, plan)), "Row 3, column B: \" \" is not a number");
-        EXPECT_EQ(plan.entryCount, 1);
+        EXPECT_EQ(plan.channels.size(), 1u);
     }
 }
 
@@ -181,7 +189,7 @@ TEST(PlanImport, ProgressCountsModulo100AndEndsAtZero)
     FinderPlan plan;
     std::vector<int> shown;
     ASSERT_EQ(messageOf(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); })), std::nullopt);
-    EXPECT_EQ(plan.entryCount, 205);
+    EXPECT_EQ(plan.channels.size(), 205u);
     ASSERT_EQ(shown.size(), 206u);
     EXPECT_EQ(shown[0], 1);
     EXPECT_EQ(shown[98], 99);
@@ -198,17 +206,17 @@ TEST(PlanImport, HoldsAtMostTheFindersEntries)
         const FakeSheet sheet = sheetOfRows(226);
         FinderPlan plan;
         EXPECT_EQ(messageOf(importPlanSheet(sheet, plan)), std::nullopt);
-        EXPECT_EQ(plan.entryCount, 226);
+        EXPECT_EQ(plan.channels.size(), 226u);
     }
     for (const int entries : {227, 240, 400}) {
         SCOPED_TRACE(entries);
         const FakeSheet sheet = sheetOfRows(entries);
         FinderPlan plan;
-        plan.entryCount = 5;  // an earlier plan
+        plan.channels.resize(5);  // an earlier plan
         std::vector<int> shown;
         EXPECT_EQ(messageOf(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); })),
                   "The plan has " + std::to_string(entries) + " entries; the finder holds 226");
-        EXPECT_EQ(plan.entryCount, 0);
+        EXPECT_EQ(plan.channels.size(), 0u);
         EXPECT_EQ(shown, std::vector<int>{0});
     }
 }
@@ -243,10 +251,10 @@ TEST(PlanImport, RefusesRowsItCannotConvert)
         FakeSheet sheet = sheetOfRows(8);
         sheet.cells[{c.row, c.column}] = c.cell;
         FinderPlan plan;
-        plan.entryCount = 50;  // an earlier plan
+        plan.channels.resize(50);  // an earlier plan
         std::vector<int> shown;
         EXPECT_EQ(messageOf(importPlanSheet(sheet, plan, [&](int value) { shown.push_back(value); })), c.message);
-        EXPECT_EQ(plan.entryCount, c.row - 2) << "the entries before the row stay";
+        EXPECT_EQ(plan.channels.size(), static_cast<std::size_t>(c.row - 2)) << "the entries before the row stay";
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back(), 0);
     }
@@ -257,7 +265,7 @@ TEST(PlanImport, EmptySheetIsRefused)
     const FakeSheet sheet;
     FinderPlan plan;
     EXPECT_EQ(messageOf(importPlanSheet(sheet, plan)), "Row 2, column C (W/E) is empty");
-    EXPECT_EQ(plan.entryCount, 0);
+    EXPECT_EQ(plan.channels.size(), 0u);
 }
 
 TEST(Latin1Text, WorkbookTextBecomesSingleByte)

@@ -96,9 +96,9 @@ TEST_P(EveryFormat, RefusalsSayWhy)
     for (const auto& [workbook, message] : cases) {
         SCOPED_TRACE(workbook);
         FinderPlan plan;
-        plan.entryCount = 5;  // an earlier plan
+        plan.channels.resize(5);  // an earlier plan
         EXPECT_EQ(messageOf(importPlanWorkbookInProcess(workbook, plan)), message);
-        EXPECT_EQ(plan.entryCount, 0);
+        EXPECT_EQ(plan.channels.size(), 0u);
     }
 }
 
@@ -163,9 +163,9 @@ TEST_P(EveryFormat, ErrorResultsAndLongPlansAreRefused)
     for (const auto& [name, message] : cases) {
         SCOPED_TRACE(name);
         FinderPlan plan;
-        plan.entryCount = 5;  // an earlier plan
+        plan.channels.resize(5);  // an earlier plan
         EXPECT_EQ(messageOf(importPlanWorkbookInProcess(fixture(name), plan)), message);
-        EXPECT_EQ(plan.entryCount, 0);
+        EXPECT_EQ(plan.channels.size(), 0u);
     }
 }
 
@@ -179,7 +179,7 @@ TEST(WorkbookImport, RowTwoOnlyGivesTheExampleRecord)
     std::vector<int> shown;
     ASSERT_EQ(messageOf(importPlanWorkbookInProcess(Fixtures / "row2_only.xls", plan, [&](int value) { shown.push_back(value); })),
               std::nullopt);
-    EXPECT_EQ(plan.entryCount, 1);
+    EXPECT_EQ(plan.channels.size(), 1u);
     EXPECT_EQ(shown, (std::vector<int>{1, 0}));
     ASSERT_EQ(messageOf(savePlanRecords(plan, dir / "Plan.bin")), std::nullopt);
     EXPECT_EQ(readFile(dir / "Plan.bin"),
@@ -202,7 +202,7 @@ TEST(WorkbookFormat, TheContentDecidesNotTheName)
         std::filesystem::copy_file(Fixtures / fixture, dir / name);
         FinderPlan plan;
         ASSERT_EQ(messageOf(importPlanWorkbookInProcess(dir / name, plan)), std::nullopt);
-        EXPECT_EQ(plan.entryCount, 3);
+        EXPECT_EQ(plan.channels.size(), 3u);
         std::filesystem::remove(dir / name);
     }
 }
@@ -240,9 +240,9 @@ TEST(WorkbookFormat, FilesThatAreNoWorkbookAreNamedAsTheirNameSays)
     for (const auto& [workbook, reason] : cases) {
         SCOPED_TRACE(workbook);
         FinderPlan plan;
-        plan.entryCount = 5;  // an earlier plan
+        plan.channels.resize(5);  // an earlier plan
         EXPECT_EQ(messageOf(importPlanWorkbookInProcess(workbook, plan)), "Cannot open " + workbook.string() + ": " + reason);
-        EXPECT_EQ(plan.entryCount, 0);
+        EXPECT_EQ(plan.channels.size(), 0u);
     }
 }
 
@@ -280,10 +280,10 @@ TEST(XlsxOdsPlanSheet, WorkbooksTheLibraryCannotReadAreRefused)
     for (const auto& [file, reason] : cases) {
         SCOPED_TRACE(file);
         FinderPlan plan;
-        plan.entryCount = 5;
+        plan.channels.resize(5);
         EXPECT_EQ(messageOf(importPlanWorkbookInProcess(Fixtures / file, plan)),
                   "Cannot import " + (Fixtures / file).string() + ": " + reason);
-        EXPECT_EQ(plan.entryCount, 0);
+        EXPECT_EQ(plan.channels.size(), 0u);
     }
 
     const std::string cutOff = (Fixtures / "sheet_cut_off.xlsx").string();

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The finder's plan workbook written from plan channels (.xlsx), read back by
-// the finder's own import into the records worked out by hand.
+// the finder's own import into the channels worked out by hand.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
+#include <string_view>
 
 #include "problem_text.h"
 #include "finder/plan_channels.h"
@@ -19,44 +20,43 @@ using namespace toolbox::testing;
 
 namespace {
 
-PlanEntry entry(std::initializer_list<std::uint8_t> fields)
+ChannelName nameOf(std::string_view text)
 {
-    PlanEntry bytes{};
-    std::copy(fields.begin(), fields.end(), bytes.begin() + 1);
-    return bytes;
+    ChannelName name;
+    name.fill(' ');
+    std::copy(text.begin(), text.end(), name.begin());
+    return name;
 }
 
 }  // namespace
 
-TEST(PlanWorkbookWriter, WorkbookReadsBackIntoTheRecordsWorkedByHand)
+TEST(PlanWorkbookWriter, WorkbookReadsBackIntoTheChannelsWorkedByHand)
 {
     TempDir dir;
     ASSERT_EQ(messageOf(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels)), std::nullopt);
-    auto plan = std::make_unique<FinderPlan>();
-    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(dir / "Plan.xlsx", *plan)), std::nullopt);
-    ASSERT_EQ(plan->entryCount, 2);
-    // Position (tenths), W/E, name padded to 20, frequency 0 0 high low, H/V,
-    // symbol rate and LO, high bytes first; no 22K. The name's "é" is dropped
-    // by the name rule, as from any workbook.
-    EXPECT_EQ(plan->table[0], entry({0x00, 0x82, 'E', 'T', 'e', 's', 't', 's', 'a', 't', ' ', '1', '0', '7', '1',
-                                    '9', 'V', ' ', ' ', ' ', ' ', ' ', ' ', 0x00, 0x00, 0x29, 0xDF, 'V', 0x6B,
-                                    0x6C, 0x26, 0x16}));
-    EXPECT_EQ(plan->table[1], entry({0x00, 0x32, 'W', 'S', 'k', 'y', ' ', 'M', 'x', 'i', 'c', 'o', ' ', '1', '1',
-                                    '7', '7', '8', 'H', ' ', ' ', ' ', ' ', 0x00, 0x00, 0x2E, 0x02, 'H', 0x6B,
-                                    0x6C, 0x29, 0x68}));
+    FinderPlan plan;
+    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(dir / "Plan.xlsx", plan)), std::nullopt);
+    // Position (tenths), W/E, name padded to 20, frequency, H/V, symbol rate
+    // and LO; no 22K. The name's "é" is dropped by the name rule, as from any
+    // workbook.
+    const std::vector<StoredChannel> expected = {
+        {130, 'E', nameOf("Testsat 10719V"), 10719, 'V', false, 27500, 9750},
+        {50, 'W', nameOf("Sky Mxico 11778H"), 11778, 'H', false, 27500, 10600},
+    };
+    EXPECT_EQ(plan.channels, expected);
 }
 
 TEST(PlanWorkbookWriter, ImportedPlanGivesBackItsChannelsWithoutTone)
 {
     TempDir dir;
     ASSERT_EQ(messageOf(writePlanWorkbook(dir / "Plan.xlsx", TwoChannels)), std::nullopt);
-    auto plan = std::make_unique<FinderPlan>();
-    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(dir / "Plan.xlsx", *plan)), std::nullopt);
+    FinderPlan plan;
+    ASSERT_EQ(messageOf(importPlanWorkbookInProcess(dir / "Plan.xlsx", plan)), std::nullopt);
     const std::vector<PlanChannel> expected = {
         {"13.0", 'E', "Testsat 10719V", 10719, 'V', false, 27500, 9750},
         {"5.0", 'W', "Sky Mxico 11778H", 11778, 'H', false, 27500, 10600},
     };
-    EXPECT_EQ(planChannelsOf(*plan), expected);
+    EXPECT_EQ(planChannelsOf(plan), expected);
 }
 
 TEST(PlanWorkbookWriter, UnwritablePlaceIsAMessage)

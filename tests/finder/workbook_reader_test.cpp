@@ -213,10 +213,10 @@ TEST(WorkbookReader, GivesThePlanAsReadInThisProcess)
         SCOPED_TRACE(file.path().filename());
         FinderPlan here;
         FinderPlan apart;
-        apart.entryCount = 5;  // an earlier plan
+        apart.channels.resize(5);  // an earlier plan
         EXPECT_EQ(messageOf(importPlanWorkbook(BuiltReader, file.path(), apart)),
                   messageOf(importPlanWorkbookInProcess(file.path(), here)));
-        EXPECT_EQ(apart.entryCount, here.entryCount);
+        EXPECT_EQ(apart.channels.size(), here.channels.size());
         EXPECT_EQ(listing(apart), listing(here));
     }
 }
@@ -231,13 +231,13 @@ TEST(WorkbookReader, WorkbooksThatCrashOrExhaustTheLibrariesAreRefused)
     for (const auto& file : std::filesystem::directory_iterator(FUZZ_FIXTURES_DIR)) {
         SCOPED_TRACE(file.path().filename());
         FinderPlan plan;
-        plan.entryCount = 5;
+        plan.channels.resize(5);
         const std::optional<std::string> message = messageOf(importPlanWorkbook(BuiltReader, file.path(), plan));
         ASSERT_TRUE(message);
         EXPECT_TRUE(message->starts_with("Cannot open " + file.path().string() + ": ") ||
                     message->starts_with("Cannot import " + file.path().string() + ": "))
             << *message;
-        EXPECT_EQ(plan.entryCount, 0);
+        EXPECT_EQ(plan.channels.size(), 0u);
     }
 }
 
@@ -295,10 +295,10 @@ TEST(WorkbookReader, AReaderThatFailsEndsInAMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         FinderPlan plan;
-        plan.entryCount = 5;
+        plan.channels.resize(5);
         EXPECT_EQ(messageOf(importPlanWorkbook(scriptReader(dir, c.lines, std::chrono::milliseconds(1000)), workbook, plan)),
                   "Cannot import " + workbook.string() + ": the workbook cannot be read (" + c.reason + ")");
-        EXPECT_EQ(plan.entryCount, 0);
+        EXPECT_EQ(plan.channels.size(), 0u);
     }
 
     const std::pair<std::filesystem::path, std::string> programs[] = {

@@ -3,7 +3,6 @@
 // sheet or the reader's refusal, which is put into words as the windows and
 // the command line show it; the import and the check of a sheet end in a
 // plan or a problem.
-#include <memory>
 #include <string_view>
 
 #include "app/problem_message.h"
@@ -23,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             toolbox::problemMessage(*answer->problem);
         return 0;
     }
-    auto plan = std::make_unique<FinderPlan>();
-    (void)importPlanSheet(*answer->sheet, *plan);
+    FinderPlan plan;
+    (void)importPlanSheet(*answer->sheet, plan);
     checkPlanSheet(*answer->sheet);
     return 0;
 }

@@ -23,8 +23,8 @@ inline const WorkbookReader BuiltReader{WORKBOOK_READER_PATH};
 inline std::string listing(const FinderPlan& plan)
 {
     std::string lines;
-    for (const PlanEntry& entry : plan.entries())
-        lines += planTextLine(entry);
+    for (const StoredChannel& channel : plan.channels)
+        lines += planTextLine(channel);
     return lines;
 }
 

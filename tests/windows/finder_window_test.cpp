@@ -267,7 +267,7 @@ void FinderWindowTest::windowStartsAsDesigned()
     for (const QLabel* panel : w.findChild<QStatusBar*>("StatusBar1")->findChildren<QLabel*>())
         panels << panel->objectName() + "=" + panel->text();
     QCOMPARE(panels, QStringList({"Panel1=", "Panel2="}));
-    QCOMPARE(w.plan().entryCount, 0);
+    QCOMPARE(int(w.plan().channels.size()), 0);
 }
 
 void FinderWindowTest::tabKeyFollowsDesignedOrder()
@@ -325,7 +325,7 @@ void FinderWindowTest::importPlan()
     QCOMPARE(m_dialogs.asked, QStringList({"open|Open Plan|Workbooks (*.xls;*.xlsx;*.ods)|*.xls;*.xlsx;*.ods|"
                                            "Excel 97-2003 (*.xls)|*.xls|Excel (*.xlsx)|*.xlsx|"
                                            "OpenDocument (*.ods)|*.ods|Device images (*.dat;*.bin)|*.dat;*.bin|"}));
-    QCOMPARE(window().plan().entryCount, planCount);
+    QCOMPARE(int(window().plan().channels.size()), planCount);
     QCOMPARE(text1()->text(), QString(message).replace("%1", workbook));
     QCOMPARE(window().findChild<QProgressBar*>("ProgressBar1")->value(), 0);
 }
@@ -333,12 +333,12 @@ void FinderWindowTest::importPlan()
 void FinderWindowTest::cancelledImportEmptiesThePlanAndKeepsTheMessage()
 {
     importThroughDialog(fixture("rows2to4.xls"));
-    QCOMPARE(window().plan().entryCount, 3);
+    QCOMPARE(int(window().plan().channels.size()), 3);
 
     importThroughDialog(QString());  // cancelled
 
     QCOMPARE(m_dialogs.asked.size(), 2);
-    QCOMPARE(window().plan().entryCount, 0);
+    QCOMPARE(int(window().plan().channels.size()), 0);
     QCOMPARE(text1()->text(), " " + fixture("rows2to4.xls"));
     // The emptied plan is what the save buttons write.
     button("Command1")->click();
@@ -361,7 +361,7 @@ void FinderWindowTest::clrEmptiesOnlyTheLog()
 
     QCOMPARE(text3()->toPlainText(), QString());
     QCOMPARE(text1()->text(), QString(" End "));
-    QCOMPARE(w.plan().entryCount, 1);
+    QCOMPARE(int(w.plan().channels.size()), 1);
     QCOMPARE(w.findChild<QProgressBar*>("ProgressBar1")->value(), 42);
     QCOMPARE(QDir(m_workDir->path()).entryList(QDir::Files), QStringList());
     QCOMPARE(QDir(m_programDir->path()).entryList(QDir::Files), programFiles);
@@ -415,13 +415,13 @@ void FinderWindowTest::importPlanReadsTheDeviceImagesPlan()
 
     if (!message.isEmpty()) {
         QCOMPARE(text1()->text(), image + message);
-        QCOMPARE(window().plan().entryCount, 0);
+        QCOMPARE(int(window().plan().channels.size()), 0);
         button("Command1")->click();
         QCOMPARE(text1()->text(), QString("Plan.txt not written: the last import was refused"));
         return;
     }
     QCOMPARE(text1()->text(), "1 entry from " + image);
-    QCOMPARE(window().plan().entryCount, 1);
+    QCOMPARE(int(window().plan().channels.size()), 1);
     button("Command1")->click();
     QCOMPARE(readFile(workFile("Plan.txt")), ExampleTextLine);
 
@@ -587,7 +587,7 @@ void FinderWindowTest::downloadSendsTheDeviceImageWithThePlan()
     button("Command4")->click();
 
     QCOMPARE(text1()->text(), QString(" End "));
-    QCOMPARE(window().plan().entryCount, 1);
+    QCOMPARE(int(window().plan().channels.size()), 1);
     QVERIFY(m_device->finished());
     QCOMPARE(m_device->blocksAccepted(), 453);
     QCOMPARE(m_device->timesReceived(1), 1);
@@ -617,7 +617,7 @@ void FinderWindowTest::downloadSendsTheWorkbookImportedLast()
 
     QVERIFY2(!shown.join('|').contains("Plan.xls"), qPrintable(shown.join('|')));
     QCOMPARE(text1()->text(), QString(" End "));
-    QCOMPARE(window().plan().entryCount, 1);
+    QCOMPARE(int(window().plan().channels.size()), 1);
     QVERIFY(m_device->finished());
     QByteArray expected = deviceImageWithExamplePlan().left(57984);
     expected.replace(57344, 512, handshakeAnswer());
