@@ -119,7 +119,7 @@ ChannelRecord encodeChannelRecord(const StoredChannel& channel)
     putWord(record, 0, channel.position);
     record[2] = channel.hemisphere;
     std::copy(channel.name.begin(), channel.name.end(), record.begin() + 3);
-    record[23] = 0xFF;
+    record[23] = 0xFF;  // every record the meter holds has it
     record[24] = channel.tone ? 0xFF : 0x00;
     putWord(record, 25, channel.frequency);
     record[27] = channel.polarisation;
