@@ -12,24 +12,6 @@
 
 namespace toolbox::meter {
 
-namespace {
-
-// The meter's records are low byte first.
-StoredChannel cSourceChannel(const std::array<std::uint8_t, ChannelRecordSize + 1>& f)
-{
-    StoredChannel channel;
-    channel.position = f[1] + 256u * f[2];
-    channel.hemisphere = f[3];
-    std::copy(f.begin() + 4, f.begin() + 24, channel.name.begin());
-    channel.frequency = f[26] + 256u * f[27];
-    channel.polarisation = f[28];
-    channel.symbolRate = f[29] + 256u * f[30];
-    channel.lo = f[31] + 256u * f[32];
-    return channel;
-}
-
-}  // namespace
-
 Result<> MeterPlan::loadTextFile(const std::filesystem::path& path, const std::function<void(int)>& progress)
 {
     Result<PlanTextRead> read = readPlanTextFile(path, progress);
@@ -56,24 +38,27 @@ Result<> MeterPlan::buildImage(const FactoryImageFile& factoryFile, Image& image
     if (!check.refusals.empty())
         return check.refusals.front().problem;
 
-    auto table = std::make_unique<PlanRecordTable>(records);
+    std::vector<StoredChannel> channels;
     for (int row = 1; row <= check.channels; ++row) {
-        if (const Result<> converted = convertChannelRow(grid, row, *table); !converted)
-            return converted;
+        Result<StoredChannel> converted = channelOfRow(grid, row);
+        if (!converted)
+            return converted.problem();
+        channels.push_back(std::move(converted).value());
     }
 
-    // The count is what was converted: an empty row inside the plan must not
-    // make the meter read zero or stale records.
-    const int channels = check.channels;
+    // Every slot after the plan's channels is cleared: an empty row inside
+    // the plan must not make the meter read zero or stale records.
     auto slots = built->begin() + ChannelTableOffset;
     std::fill(slots, slots + ChannelSlots * ChannelRecordSize, 0);
-    for (int j = 1; j <= channels; ++j)
-        std::copy((*table)[j].begin() + 1, (*table)[j].end(), slots + (j - 1) * ChannelRecordSize);
-    (*built)[CountFieldOffset] = static_cast<std::uint8_t>(channels / 256);
-    (*built)[CountFieldOffset + 1] = static_cast<std::uint8_t>(channels % 256);
+    for (const StoredChannel& channel : channels) {
+        const ChannelRecord record = encodeChannelRecord(channel);
+        slots = std::copy(record.begin(), record.end(), slots);
+    }
+    const auto count = static_cast<int>(channels.size());
+    (*built)[CountFieldOffset] = static_cast<std::uint8_t>(count / 256);
+    (*built)[CountFieldOffset + 1] = static_cast<std::uint8_t>(count % 256);
 
-    records = *table;
-    builtRowEnd = channels + 1;
+    builtChannels = std::move(channels);
     image = *built;
     return done();
 }
@@ -83,10 +68,7 @@ Result<> MeterPlan::saveCSource(const FactoryImageFile& factoryFile, Image& imag
 {
     if (const Result<> built = buildImage(factoryFile, image); !built)
         return built;
-    std::vector<StoredChannel> channels;
-    for (int row = 1; row < builtRowEnd; ++row)
-        channels.push_back(cSourceChannel(records[row]));
-    return writeCSourceFile(directory / CSourceFileName, channels);
+    return writeCSourceFile(directory / CSourceFileName, builtChannels);
 }
 
 }  // namespace toolbox::meter

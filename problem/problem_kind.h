@@ -66,7 +66,7 @@ enum class ProblemKind {
     MeterPlanTooManyChannels,   // count: the plan's channels, limit: the meter's channel slots
     MeterPlanNoChannels,        // nothing
     MeterPlanRowEmptyInside,    // row: an empty row with channels after it
-    MeterPlanRowBeyondTable,    // row, limit: the last row of the record table
+    MeterPlanRowBeyondTable,    // row, limit: the last row a record is taken from
     MeterPlanCellEmpty,         // row, column: a cell the record needs
     MeterPlanCellOutOfRange,    // row, column, value: the number read, as decimal text
     // What it asks about.

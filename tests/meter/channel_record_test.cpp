@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One grid row as the meter's 32-byte channel record.
+// One grid row as a stored channel, and that channel as the meter's 32-byte
+// channel record.
 #include <gtest/gtest.h>
 
 #include "meter/channel_record.h"
@@ -19,7 +20,6 @@ const Bytes ExampleRecord = Bytes{0xC0, 0x00, 0x45} + text("SAT A1              
 // A grid whose row 1 is the example channel; `change` edits column c of it.
 struct RowFixture {
     PlanGrid grid;
-    PlanRecordTable table{};
 
     RowFixture()
     {
@@ -30,9 +30,14 @@ struct RowFixture {
     std::optional<std::string> convert(int column, const std::string& text)
     {
         grid.setCell(1, column, text);
-        return messageOf(convertChannelRow(grid, 1, table));
+        return messageOf(channelOfRow(grid, 1));
     }
-    Bytes record() const { return Bytes(table[1].begin() + 1, table[1].end()); }
+    // The record of row 1; the row converts.
+    Bytes record() const
+    {
+        const ChannelRecord record = encodeChannelRecord(channelOfRow(grid, 1).value());
+        return Bytes(record.begin(), record.end());
+    }
 };
 
 // The sentences of a row's refusals, as the windows and the command line show them.
@@ -49,11 +54,8 @@ std::vector<std::string> faultLines(const PlanGrid& grid, int row)
 TEST(ChannelRecord, ExampleChannel)
 {
     RowFixture f;
-    ASSERT_EQ(messageOf(convertChannelRow(f.grid, 1, f.table)), std::nullopt);
+    ASSERT_EQ(messageOf(channelOfRow(f.grid, 1)), std::nullopt);
     EXPECT_EQ(f.record(), ExampleRecord);
-    EXPECT_EQ(f.table[1][0], 0) << "field 0 unused";
-    EXPECT_EQ(f.table[0], PlanRecordTable::value_type{}) << "row 0 unused";
-    EXPECT_EQ(f.table[2], PlanRecordTable::value_type{});
 }
 
 TEST(ChannelRecord, CellsAndTheirBytes)
@@ -119,9 +121,7 @@ TEST(ChannelRecord, RefusesCellsNoRecordCanHold)
     };
     for (const auto& [column, text, message] : cases) {
         RowFixture f;
-        f.table[1].fill(0x77);
         EXPECT_EQ(f.convert(column, text), message);
-        EXPECT_EQ(f.record(), Bytes(32, 0x77)) << "the table row stays as it was";
     }
 
     RowFixture f;
@@ -133,10 +133,9 @@ TEST(ChannelRecord, RefusesCellsNoRecordCanHold)
     for (int c = 1; c < 9; ++c)
         grid.setCell(12, c, "1");
     grid.setCell(12, 8, "70000");
-    PlanRecordTable table{};
-    EXPECT_EQ(messageOf(convertChannelRow(grid, 12, table)), "Row 12: LO 70000 is out of range 0..65535");
-    EXPECT_EQ(messageOf(convertChannelRow(grid, 301, table)), "Row 301 is beyond the plan table's rows 1..300");
-    EXPECT_EQ(messageOf(convertChannelRow(grid, 0, table)), "Row 0 is beyond the plan table's rows 1..300");
+    EXPECT_EQ(messageOf(channelOfRow(grid, 12)), "Row 12: LO 70000 is out of range 0..65535");
+    EXPECT_EQ(messageOf(channelOfRow(grid, 301)), "Row 301 is beyond the plan table's rows 1..300");
+    EXPECT_EQ(messageOf(channelOfRow(grid, 0)), "Row 0 is beyond the plan table's rows 1..300");
 }
 
 TEST(ChannelRecord, ListsEveryFaultOfARowInColumnOrder)

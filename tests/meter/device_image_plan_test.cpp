@@ -62,11 +62,12 @@ TEST(MeterImagePlan, ChannelsTurnBackIntoTheRecordsTheImageHolds)
     TempDir dir;
     const MeterImagePlan plan = readWritten(dir, "temp.dat", meterSavedImageHolding(meterRecords(), 4));
     const PlanGrid grid = planGridOf(plan.channels);
-    auto table = std::make_unique<PlanRecordTable>();
     Bytes records;
     for (int row = 1; row <= 4; ++row) {
-        ASSERT_TRUE(convertChannelRow(grid, row, *table).ok()) << row;
-        records.insert(records.end(), (*table)[row].begin() + 1, (*table)[row].end());
+        const Result<StoredChannel> channel = channelOfRow(grid, row);
+        ASSERT_TRUE(channel.ok()) << row;
+        const ChannelRecord record = encodeChannelRecord(*channel);
+        records.insert(records.end(), record.begin(), record.end());
     }
     EXPECT_EQ(records, meterRecords());
 }

@@ -113,9 +113,10 @@ TEST(BuildImage, ThreeChannels)
     EXPECT_TRUE(*f.image == *expected);
     EXPECT_EQ(f.countField(), (Bytes{0x00, 0x03}));
     EXPECT_EQ(f.slot(3), Bytes(32, 0));
-    EXPECT_EQ(f.plan.builtRowEnd, 4);
+    ASSERT_EQ(f.plan.builtChannels.size(), 3u);
     EXPECT_EQ(f.plan.grid.rowCount(), 40) << "no row is left behind";
-    EXPECT_EQ(Bytes(f.plan.records[2].begin() + 1, f.plan.records[2].end()), channelRecord(0x12, 0x27));
+    const ChannelRecord second = encodeChannelRecord(f.plan.builtChannels[1]);
+    EXPECT_EQ(Bytes(second.begin(), second.end()), channelRecord(0x12, 0x27));
 }
 
 TEST(BuildImage, SlotsAndCountField)
@@ -140,7 +141,7 @@ TEST(BuildImage, SlotsAndCountField)
             ASSERT_EQ(f.slot(s), Bytes(32, 0)) << s;
         EXPECT_EQ((*f.image)[1163], 0xDE) << "factory data before the table";
         EXPECT_EQ((*f.image)[8492], 0xDE) << "factory data after the table";
-        EXPECT_EQ(f.plan.builtRowEnd, c.channels + 1);
+        EXPECT_EQ(f.plan.builtChannels.size(), static_cast<std::size_t>(c.channels));
     }
 }
 
@@ -184,7 +185,7 @@ TEST(BuildImage, RefusesAndLeavesEverythingAsItWas)
         f.typeChannels(2);
         ASSERT_EQ(messageOf(f.plan.buildImage(f.factory, *f.image)), std::nullopt);
         f.image->fill(0x77);
-        const PlanRecordTable tableBefore = f.plan.records;
+        const std::vector<StoredChannel> builtBefore = f.plan.builtChannels;
         f.plan.grid = PlanGrid();
         c.arrange(f);
         const int rowsBefore = f.plan.grid.rowCount();
@@ -192,8 +193,8 @@ TEST(BuildImage, RefusesAndLeavesEverythingAsItWas)
         EXPECT_EQ(messageOf(f.plan.buildImage(f.factory, *f.image)), c.message) << c.name;
         EXPECT_EQ(*std::min_element(f.image->begin(), f.image->end()), 0x77) << c.name;
         EXPECT_EQ(*std::max_element(f.image->begin(), f.image->end()), 0x77) << c.name;
-        EXPECT_TRUE(f.plan.records == tableBefore) << c.name;
-        EXPECT_EQ(f.plan.builtRowEnd, 3) << c.name;
+        EXPECT_EQ(f.plan.builtChannels, builtBefore) << c.name;
+        EXPECT_EQ(f.plan.builtChannels.size(), 2u) << c.name;
         EXPECT_EQ(f.plan.grid.rowCount(), rowsBefore) << c.name;
     }
 }
@@ -223,7 +224,7 @@ TEST(BuildImage, CountFollowsTheConvertedRows)
     EXPECT_EQ(f.countField(), (Bytes{0x00, 0x02}));
     EXPECT_EQ(f.slot(1), channelRecord(0x12, 0x27));
     EXPECT_EQ(f.slot(2), Bytes(32, 0)) << "no stale record of the earlier plan";
-    EXPECT_EQ(f.plan.builtRowEnd, 3);
+    EXPECT_EQ(f.plan.builtChannels.size(), 2u);
 
     // A build leaves the grid as it was; the next one finds the same channels.
     const PlanGrid gridBefore = f.plan.grid;
