@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 #include "devsim/devsim_process.h"
 #include "link/qt/qt_serial_line.h"
 #include "meter/download_image.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 #include "finder/workbook/workbook_import.h"
 #include "finder/workbook_reader.h"
 

@@ -3,7 +3,7 @@
 
 #include <QDir>
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 #include "finder/finder_download.h"
 #include "meter/factory_image_file.h"
 #include "plan/satellites/lnb_types.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exit_status.h"
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 
 namespace toolbox {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 #include "app/tool_names.h"
 #include "cli/data_files.h"
 #include "cli/exit_status.h"

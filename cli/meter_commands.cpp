@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/meter_problem_message.h"
-#include "app/problem_message.h"
+#include "messages/meter_problem_message.h"
+#include "messages/problem_message.h"
 #include "app/tool_names.h"
 #include "cli/data_files.h"
 #include "cli/exit_status.h"

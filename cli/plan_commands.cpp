@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/meter_problem_message.h"
-#include "app/problem_message.h"
+#include "messages/meter_problem_message.h"
+#include "messages/problem_message.h"
 #include "cli/plan_listing.h"
 #include "finder/device_image_plan.h"
 #include "finder/plan_channels.h"

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <iostream>
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 #include "link/line_trace.h"
 #include "link/qt/qt_serial_line.h"
 #include "link/qt/qt_serial_port_list.h"

@@ -3,7 +3,7 @@
 // facts that tell one case from another (the file, the row, the value, the
 // system's error, the block). The plain code of the link, the plans and the
 // tools returns it and writes no sentence; the windows and the command line
-// put it into words (app/problem_message.h), and the command line takes its
+// put it into words (messages/problem_message.h), and the command line takes its
 // exit status from the kind alone.
 #pragma once
 

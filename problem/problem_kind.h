@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of problem the programs meet, by the part that meets it. A kind
 // says which facts of the Problem it fills; the sentence each kind makes is
-// in app/problem_message.cpp, the command line's exit status for it in
+// in messages/problem_message.cpp, the command line's exit status for it in
 // cli/exit_status.cpp.
 #pragma once
 

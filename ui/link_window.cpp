@@ -9,7 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "app/problem_message.h"
+#include "app/port_problem_message.h"
 #include "plan/printable_text.h"
 #include "ui/guarded_work.h"
 #include "ui/port_chooser.h"
@@ -104,7 +104,7 @@ void LinkWindow::openPort()
                      setLamp(opened->ok());
                      // The design leaves this unreported; a silent red lamp helps nobody.
                      if (!opened->ok())
-                         showMessage(problemMessage(opened->problem()));
+                         showMessage(portProblemMessage(opened->problem()));
                  });
 }
 
@@ -206,7 +206,7 @@ bool LinkWindow::choosePort()
     if (!lookup) {
         // Whatever was open before is not the port the user now names.
         closePort();
-        showMessage(problemMessage(lookup.problem()));
+        showMessage(portProblemMessage(lookup.problem()));
         return false;
     }
     m_chosen = *lookup;
@@ -224,7 +224,7 @@ void LinkWindow::updatePortItems()
 void LinkWindow::updatePortToolTip(const QString& chooserText)
 {
     const Result<PortChoice> lookup = m_ports.lookUp(chooserText.toStdString());
-    m_chooser->setToolTip(QString::fromStdString(lookup ? lookup->label() : problemMessage(lookup.problem())));
+    m_chooser->setToolTip(QString::fromStdString(lookup ? lookup->label() : portProblemMessage(lookup.problem())));
 }
 
 void LinkWindow::setLamp(bool portOpen)

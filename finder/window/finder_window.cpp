@@ -13,8 +13,8 @@
 #include <QTextCursor>
 #include <memory>
 
-#include "app/finder_problem_message.h"
-#include "app/problem_message.h"
+#include "messages/finder_problem_message.h"
+#include "messages/problem_message.h"
 #include "finder/device_image_plan.h"
 #include "finder/finder_c_listing.h"
 #include "finder/download_image.h"

@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "app/data_file_copy.h"
-#include "app/meter_problem_message.h"
-#include "app/problem_message.h"
+#include "messages/meter_problem_message.h"
+#include "messages/problem_message.h"
 #include "meter/device_image_plan.h"
 #include "meter/download_image.h"
 #include "meter/factory_restore.h"

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 #include "meter/plan_grid.h"
 #include "meter/plan_grid_channels.h"
 #include "meter/plan_image.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/meter_problem_message.h"
-#include "app/problem_message.h"
+#include "messages/meter_problem_message.h"
+#include "messages/problem_message.h"
 #include "meter/plan_grid_channels.h"
 #include "meter/plan_judgement.h"
 

@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 #include "plan/satellites/satellite_channels.h"
 #include "ui/user_dialogs.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 #include "finder/device_image_plan.h"
 #include "finder/plan_records.h"
 #include "fuzz_files.h"

@@ -5,7 +5,7 @@
 // plan or a problem.
 #include <string_view>
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 #include "finder/plan_import.h"
 #include "finder/plan_sheet_check.h"
 #include "finder/reader_exchange.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/meter_problem_message.h"
+#include "messages/meter_problem_message.h"
 #include "meter/meter_plan.h"
 #include "meter/plan_judgement.h"
 #include "plan_judgement_cases.h"

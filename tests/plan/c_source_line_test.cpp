@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 #include "plan/c_source_line.h"
 #include "temp_dir.h"
 

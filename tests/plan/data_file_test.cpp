@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "app/file_problem_message.h"
-#include "app/problem_message.h"
+#include "messages/file_problem_message.h"
+#include "messages/problem_message.h"
 #include "file_size_limit.h"
 #include "plan/file_in_place.h"
 #include "plan/file_start.h"

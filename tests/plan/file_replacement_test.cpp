@@ -11,7 +11,7 @@
 
 #include <cerrno>
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 #include "file_size_limit.h"
 #include "plan/file_replacement.h"
 #include "temp_dir.h"

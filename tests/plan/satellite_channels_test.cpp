@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 #include "channel_table.h"
 #include "plan/satellites/satellite_channels.h"
 #include "temp_dir.h"

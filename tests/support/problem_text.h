@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/problem_message.h"
+#include "messages/problem_message.h"
 #include "problem/result.h"
 
 namespace toolbox {

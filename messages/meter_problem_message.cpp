@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "meter_problem_message.h"
+#include "messages/meter_problem_message.h"
 
-#include "app/file_problem_message.h"
+#include "messages/file_problem_message.h"
 
 #include <cstring>
 

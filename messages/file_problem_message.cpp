@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "file_problem_message.h"
+#include "messages/file_problem_message.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "finder_problem_message.h"
+#include "messages/finder_problem_message.h"
 
 #include <cstring>
 
-#include "app/file_problem_message.h"
+#include "messages/file_problem_message.h"
 
 #include "finder/download_workbook.h"
 #include "finder/finder_problems.h"
