@@ -2,7 +2,6 @@
 #include "plan_text_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
 #include "plan/file_replacement.h"
