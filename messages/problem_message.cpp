@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "problem_message.h"
 
+#include "app/port_problem_message.h"
+#include "messages/file_problem_message.h"
 #include "messages/finder_problem_message.h"
 #include "messages/meter_problem_message.h"
-#include "messages/file_problem_message.h"
-#include "app/port_problem_message.h"
 
 namespace toolbox {
 
